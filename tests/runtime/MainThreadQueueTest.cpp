@@ -1,0 +1,32 @@
+#include "runtime/core/MainThreadQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+TEST(MainThreadQueue, RunsTasksFromWorkersInPostingOrder) {
+    rt::MainThreadQueue queue;
+    std::vector<int> seen;
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) queue.post([&seen, i] { seen.push_back(i); });
+    });
+    worker.join();
+    EXPECT_TRUE(seen.empty());  // nothing runs until the main thread drains
+    queue.drain();
+    ASSERT_EQ(seen.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[i], i);
+}
+
+TEST(MainThreadQueue, TaskPostedWhileDrainingWaitsForNextDrain) {
+    rt::MainThreadQueue queue;
+    int runs = 0;
+    queue.post([&] {
+        ++runs;
+        queue.post([&] { ++runs; });
+    });
+    queue.drain();
+    EXPECT_EQ(runs, 1);
+    queue.drain();
+    EXPECT_EQ(runs, 2);
+}
