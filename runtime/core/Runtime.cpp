@@ -1,0 +1,58 @@
+#include "runtime/core/Runtime.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace rt {
+
+namespace {
+
+Runtime* currentRuntime = nullptr;
+
+double realMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)),
+      startRealMs_(realMs()),
+      random_(options_.seed),
+      previous_(currentRuntime) {
+    currentRuntime = this;
+}
+
+Runtime::~Runtime() { currentRuntime = previous_; }
+
+Runtime& Runtime::current() {
+    if (!currentRuntime) throw std::logic_error("no runtime has been created");
+    return *currentRuntime;
+}
+
+bool Runtime::exists() { return currentRuntime != nullptr; }
+
+double Runtime::clockMs() const {
+    return options_.headless ? headlessClockMs_ : realMs() - startRealMs_;
+}
+
+void Runtime::advanceFrame() {
+    ++frameCount_;
+    headlessClockMs_ = static_cast<double>(frameCount_) * 1000.0 / options_.fps;
+}
+
+double Runtime::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
+
+std::filesystem::path Runtime::dataDir() const {
+    if (!options_.dataDir.empty()) return options_.dataDir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / options_.appName;
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" /
+           options_.appName;
+}
+
+}  // namespace rt

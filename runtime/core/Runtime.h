@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "runtime/core/MainThreadQueue.h"
+
+namespace rt {
+
+// Settings chosen by the executable (command line) or by a test.
+struct RuntimeOptions {
+    double fps = 30.0;
+    std::uint32_t seed = 1;
+    // Headless: the clock advances exactly 1/fps per frame. Window: the clock is real time.
+    bool headless = true;
+    // Simulated device: the runtime reports the device processor architecture ("ARM").
+    bool device = false;
+    // Where local stores are kept; empty means $XDG_DATA_HOME/<appName> (or ~/.local/share).
+    std::filesystem::path dataDir;
+    std::string appName = "bmx";
+};
+
+// The one application runtime of a process: its clock, frame counter, main-thread queue and
+// random generator. The executable (or a test fixture) creates it; runtime classes that the
+// game constructs on their own, such as timers, find it through current().
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The live runtime; throws std::logic_error when none exists.
+    static Runtime& current();
+    static bool exists();
+
+    const RuntimeOptions& options() const { return options_; }
+    MainThreadQueue& mainQueue() { return mainQueue_; }
+
+    // Milliseconds since start-up as the game's timers see them.
+    double clockMs() const;
+    std::uint64_t frameCount() const { return frameCount_; }
+    // Advances the frame counter, and the clock by 1/fps in headless mode.
+    void advanceFrame();
+
+    // Uniform in [0, 1), from the seeded generator.
+    double random();
+
+    // The resolved data directory for local stores.
+    std::filesystem::path dataDir() const;
+
+private:
+    RuntimeOptions options_;
+    MainThreadQueue mainQueue_;
+    std::uint64_t frameCount_ = 0;
+    double headlessClockMs_ = 0.0;
+    double startRealMs_;
+    std::mt19937_64 random_;
+    Runtime* previous_;
+};
+
+}  // namespace rt
