@@ -1,0 +1,132 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/events/EventDispatcher.h"
+
+namespace rt {
+class Stage;
+class Timer;
+class TimerEvent;
+class FocusEvent;
+class XML;
+class URLLoader;
+}  // namespace rt
+
+class soundHandler;
+class Molvi;
+
+// The document class: builds the stage set-up, the sound handler and the save data, shows the
+// main menu and switches between the screens. Screens keep a plain pointer to the one Main,
+// which outlives them all.
+class Main : public rt::EventDispatcher {
+  public:
+    // One level's medals: [no crash, target score reached, all tokens collected].
+    using MedalTriple = std::array<bool, 3>;
+    static constexpr int LEVEL_COUNT = 15;
+
+    // ---- statics: start-up ----
+    static bool isDebug;
+    static std::shared_ptr<rt::Stage> Gstage;
+    static std::shared_ptr<Molvi> ads;
+    static std::string version;
+    static std::string lang;
+    static std::uint32_t totalMemory;
+    static std::shared_ptr<rt::Timer> updateTimer;
+    static std::shared_ptr<rt::Timer> adTimer;
+
+    // ---- statics: server command check and prompts ----
+    static std::string gameName;
+    static std::string boardName;
+    static std::string baseUrl;
+    static std::string serverUrl;
+    static std::shared_ptr<rt::XML> myxml;
+    static std::shared_ptr<rt::URLLoader> loader;
+    static std::string updateType;
+    static std::string updateTitle;
+    static std::string updateMsg;
+    static std::string updateUrl;
+    static std::string updateOK;
+    static std::string updateNO;
+    static std::string serverPara;
+    static std::string action;
+    static bool connectingSever;
+    static bool severHideAd;
+    static std::int32_t severHideAdSec;
+    static std::int32_t localHideAdSec;
+    static std::int32_t showMoreGamesHZ;
+    static std::int32_t showMoreGameCnt;
+    static std::uint32_t linkServerCnt;
+    static std::uint32_t rateCnt;
+    static std::uint32_t levelCnt;
+
+    // The class initializer: sets every static to its start value. Runs once before the first
+    // Main is built; tests call it again to start from a fresh process state.
+    static void classInitializer();
+
+    // The stage is the one the runtime made for this document class.
+    explicit Main(std::shared_ptr<rt::Stage> stage);
+    ~Main() override;
+
+    // ---- instance fields ----
+    const std::string saveName = "Skarv";
+    const std::vector<std::int32_t> topscoreList = {3800,  8400,  11000, 13800, 10400,
+                                                    11500, 17500, 16000, 14800, 17000,
+                                                    15000, 17000, 16800, 19000, 19800};
+    std::shared_ptr<soundHandler> sh;
+    std::int32_t level = 0;
+    std::int32_t levelMax = 0;
+    std::vector<MedalTriple> medalData;
+
+    // ---- screen flow ----
+    void initIntro();
+    void initMainMenu();
+    void initLevelSelect();
+    void initGame();
+    void initResult();
+    void initGameOver();
+
+    // ---- sound pass-through ----
+    void playSound(int id);
+    void toggleMute();
+    bool mute() const;
+
+    // Gives the keyboard focus back to the stage (event may be null).
+    void returnFocus(rt::FocusEvent* event);
+    void __setPerspectiveProjection_(rt::Event& event);
+
+    // ---- save data: high score and level ----
+    static void commitHighScore(double score);
+    static void commitHighLevel(double level);
+    static std::int32_t getHighScore();
+    static std::int32_t getLevel();
+    static void onFlushStatus(rt::Event& event);
+
+    // ---- server command check and prompts ----
+    static void LoadXML();
+    static void updateTimerRun(rt::TimerEvent& event);
+    static void adTimerRun(rt::TimerEvent& event);
+    static void onComplete(rt::Event& event);
+    static void onIOError(rt::Event& event);
+    static void onSecurityError(rt::Event& event);
+    static bool showWindow();
+    static bool showMoreGame();
+    static bool showMoreGameForce();
+    static void rateForGame();
+    static std::string getLang();
+    static std::uint32_t getMem();
+    static void showLeaderBoard();
+    static void onStatusEvent(const std::string& level);
+    // Run by initResult and initGameOver before their screen is added.
+    static void endOfLevelPrompt();
+
+  private:
+    void loadData();
+    void saveData();
+
+    std::shared_ptr<rt::Stage> stage_;
+};
