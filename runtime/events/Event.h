@@ -12,7 +12,7 @@ enum class EventPhase { None = 0, Capturing = 1, AtTarget = 2, Bubbling = 3 };
 // Base of every event. Subclasses add their own data and override clone() so a re-dispatched
 // event can be copied the way the display-list runtime does it.
 class Event {
-public:
+  public:
     static constexpr const char* ENTER_FRAME = "enterFrame";
     static constexpr const char* ADDED = "added";
     static constexpr const char* ADDED_TO_STAGE = "addedToStage";
@@ -39,11 +39,12 @@ public:
     void stopPropagation() { stopped_ = true; }
     void stopImmediatePropagation() { stopped_ = stoppedImmediately_ = true; }
     void preventDefault() {
-        if (cancelable_) defaultPrevented_ = true;
+        if (cancelable_)
+            defaultPrevented_ = true;
     }
     bool isDefaultPrevented() const { return defaultPrevented_; }
 
-private:
+  private:
     friend class EventDispatcher;
 
     std::string type_;

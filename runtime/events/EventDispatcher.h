@@ -18,7 +18,7 @@ using ListenerHandle = std::uint64_t;
 // snapshot: a listener added during a dispatch is not called by it, and one removed during a
 // dispatch is still called by it (as in the display-list runtime the game was written for).
 class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
-public:
+  public:
     EventDispatcher() = default;
     virtual ~EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
@@ -40,11 +40,11 @@ public:
     // Returns false when a listener called preventDefault on a cancelable event.
     bool dispatchEvent(Event& event);
 
-protected:
+  protected:
     // The next object up the event path (the display-list parent), or null.
     virtual EventDispatcher* eventParent() const { return nullptr; }
 
-private:
+  private:
     struct Entry {
         ListenerHandle handle;
         Listener listener;

@@ -14,14 +14,15 @@ namespace rt {
 // the game's code removes its handlers. A listener bound to a member function is identified by
 // the object and the member; any other callable by the copy it was made from.
 class Listener {
-public:
+  public:
     using Key = std::array<std::uintptr_t, 3>;
 
     Listener() = default;
 
     template <class F>
-        requires std::is_invocable_v<F&, Event&> && (!std::is_same_v<std::decay_t<F>, Listener>)
-    Listener(F fn) : fn_(std::make_shared<std::function<void(Event&)>>(std::move(fn))) {
+    requires std::is_invocable_v<F&, Event&> &&
+        (!std::is_same_v<std::decay_t<F>, Listener>)Listener(F fn)
+        : fn_(std::make_shared<std::function<void(Event&)>>(std::move(fn))) {
         key_ = {reinterpret_cast<std::uintptr_t>(fn_.get()), 0, 0};
     }
 
@@ -40,7 +41,7 @@ public:
     bool operator==(const Listener& other) const { return key_ == other.key_; }
     const Key& key() const { return key_; }
 
-private:
+  private:
     std::shared_ptr<std::function<void(Event&)>> fn_;
     Key key_{};
 };

@@ -341,6 +341,16 @@ std::vector<std::string> Value::keys() const {
     return out;
 }
 
+const void* Value::identity() const {
+    if (auto* a = arrayData())
+        return a;
+    if (auto* o = objectData())
+        return o;
+    if (auto* d = std::get_if<std::shared_ptr<DateData>>(&v_))
+        return d->get();
+    return nullptr;
+}
+
 bool Value::sameObject(const Value& other) const {
     if (type() != other.type())
         return false;

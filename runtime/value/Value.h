@@ -96,6 +96,9 @@ class Value {
     bool remove(const std::string& name);
     std::vector<std::string> keys() const;
 
+    // The address of the shared object behind an Array, Date or Object, null for primitives:
+    // identifies the object, e.g. to find cycles.
+    const void* identity() const;
     // The same shared object (Array, Date or Object); false for primitives.
     bool sameObject(const Value& other) const;
     // "==": undefined == null, numbers of any kind compare by value, a String or Boolean is

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/events/EventDispatcher.h"
+#include "runtime/storage/SharedObjectFile.h"
+#include "runtime/storage/SharedObjectFlushStatus.h"
+#include "runtime/value/Value.h"
+
+namespace rt {
+
+// A named local store ("shared object"): an Object of dynamic values kept on disk between runs,
+// one JSON file per name in the runtime's data directory. Main thread only.
+//
+// Never answering SharedObjectFlushStatus::PENDING, it dispatches no NetStatusEvent; it is an
+// event dispatcher so that listeners for NetStatusEvent::NET_STATUS can be added and removed.
+class SharedObject : public EventDispatcher {
+  public:
+    // The store of that name in Runtime::current().dataDir(), loaded on first use; the same
+    // object for the same name within a run. A name that is empty, longer than 200 bytes, or
+    // holds a path separator, "..", a control character or one of ~%&;:"',<>?# or a space
+    // throws the runtime's Error, as does a record file that exists but cannot be read. A
+    // damaged record is moved aside with a warning and the store starts empty.
+    static std::shared_ptr<SharedObject> getLocal(const std::string& name);
+
+    // Forgets every loaded store, as a restart of the application would.
+    static void resetCacheForTesting();
+
+    const std::string& name() const { return name_; }
+    // The stored values: an Object shared with the store, changed in place by the game.
+    Value data() const { return data_; }
+
+    // Writes the data to disk atomically. minDiskSpace (bytes) is accepted for compatibility;
+    // there is no per-application storage quota to grow. Returns SharedObjectFlushStatus::FLUSHED;
+    // throws the runtime's Error (id 2130) when the data cannot be written, leaving the previous
+    // record in place.
+    std::string flush(int minDiskSpace = 0);
+
+    // Removes every value and deletes the record from disk; the object stays usable.
+    void clear();
+
+    // Whether the name is acceptable to getLocal.
+    static bool isValidName(const std::string& name);
+
+  private:
+    SharedObject(std::string name, SharedObjectFile file, Value data);
+
+    std::string name_;
+    SharedObjectFile file_;
+    Value data_;
+};
+
+}  // namespace rt
