@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "runtime/extension/RecordClasses.h"
+
 namespace ext {
 
 namespace {
@@ -58,7 +60,7 @@ bool ValueClass::isInstance(const rt::Value& value) const {
         return value.isString();
     if (name_ == "Date")
         return value.isDate();
-    return value.className() == name_;
+    return rt::RecordClasses::derivesFrom(value.className(), name_);
 }
 
 bool ValueClass::operator==(const ValueClass& other) const {

@@ -19,14 +19,14 @@ extern "C" {
 
 typedef enum FREResult {
     FRE_OK = 0,
-    FRE_NO_SUCH_NAME = 1,       /* no such property, class or function */
-    FRE_INVALID_OBJECT = 2,     /* the handle names no live object */
-    FRE_TYPE_MISMATCH = 3,      /* the object is not of the type asked for */
-    FRE_SCRIPT_ERROR = 4,       /* the runtime raised an error while doing the work */
-    FRE_INVALID_ARGUMENT = 5,   /* a null pointer, or a context that has been disposed */
-    FRE_READ_ONLY = 6,          /* the property cannot be written */
-    FRE_WRONG_THREAD = 7,       /* called off the main thread or outside a native call */
-    FRE_ILLEGAL_STATE = 8,      /* the object cannot do this now */
+    FRE_NO_SUCH_NAME = 1,     /* no such property, class or function */
+    FRE_INVALID_OBJECT = 2,   /* the handle names no live object */
+    FRE_TYPE_MISMATCH = 3,    /* the object is not of the type asked for */
+    FRE_SCRIPT_ERROR = 4,     /* the runtime raised an error while doing the work */
+    FRE_INVALID_ARGUMENT = 5, /* a null pointer, or a context that has been disposed */
+    FRE_READ_ONLY = 6,        /* the property cannot be written */
+    FRE_WRONG_THREAD = 7,     /* called off the main thread or outside a native call */
+    FRE_ILLEGAL_STATE = 8,    /* the object cannot do this now */
     FRE_INSUFFICIENT_MEMORY = 9
 } FREResult;
 
@@ -81,8 +81,8 @@ FREResult FRENewObjectFromDouble(double value, FREObject* object);
 FREResult FRENewObjectFromBool(uint32_t value, FREObject* object);
 /* Constructs an instance of the named class (full name, e.g. "pkg.Class" or
  * "Vector.<pkg.Class>") with the given constructor arguments. */
-FREResult FRENewObject(const uint8_t* className, uint32_t argc, FREObject argv[],
-                       FREObject* object, FREObject* thrownException);
+FREResult FRENewObject(const uint8_t* className, uint32_t argc, FREObject argv[], FREObject* object,
+                       FREObject* thrownException);
 
 /* Properties and arrays. */
 FREResult FREGetObjectProperty(FREObject object, const uint8_t* propertyName,
@@ -103,8 +103,8 @@ FREResult FREDispatchStatusEventAsync(FREContext ctx, const uint8_t* code, const
 
 /* Registers an extension from a static initializer of the native library. The object file that
  * holds it must be linked into the program (a static library member nobody references is not). */
-#define FRE_REGISTER_EXTENSION(identifier, initializer, finalizer)                     \
-    static const int freRegistration_##initializer =                                   \
+#define FRE_REGISTER_EXTENSION(identifier, initializer, finalizer) \
+    static const int freRegistration_##initializer =               \
         (FRERegisterExtension((identifier), (initializer), (finalizer)), 0)
 #endif
 

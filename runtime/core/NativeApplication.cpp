@@ -1,0 +1,21 @@
+#include "runtime/core/NativeApplication.h"
+
+namespace rt {
+
+const std::shared_ptr<NativeApplication>& NativeApplication::nativeApplication() {
+    static const std::shared_ptr<NativeApplication> application =
+        std::make_shared<NativeApplication>();
+    return application;
+}
+
+void NativeApplication::activate() {
+    Event event(Event::ACTIVATE);
+    dispatchEvent(event);
+}
+
+void NativeApplication::deactivate() {
+    Event event(Event::DEACTIVATE);
+    dispatchEvent(event);
+}
+
+}  // namespace rt

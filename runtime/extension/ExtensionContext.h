@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/events/EventDispatcher.h"
+#include "runtime/extension/NativeExtension.h"
+#include "runtime/value/Value.h"
+
+namespace rt {
+
+class MainThreadQueue;
+
+// The script side of one context of a native extension. It is made for a linked extension
+// found by its identifier, calls the extension's native functions by name with dynamic values,
+// and dispatches the extension's status reports as StatusEvent::STATUS events on the main
+// thread. Make and use it on the main thread, with a Runtime alive.
+class ExtensionContext : public EventDispatcher {
+  public:
+    // Runs the extension's initializer the first time one of its contexts is made, then the
+    // context initializer. Null when no linked extension has the identifier.
+    static std::shared_ptr<ExtensionContext> createExtensionContext(
+        const std::string& extensionID, const std::optional<std::string>& contextType);
+
+    ~ExtensionContext() override;
+
+    // Calls the named native function with the arguments converted to object handles and
+    // converts its result back (no result gives null). Throws ArgumentError for a name that is
+    // not in the function table and IllegalOperationError once the context is disposed.
+    Value call(const std::string& functionName, const std::vector<Value>& args = {});
+
+    // Runs the context finalizer; later calls fail and later status reports are refused.
+    void dispose();
+    bool disposed() const { return disposed_; }
+
+    // Runs the finalizer of every extension whose initializer has run (at shutdown).
+    static void finalizeExtensions();
+
+    // Delivers a status report to the context of the handle on the main thread (any thread).
+    static FREResult queueStatusEvent(FREContext handle, std::string code, std::string level);
+
+    struct Token {};
+    ExtensionContext(Token, FREContextFinalizer finalizer, MainThreadQueue* queue);
+
+  private:
+    std::uintptr_t id_ = 0;
+    FREContextFinalizer finalizer_;
+    MainThreadQueue* queue_;
+    std::map<std::string, FRENamedFunction> functions_;
+    bool disposed_ = false;
+};
+
+}  // namespace rt
