@@ -10,6 +10,8 @@
 
 namespace rt {
 
+class SoundMixer;
+
 // Settings chosen by the executable (command line) or by a test.
 struct RuntimeOptions {
     double fps = 30.0;
@@ -27,7 +29,7 @@ struct RuntimeOptions {
 // random generator. The executable (or a test fixture) creates it; runtime classes that the
 // game constructs on their own, such as timers, find it through current().
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeOptions options = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -52,7 +54,11 @@ public:
     // The resolved data directory for local stores.
     std::filesystem::path dataDir() const;
 
-private:
+    // The audio backend the executable or a test installed; null: sounds play silently.
+    void setSoundMixer(std::shared_ptr<SoundMixer> mixer) { soundMixer_ = std::move(mixer); }
+    const std::shared_ptr<SoundMixer>& soundMixer() const { return soundMixer_; }
+
+  private:
     RuntimeOptions options_;
     MainThreadQueue mainQueue_;
     std::uint64_t frameCount_ = 0;
@@ -60,6 +66,7 @@ private:
     double startRealMs_;
     std::mt19937_64 random_;
     Runtime* previous_;
+    std::shared_ptr<SoundMixer> soundMixer_;
 };
 
 }  // namespace rt

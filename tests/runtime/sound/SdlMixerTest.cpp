@@ -1,0 +1,99 @@
+#include "runtime/backend/window/SdlMixer.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using rt::SdlMixer;
+using rt::SoundTransform;
+
+namespace {
+
+// A mono 16-bit PCM WAV of the given length, silent.
+fs::path writeWav(const std::string& name, int milliseconds) {
+    fs::path path = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".wav");
+    const std::uint32_t rate = 22050, samples = rate * milliseconds / 1000;
+    const std::uint32_t dataBytes = samples * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    out << std::string(dataBytes, '\0');
+    return path;
+}
+
+}  // namespace
+
+TEST(SdlMixer, EffectsOverlapOnTheirOwnChannelsUntilNoneIsFree) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    fs::path longSound = writeWav("bmx-long", 3000);
+    SdlMixer mixer(4);
+    ASSERT_TRUE(mixer.hasAudio());
+
+    // A looping sound takes the music channel and leaves every effect channel free.
+    auto music = mixer.play("gameMusic", longSound, 0, 99999, SoundTransform());
+    ASSERT_NE(music, 0u);
+    std::vector<SdlMixer::ChannelId> effects;
+    for (int i = 0; i < 4; ++i) {
+        effects.push_back(mixer.play("click_snd", longSound, 0, 0, SoundTransform()));
+        ASSERT_NE(effects.back(), 0u) << i;
+    }
+    for (auto id : effects)
+        EXPECT_TRUE(mixer.isPlaying(id));
+    EXPECT_EQ(mixer.play("click_snd", longSound, 0, 0, SoundTransform()), 0u);
+
+    mixer.setTransform(effects[1], SoundTransform(0, 1));
+    mixer.stop(effects[1]);
+    EXPECT_FALSE(mixer.isPlaying(effects[1]));
+    auto again = mixer.play("coin_snd", longSound, 0, 0, SoundTransform(0.5));
+    EXPECT_NE(again, 0u);
+    // The old play's id no longer reaches the channel its successor uses.
+    mixer.stop(effects[1]);
+    EXPECT_TRUE(mixer.isPlaying(again));
+    EXPECT_TRUE(mixer.isPlaying(music));
+    fs::remove(longSound);
+}
+
+TEST(SdlMixer, MissingDeviceOrFilePlaysSilentlyWithAWarning) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    {
+        SdlMixer mixer;
+        EXPECT_FALSE(mixer.hasAudio());
+        for (int i = 0; i < 3; ++i) {
+            auto id = mixer.play("click_snd", "nowhere.ogg", 0, 0, SoundTransform());
+            EXPECT_NE(id, 0u);
+            mixer.setTransform(id, SoundTransform(0));
+            mixer.stop(id);
+        }
+    }
+    std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing::internal::CaptureStderr();
+    {
+        SdlMixer mixer;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NE(mixer.play("scream_snd", "missing.ogg", 0, 0, SoundTransform()), 0u);
+        }
+    }
+    warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+    EXPECT_NE(warnings.find("missing.ogg"), std::string::npos) << warnings;
+}
