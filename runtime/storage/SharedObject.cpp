@@ -72,4 +72,23 @@ void SharedObject::clear() {
     file_.remove();
 }
 
+std::filesystem::path SharedObject::keepCopy(const std::string& label) const {
+    std::error_code ec;
+    const std::filesystem::path& record = file_.path();
+    if (!std::filesystem::exists(record, ec))
+        return {};
+    std::filesystem::path copy = record;
+    copy += "." + label;
+    for (int n = 1; std::filesystem::exists(copy, ec); ++n) {
+        copy = record;
+        copy += "." + label + "-" + std::to_string(n);
+    }
+    std::filesystem::copy_file(record, copy, ec);
+    if (ec) {
+        throw Error("local store " + record.string() + " could not be copied to " + copy.string() +
+                    ": " + ec.message());
+    }
+    return copy;
+}
+
 }  // namespace rt
