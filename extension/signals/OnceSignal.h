@@ -13,7 +13,8 @@ namespace ext {
 class OnceSignal : public virtual IOnceSignal {
   public:
     // The classes of the values every dispatch must carry, in order.
-    explicit OnceSignal(std::vector<ValueClass> valueClasses = {});
+    OnceSignal() : OnceSignal(std::vector<ValueClass>{}) {}
+    explicit OnceSignal(std::vector<ValueClass> valueClasses);
     OnceSignal(const OnceSignal&) = delete;
     OnceSignal& operator=(const OnceSignal&) = delete;
 
