@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <istream>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+// One timed input of a headless run.
+struct ScriptedInput {
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        Click,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        Activate,
+        Deactivate
+    };
+
+    std::uint64_t frame = 1;  // delivered at the start of this tick (the first tick is 1)
+    Kind kind = Kind::KeyDown;
+    std::uint32_t keyCode = 0;  // key events
+    std::int32_t touchId = 0;   // touch events
+    double x = 0.0;             // click and touch events, stage pixels
+    double y = 0.0;
+
+    bool operator==(const ScriptedInput&) const = default;
+};
+
+// A bad line of an input file; the message names the file and the line ("in.txt:3: ...").
+class InputScriptError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The timed inputs of a headless run, read from a text file with one event per line:
+//   F keydown CODE | F keyup CODE | F click X Y | F touchbegin ID X Y | F touchmove ID X Y |
+//   F touchend ID X Y | F activate | F deactivate
+// F is the frame number from 1. '#' starts a comment; blank lines are ignored. Events of one
+// frame keep their file order.
+class InputScript {
+  public:
+    InputScript() = default;
+
+    // Reads the whole file; throws InputScriptError at the first bad line, so a run with a
+    // faulty file never starts.
+    static InputScript load(const std::filesystem::path& path);
+    static InputScript parse(std::istream& in, const std::string& fileName);
+
+    const std::vector<ScriptedInput>& events() const { return events_; }
+    // The events delivered at the start of the given frame, in file order.
+    std::span<const ScriptedInput> eventsAt(std::uint64_t frame) const;
+    std::uint64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+
+  private:
+    std::vector<ScriptedInput> events_;  // sorted by frame, stable
+};
+
+}  // namespace rt

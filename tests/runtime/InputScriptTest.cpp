@@ -1,0 +1,94 @@
+#include "runtime/backend/headless/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using Kind = rt::ScriptedInput::Kind;
+
+rt::InputScript parse(const std::string& text) {
+    std::istringstream in(text);
+    return rt::InputScript::parse(in, "moves.txt");
+}
+
+TEST(InputScript, ReadsEveryKindOfEventSkippingCommentsAndBlankLines) {
+    auto script = parse(
+        "# a test ride\n"
+        "\n"
+        "3 keydown 38   # jump\n"
+        "  4 keyup 38\n"
+        "5 click 400 240.5\n"
+        "6 touchbegin 1 10.25 -20\n"
+        "6 touchmove 1 12 22\n"
+        "7 touchend 1 12 22\n"
+        "8 deactivate\n"
+        "9\tactivate\n");
+    const std::vector<rt::ScriptedInput> expected = {
+        {3, Kind::KeyDown, 38, 0, 0, 0},    {4, Kind::KeyUp, 38, 0, 0, 0},
+        {5, Kind::Click, 0, 0, 400, 240.5}, {6, Kind::TouchBegin, 0, 1, 10.25, -20},
+        {6, Kind::TouchMove, 0, 1, 12, 22}, {7, Kind::TouchEnd, 0, 1, 12, 22},
+        {8, Kind::Deactivate, 0, 0, 0, 0},  {9, Kind::Activate, 0, 0, 0, 0},
+    };
+    EXPECT_EQ(script.events(), expected);
+    EXPECT_EQ(script.lastFrame(), 9u);
+}
+
+TEST(InputScript, GroupsEventsByFrameKeepingFileOrderWithinAFrame) {
+    auto script = parse("5 keydown 1\n2 keydown 2\n5 keydown 3\n2 keyup 4\n");
+    auto at2 = script.eventsAt(2);
+    ASSERT_EQ(at2.size(), 2u);
+    EXPECT_EQ(at2[0].keyCode, 2u);
+    EXPECT_EQ(at2[1].keyCode, 4u);
+    auto at5 = script.eventsAt(5);
+    ASSERT_EQ(at5.size(), 2u);
+    EXPECT_EQ(at5[0].keyCode, 1u);
+    EXPECT_EQ(at5[1].keyCode, 3u);
+    EXPECT_TRUE(script.eventsAt(3).empty());
+    EXPECT_TRUE(script.eventsAt(6).empty());
+}
+
+struct BadLine {
+    std::string line;
+    std::string mentions;  // part of the message after "moves.txt:2: "
+};
+
+class InputScriptBadLine : public testing::TestWithParam<BadLine> {};
+
+TEST_P(InputScriptBadLine, IsRejectedNamingFileAndLine) {
+    // The bad line is the second one, so the number in the message is not a default.
+    const std::string text = "1 keydown 32\n" + GetParam().line + "\n3 keyup 32\n";
+    try {
+        parse(text);
+        FAIL() << "accepted: " << GetParam().line;
+    } catch (const rt::InputScriptError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("moves.txt:2: ", 0), 0u) << message;
+        EXPECT_NE(message.find(GetParam().mentions), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, InputScriptBadLine,
+    testing::Values(
+        BadLine{"0 keydown 32", "frame number"}, BadLine{"-1 keydown 32", "frame"},
+        BadLine{"x keydown 32", "frame number"}, BadLine{"2.5 keyup 32", "frame"},
+        BadLine{"4", "event name"}, BadLine{"4 jump", "unknown event 'jump'"},
+        BadLine{"4 KEYDOWN 32", "unknown event"}, BadLine{"4 keydown", "takes 1 argument"},
+        BadLine{"4 keydown 32 33", "got 2"}, BadLine{"4 keydown space", "key code"},
+        BadLine{"4 keyup -3", "key code"}, BadLine{"4 click 10", "takes 2"},
+        BadLine{"4 click 10 y", "'y' is not a number"}, BadLine{"4 click nan 1", "not a number"},
+        BadLine{"4 touchbegin 10 20", "takes 3"}, BadLine{"4 touchmove -1 10 20", "touch id"},
+        BadLine{"4 touchend 1 10 20 30", "got 4"}, BadLine{"4 activate now", "takes 0 arguments"}));
+
+TEST(InputScript, MissingFileIsNamed) {
+    try {
+        rt::InputScript::load("/nonexistent/moves.txt");
+        FAIL();
+    } catch (const rt::InputScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/moves.txt"), std::string::npos);
+    }
+}
+
+}  // namespace
