@@ -23,6 +23,8 @@ struct RuntimeOptions {
     // Where local stores are kept; empty means $XDG_DATA_HOME/<appName> (or ~/.local/share).
     std::filesystem::path dataDir;
     std::string appName = "bmx";
+    // Address of the maker's version server (--server); empty means the built-in one.
+    std::string server;
 };
 
 // The one application runtime of a process: its clock, frame counter, main-thread queue and

@@ -1,0 +1,71 @@
+#include "runtime/render/TextPainter.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+
+namespace rt {
+
+TextPainter::TextPainter()
+    : fontMap_(pango_cairo_font_map_new()), context_(pango_font_map_create_context(fontMap_)) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context_, options);
+    cairo_font_options_destroy(options);
+}
+
+TextPainter::~TextPainter() {
+    g_object_unref(context_);
+    g_object_unref(fontMap_);
+}
+
+void TextPainter::paint(cairo_t* cr, const TextBox& box, double alpha) {
+    if (box.text.empty() || box.width <= 0 || box.height <= 0)
+        return;
+    pango_cairo_update_context(cr, context_);
+    PangoLayout* layout = pango_layout_new(context_);
+
+    PangoFontDescription* font = pango_font_description_from_string(box.font.c_str());
+    pango_font_description_set_absolute_size(font, box.sizePx * PANGO_SCALE);
+    pango_font_description_set_weight(font, box.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_layout_set_font_description(layout, font);
+    pango_font_description_free(font);
+
+    std::string text = box.text;
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+
+    const double inner = std::max(0.0, box.width - 2 * gutter);
+    PangoAlignment alignment = box.align == TextBox::Align::Center  ? PANGO_ALIGN_CENTER
+                               : box.align == TextBox::Align::Right ? PANGO_ALIGN_RIGHT
+                                                                    : PANGO_ALIGN_LEFT;
+    pango_layout_set_alignment(layout, alignment);
+    double x = gutter;
+    if (box.wordWrap) {
+        pango_layout_set_width(layout, static_cast<int>(inner * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    } else {
+        // Unwrapped lines are aligned to the widest one by pango; the block is placed here.
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        const double used = static_cast<double>(logical.width) / PANGO_SCALE;
+        if (box.align == TextBox::Align::Center)
+            x += (inner - used) / 2;
+        if (box.align == TextBox::Align::Right)
+            x += inner - used;
+    }
+
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, box.width, box.height);
+    cairo_clip(cr);
+    cairo_set_source_rgba(cr, ((box.color >> 16) & 0xff) / 255.0, ((box.color >> 8) & 0xff) / 255.0,
+                          (box.color & 0xff) / 255.0, alpha);
+    cairo_move_to(cr, x, gutter);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
+}  // namespace rt

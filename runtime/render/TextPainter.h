@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+
+typedef struct _PangoContext PangoContext;
+typedef struct _PangoFontMap PangoFontMap;
+
+namespace rt {
+
+// What a text field shows, in the field's own coordinates.
+struct TextBox {
+    enum class Align { Left, Center, Right };
+
+    std::string text;  // UTF-8; '\n' or '\r' breaks lines
+    std::string font = "DejaVu Sans";
+    double sizePx = 12.0;
+    std::uint32_t color = 0x000000;  // 0xRRGGBB
+    bool bold = false;
+    Align align = Align::Left;
+    double width = 100.0;
+    double height = 100.0;
+    bool wordWrap = false;
+};
+
+// Lays text out with pango and draws it into its box: a 2 px gutter on every side, lines aligned
+// within the box, anything outside the box clipped. Font rendering is unhinted so the same text
+// gives the same pixels wherever it is drawn.
+class TextPainter {
+  public:
+    TextPainter();
+    ~TextPainter();
+    TextPainter(const TextPainter&) = delete;
+    TextPainter& operator=(const TextPainter&) = delete;
+
+    // Draws with the context's current matrix; alpha multiplies the colour's.
+    void paint(cairo_t* cr, const TextBox& box, double alpha);
+
+    static constexpr double gutter = 2.0;
+
+  private:
+    PangoFontMap* fontMap_;
+    PangoContext* context_;
+};
+
+}  // namespace rt
