@@ -1,0 +1,364 @@
+#include "runtime/render/GraphicsPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/render/PolygonClipper.h"
+
+namespace rt {
+
+namespace {
+
+struct Box {
+    double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
+
+    void add(double x, double y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    bool intersects(const Box& o) const {
+        return left <= o.right && right >= o.left && top <= o.bottom && bottom >= o.top;
+    }
+    bool inside(const Box& o) const {
+        return left >= o.left && right <= o.right && top >= o.top && bottom <= o.bottom;
+    }
+};
+
+void toDevice(const cairo_matrix_t& m, double& x, double& y) {
+    cairo_matrix_transform_point(&m, &x, &y);
+}
+
+void setColor(cairo_t* cr, std::uint32_t rgb, double alpha) {
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
+                          (rgb & 0xff) / 255.0, alpha);
+}
+
+// The largest factor by which the matrix stretches a length.
+double maxScale(const cairo_matrix_t& m) {
+    return std::max(std::hypot(m.xx, m.yx), std::hypot(m.xy, m.yy));
+}
+
+}  // namespace
+
+void GraphicsPainter::begin(cairo_t* cr, const cairo_matrix_t& device, double alpha,
+                            double visibleWidth, double visibleHeight) {
+    cr_ = cr;
+    device_ = device;
+    alpha_ = alpha;
+    visibleWidth_ = visibleWidth;
+    visibleHeight_ = visibleHeight;
+    fill_.reset();
+    fillPath_.clear();
+    line_.reset();
+    strokes_.clear();
+    penX_ = penY_ = 0.0;
+}
+
+void GraphicsPainter::lineStyle(std::optional<StrokeStyle> style) {
+    if (!fill_)
+        flushStrokes();
+    line_ = std::move(style);
+    startStrokePath();
+}
+
+void GraphicsPainter::beginFill(const FillStyle& style) {
+    if (fill_) {
+        flushFill();
+    } else {
+        flushStrokes();
+    }
+    fill_ = style;
+    fillPath_ = {{Segment::Kind::Move, 0, 0, penX_, penY_}};
+}
+
+void GraphicsPainter::endFill() {
+    flushFill();
+}
+
+void GraphicsPainter::moveTo(double x, double y) {
+    addSegment({Segment::Kind::Move, 0, 0, x, y});
+}
+
+void GraphicsPainter::lineTo(double x, double y) {
+    addSegment({Segment::Kind::Line, 0, 0, x, y});
+}
+
+void GraphicsPainter::curveTo(double controlX, double controlY, double x, double y) {
+    addSegment({Segment::Kind::Curve, controlX, controlY, x, y});
+}
+
+void GraphicsPainter::drawRect(double x, double y, double width, double height) {
+    moveTo(x, y);
+    lineTo(x + width, y);
+    lineTo(x + width, y + height);
+    lineTo(x, y + height);
+    lineTo(x, y);
+    addSegment({Segment::Kind::Close, 0, 0, x, y});
+}
+
+void GraphicsPainter::drawEllipse(double x, double y, double width, double height) {
+    // Eight quadratic arcs, each spanning 45 degrees; control points sit on the tangents' meeting
+    // point at radius / cos(22.5 degrees).
+    const double rx = width / 2;
+    const double ry = height / 2;
+    const double cx = x + rx;
+    const double cy = y + ry;
+    const double reach = 1.0 / std::cos(M_PI / 8);
+    moveTo(cx + rx, cy);
+    for (int i = 1; i <= 8; ++i) {
+        const double mid = (i - 0.5) * M_PI / 4;
+        const double end = i * M_PI / 4;
+        curveTo(cx + rx * reach * std::cos(mid), cy + ry * reach * std::sin(mid),
+                cx + rx * std::cos(end), cy + ry * std::sin(end));
+    }
+    addSegment({Segment::Kind::Close, 0, 0, cx + rx, cy});
+}
+
+void GraphicsPainter::drawCircle(double x, double y, double radius) {
+    drawEllipse(x - radius, y - radius, 2 * radius, 2 * radius);
+}
+
+void GraphicsPainter::end() {
+    flushFill();
+    flushStrokes();
+}
+
+void GraphicsPainter::addSegment(const Segment& s) {
+    if (fill_)
+        fillPath_.push_back(s);
+    if (line_)
+        strokes_.back().path.push_back(s);
+    if (s.kind != Segment::Kind::Close) {
+        penX_ = s.x;
+        penY_ = s.y;
+    }
+}
+
+void GraphicsPainter::startStrokePath() {
+    if (line_)
+        strokes_.push_back({*line_, {{Segment::Kind::Move, 0, 0, penX_, penY_}}});
+}
+
+void GraphicsPainter::flushFill() {
+    if (fill_)
+        fillPath(fillPath_);
+    fill_.reset();
+    fillPath_.clear();
+    flushStrokes();
+}
+
+void GraphicsPainter::flushStrokes() {
+    for (const Stroke& stroke : strokes_)
+        strokePath(stroke);
+    strokes_.clear();
+    startStrokePath();
+}
+
+void GraphicsPainter::tracePath(const std::vector<Segment>& path, const cairo_matrix_t* transform) {
+    double lastX = 0.0;
+    double lastY = 0.0;
+    for (Segment s : path) {
+        if (transform) {
+            toDevice(*transform, s.x, s.y);
+            toDevice(*transform, s.cx, s.cy);
+        }
+        switch (s.kind) {
+            case Segment::Kind::Move:
+                cairo_move_to(cr_, s.x, s.y);
+                break;
+            case Segment::Kind::Line:
+                cairo_line_to(cr_, s.x, s.y);
+                break;
+            case Segment::Kind::Curve:
+                // A quadratic curve as the equivalent cubic.
+                cairo_curve_to(cr_, lastX + 2.0 / 3 * (s.cx - lastX),
+                               lastY + 2.0 / 3 * (s.cy - lastY), s.x + 2.0 / 3 * (s.cx - s.x),
+                               s.y + 2.0 / 3 * (s.cy - s.y), s.x, s.y);
+                break;
+            case Segment::Kind::Close:
+                cairo_close_path(cr_);
+                break;
+        }
+        if (s.kind != Segment::Kind::Close) {
+            lastX = s.x;
+            lastY = s.y;
+        }
+    }
+}
+
+void GraphicsPainter::fillPath(const std::vector<Segment>& path) {
+    // Fill in frame pixels, so the visible part can be cut out of long polygons.
+    Box box;
+    bool straight = true;
+    bool drawsSomething = false;
+    for (const Segment& s : path) {
+        double x = s.x, y = s.y;
+        toDevice(device_, x, y);
+        box.add(x, y);
+        if (s.kind == Segment::Kind::Curve) {
+            double cx = s.cx, cy = s.cy;
+            toDevice(device_, cx, cy);
+            box.add(cx, cy);  // a quadratic curve stays inside its control triangle
+            straight = false;
+        }
+        if (s.kind == Segment::Kind::Line || s.kind == Segment::Kind::Curve)
+            drawsSomething = true;
+    }
+    const Box visible{-1, -1, visibleWidth_ + 1, visibleHeight_ + 1};
+    if (!drawsSomething || !box.intersects(visible))
+        return;
+
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    if (straight && !box.inside(visible)) {
+        const PolygonClipper clipper(visible.left, visible.top, visible.right, visible.bottom);
+        std::vector<ClipPoint> polygon;
+        auto submit = [&] {
+            const auto clipped = clipper.clip(polygon);
+            for (std::size_t i = 0; i < clipped.size(); ++i) {
+                (i == 0 ? cairo_move_to : cairo_line_to)(cr_, clipped[i].x, clipped[i].y);
+            }
+            if (!clipped.empty())
+                cairo_close_path(cr_);
+            polygon.clear();
+        };
+        for (const Segment& s : path) {
+            if (s.kind == Segment::Kind::Close)
+                continue;
+            if (s.kind == Segment::Kind::Move)
+                submit();
+            double x = s.x, y = s.y;
+            toDevice(device_, x, y);
+            polygon.push_back({x, y});
+        }
+        submit();
+    } else {
+        tracePath(path, &device_);
+        cairo_close_path(cr_);
+    }
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+
+    const FillStyle& fill = *fill_;
+    const double alpha = alpha_ * (fill.bitmap ? 1.0 : fill.alpha);
+    if (!fill.bitmap) {
+        setColor(cr_, fill.color, alpha);
+        cairo_fill(cr_);
+    } else {
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(fill.bitmap);
+        cairo_matrix_t toFrame;  // bitmap pixels to frame pixels
+        cairo_matrix_multiply(&toFrame, &fill.matrix, &device_);
+        if (cairo_matrix_invert(&toFrame) == CAIRO_STATUS_SUCCESS) {
+            cairo_pattern_set_matrix(pattern, &toFrame);
+            cairo_pattern_set_extend(pattern, fill.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+            cairo_pattern_set_filter(pattern,
+                                     fill.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+            cairo_set_source(cr_, pattern);
+            if (alpha >= 1.0) {
+                cairo_fill(cr_);
+            } else {
+                cairo_clip(cr_);
+                cairo_paint_with_alpha(cr_, alpha);
+            }
+        }
+        cairo_pattern_destroy(pattern);
+    }
+    cairo_new_path(cr_);
+    cairo_restore(cr_);
+}
+
+void GraphicsPainter::strokePath(const Stroke& stroke) {
+    const StrokeStyle& style = stroke.style;
+    const bool hairline = style.thickness <= 0.0;
+    const double halfWidth = hairline ? 0.5 : style.thickness / 2 * maxScale(device_);
+    // How far from a segment its stroke can reach, caps and joints included, in frame pixels.
+    const double reach = halfWidth * std::max(style.miterLimit, 2.0) + 2.0;
+    const Box visible{-reach, -reach, visibleWidth_ + reach, visibleHeight_ + reach};
+
+    // Device boxes of each segment, to drop those that cannot touch the visible area. Joints and
+    // caps are kept exact by keeping one hidden segment on each side of every visible one.
+    std::vector<Segment> kept;
+    kept.reserve(stroke.path.size());
+    const auto& path = stroke.path;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t stop = start + 1;
+        while (stop < path.size() && path[stop].kind != Segment::Kind::Move)
+            ++stop;
+        // [start, stop): one subpath beginning with its Move.
+        const bool closed = path[stop - 1].kind == Segment::Kind::Close;
+        std::vector<char> shown(stop - start, 0);
+        Box whole;
+        double lastX = path[start].x, lastY = path[start].y;
+        toDevice(device_, lastX, lastY);
+        whole.add(lastX, lastY);
+        for (std::size_t i = start + 1; i < stop; ++i) {
+            const Segment& s = path[i];
+            Box box;
+            box.add(lastX, lastY);
+            double x = s.x, y = s.y;
+            toDevice(device_, x, y);
+            box.add(x, y);
+            if (s.kind == Segment::Kind::Curve) {
+                double cx = s.cx, cy = s.cy;
+                toDevice(device_, cx, cy);
+                box.add(cx, cy);
+            }
+            shown[i - start] = box.intersects(visible);
+            whole.add(box.left, box.top);
+            whole.add(box.right, box.bottom);
+            lastX = x;
+            lastY = y;
+        }
+        if (closed) {
+            // A closed outline is drawn whole (its joints wrap around) or not at all.
+            if (whole.intersects(visible))
+                kept.insert(kept.end(), path.begin() + start, path.begin() + stop);
+        } else {
+            bool penDown = false;
+            for (std::size_t i = start + 1; i < stop; ++i) {
+                const std::size_t k = i - start;
+                const bool keep =
+                    shown[k] || (k > 1 && shown[k - 1]) || (k + 1 < shown.size() && shown[k + 1]);
+                if (!keep) {
+                    penDown = false;
+                    continue;
+                }
+                if (!penDown)
+                    kept.push_back({Segment::Kind::Move, 0, 0, path[i - 1].x, path[i - 1].y});
+                kept.push_back(path[i]);
+                penDown = true;
+            }
+        }
+        start = stop;
+    }
+    if (kept.empty())
+        return;
+
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    if (hairline) {
+        cairo_identity_matrix(cr_);
+        tracePath(kept, &device_);
+        cairo_set_line_width(cr_, 1.0);
+    } else {
+        cairo_set_matrix(cr_, &device_);
+        tracePath(kept, nullptr);
+        cairo_set_line_width(cr_, style.thickness);
+    }
+    cairo_set_line_cap(cr_, style.caps == LineCaps::None     ? CAIRO_LINE_CAP_BUTT
+                            : style.caps == LineCaps::Square ? CAIRO_LINE_CAP_SQUARE
+                                                             : CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr_, style.joints == LineJoints::Bevel   ? CAIRO_LINE_JOIN_BEVEL
+                             : style.joints == LineJoints::Miter ? CAIRO_LINE_JOIN_MITER
+                                                                 : CAIRO_LINE_JOIN_ROUND);
+    cairo_set_miter_limit(cr_, style.miterLimit);
+    setColor(cr_, style.color, style.alpha * alpha_);
+    // The pen is shaped by the drawing's transform, so stroke in its units.
+    cairo_stroke(cr_);
+    cairo_restore(cr_);
+}
+
+}  // namespace rt
