@@ -20,6 +20,7 @@ ListenerHandle EventDispatcher::addEventListener(const std::string& type, Listen
     auto at = std::find_if(list.begin(), list.end(),
                            [&](const auto& e) { return e->priority < priority; });
     list.insert(at, entry);
+    listenersChanged(type);
     return entry->handle;
 }
 
@@ -28,15 +29,20 @@ void EventDispatcher::removeEventListener(const std::string& type, const Listene
     auto& lists = useCapture ? captureListeners_ : bubbleListeners_;
     auto it = lists.find(type);
     if (it == lists.end()) return;
-    std::erase_if(it->second, [&](const auto& e) { return e->listener == listener; });
+    if (!std::erase_if(it->second, [&](const auto& e) { return e->listener == listener; })) {
+        return;
+    }
     if (it->second.empty()) lists.erase(it);
+    listenersChanged(type);
 }
 
 void EventDispatcher::removeEventListener(ListenerHandle handle) {
     for (auto* lists : {&captureListeners_, &bubbleListeners_}) {
         for (auto it = lists->begin(); it != lists->end(); ++it) {
             if (std::erase_if(it->second, [&](const auto& e) { return e->handle == handle; })) {
+                const std::string type = it->first;
                 if (it->second.empty()) lists->erase(it);
+                listenersChanged(type);
                 return;
             }
         }
@@ -69,7 +75,7 @@ void EventDispatcher::invoke(EventDispatcher& node, Event& event, bool capture) 
 bool EventDispatcher::dispatchEvent(Event& event) {
     // Every object on the path is kept alive until the dispatch ends, so a listener may remove
     // objects from the display list without pulling them out from under the dispatch.
-    std::vector<std::shared_ptr<EventDispatcher>> keepAlive;
+    std::vector<std::shared_ptr<Object>> keepAlive;
     std::vector<EventDispatcher*> ancestors;
     keepAlive.push_back(weak_from_this().lock());
     for (EventDispatcher* node = eventParent(); node; node = node->eventParent()) {
@@ -94,6 +100,17 @@ bool EventDispatcher::dispatchEvent(Event& event) {
             invoke(**it, event, false);
         }
     }
+    event.phase_ = EventPhase::None;
+    event.currentTarget_ = nullptr;
+    return !event.defaultPrevented_;
+}
+
+bool EventDispatcher::dispatchEventToTarget(Event& event) {
+    const auto keepAlive = weak_from_this().lock();
+    event.target_ = this;
+    event.stopped_ = event.stoppedImmediately_ = event.defaultPrevented_ = false;
+    event.phase_ = EventPhase::AtTarget;
+    invoke(*this, event, false);
     event.phase_ = EventPhase::None;
     event.currentTarget_ = nullptr;
     return !event.defaultPrevented_;

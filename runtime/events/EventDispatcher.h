@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Object.h"
 #include "runtime/events/Event.h"
 #include "runtime/events/Listener.h"
 
@@ -17,12 +18,9 @@ using ListenerHandle = std::uint64_t;
 // Event registration and dispatch with capture, target and bubble phases. Dispatch works on a
 // snapshot: a listener added during a dispatch is not called by it, and one removed during a
 // dispatch is still called by it (as in the display-list runtime the game was written for).
-class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
+class EventDispatcher : public Object {
   public:
     EventDispatcher() = default;
-    virtual ~EventDispatcher() = default;
-    EventDispatcher(const EventDispatcher&) = delete;
-    EventDispatcher& operator=(const EventDispatcher&) = delete;
 
     // Listeners of higher priority run first; equal priorities run in registration order.
     // A listener already registered for the same type and phase is not added twice. The weak
@@ -39,10 +37,15 @@ class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
 
     // Returns false when a listener called preventDefault on a cancelable event.
     bool dispatchEvent(Event& event);
+    // Runs only this object's own listeners, with no capture or bubble phase: the delivery of
+    // broadcast events such as ENTER_FRAME, which reach each listening object directly.
+    bool dispatchEventToTarget(Event& event);
 
   protected:
     // The next object up the event path (the display-list parent), or null.
     virtual EventDispatcher* eventParent() const { return nullptr; }
+    // Called after a listener for the type was added or removed.
+    virtual void listenersChanged(const std::string& /*type*/) {}
 
   private:
     struct Entry {

@@ -1,0 +1,255 @@
+#include "runtime/display/DisplayObject.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Stage.h"
+
+namespace rt {
+
+namespace {
+
+LiveRegistry<DisplayObject>& enterFrameListeners() {
+    static LiveRegistry<DisplayObject> registry;
+    return registry;
+}
+
+unsigned nextInstanceNumber = 1;
+
+constexpr double kDegToRad = std::numbers::pi / 180.0;
+
+double normaliseDegrees(double deg) {
+    if (!std::isfinite(deg))
+        return deg;
+    deg = std::fmod(deg, 360.0);
+    if (deg > 180.0)
+        deg -= 360.0;
+    if (deg <= -180.0)
+        deg += 360.0;
+    return deg;
+}
+
+}  // namespace
+
+DisplayObject::DisplayObject() : name_("instance" + std::to_string(nextInstanceNumber++)) {}
+
+DisplayObject::~DisplayObject() {
+    enterFrameListeners().remove(enterFrameEntry_);
+}
+
+void DisplayObject::setX(double v) {
+    x_ = v;
+    matrix_.tx = v;
+}
+
+void DisplayObject::setY(double v) {
+    y_ = v;
+    matrix_.ty = v;
+}
+
+void DisplayObject::setScaleX(double v) {
+    scaleX_ = v;
+    updateMatrix();
+}
+
+void DisplayObject::setScaleY(double v) {
+    scaleY_ = v;
+    updateMatrix();
+}
+
+void DisplayObject::setRotation(double degrees) {
+    rotation_ = normaliseDegrees(degrees);
+    updateMatrix();
+}
+
+void DisplayObject::updateMatrix() {
+    matrix_ = Matrix::fromTransform(scaleX_, scaleY_, rotation_ * kDegToRad, x_, y_);
+}
+
+void DisplayObject::setMatrix(const Matrix& m) {
+    matrix_ = m;
+    x_ = m.tx;
+    y_ = m.ty;
+    scaleX_ = std::hypot(m.a, m.b);
+    scaleY_ = std::hypot(m.c, m.d);
+    if (m.a * m.d - m.b * m.c < 0)
+        scaleY_ = -scaleY_;
+    rotation_ = normaliseDegrees(std::atan2(m.b, m.a) / kDegToRad);
+}
+
+double DisplayObject::width() const {
+    auto b = localBounds();
+    return b ? matrix_.transformRect(*b).width : 0.0;
+}
+
+double DisplayObject::height() const {
+    auto b = localBounds();
+    return b ? matrix_.transformRect(*b).height : 0.0;
+}
+
+void DisplayObject::setWidth(double w) {
+    auto b = localBounds();
+    if (!b || b->width == 0.0)
+        return;
+    double current = matrix_.transformRect(*b).width;
+    // Without rotation this is w / local width, keeping the sign of a mirrored object.
+    if (current == 0.0)
+        return;
+    setScaleX(scaleX_ * w / current);
+}
+
+void DisplayObject::setHeight(double h) {
+    auto b = localBounds();
+    if (!b || b->height == 0.0)
+        return;
+    double current = matrix_.transformRect(*b).height;
+    if (current == 0.0)
+        return;
+    setScaleY(scaleY_ * h / current);
+}
+
+Matrix DisplayObject::concatenatedMatrix() const {
+    Matrix m = matrix_;
+    for (const DisplayObject* p = parent_; p; p = p->parent_)
+        m.concat(p->matrix_);
+    return m;
+}
+
+PerspectiveProjection& DisplayObject::perspectiveProjection() {
+    if (!perspective_)
+        perspective_ = std::make_unique<PerspectiveProjection>();
+    return *perspective_;
+}
+
+void DisplayObject::setPerspectiveProjection(std::optional<PerspectiveProjection> p) {
+    perspective_ = p ? std::make_unique<PerspectiveProjection>(*p) : nullptr;
+}
+
+Stage* DisplayObject::stage() const {
+    const DisplayObject* top = this;
+    while (top->parent_)
+        top = top->parent_;
+    return const_cast<Stage*>(dynamic_cast<const Stage*>(top));
+}
+
+DisplayObject* DisplayObject::root() const {
+    const DisplayObject* node = this;
+    const DisplayObject* below = nullptr;
+    while (node->parent_) {
+        below = node;
+        node = node->parent_;
+    }
+    if (!dynamic_cast<const Stage*>(node))
+        return nullptr;
+    return const_cast<DisplayObject*>(below ? below : node);
+}
+
+Point DisplayObject::localToGlobal(const Point& p) const {
+    return concatenatedMatrix().transformPoint(p);
+}
+
+Point DisplayObject::globalToLocal(const Point& p) const {
+    return concatenatedMatrix().inverted().transformPoint(p);
+}
+
+std::optional<Rectangle> DisplayObject::ownContentBounds(bool /*withStrokes*/) const {
+    return std::nullopt;
+}
+
+void DisplayObject::accumulateBounds(const Matrix& toSpace, bool withStrokes,
+                                     std::optional<Rectangle>& acc) const {
+    if (auto own = ownContentBounds(withStrokes)) {
+        Rectangle r = toSpace.transformRect(*own);
+        acc = acc ? acc->united(r) : r;
+    }
+}
+
+std::optional<Rectangle> DisplayObject::localBounds(bool withStrokes) const {
+    std::optional<Rectangle> acc;
+    accumulateBounds(Matrix(), withStrokes, acc);
+    return acc;
+}
+
+namespace {
+
+Rectangle boundsIn(const DisplayObject& obj, const DisplayObject* target, bool withStrokes) {
+    Matrix toTarget;
+    if (target != &obj) {
+        toTarget = obj.concatenatedMatrix();
+        if (target)
+            toTarget.concat(target->concatenatedMatrix().inverted());
+    }
+    auto local = obj.localBounds(withStrokes);
+    if (!local) {
+        // No content: an empty rectangle at the object's origin.
+        Point o = toTarget.transformPoint({0, 0});
+        return {o.x, o.y, 0, 0};
+    }
+    return toTarget.transformRect(*local);
+}
+
+}  // namespace
+
+Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
+    return boundsIn(*this, targetSpace ? targetSpace : this, true);
+}
+
+Rectangle DisplayObject::getRect(const DisplayObject* targetSpace) const {
+    return boundsIn(*this, targetSpace ? targetSpace : this, false);
+}
+
+bool DisplayObject::hitTestPoint(double x, double y, bool shapeFlag) const {
+    if (shapeFlag)
+        return hitTestShape(concatenatedMatrix(), {x, y});
+    auto local = localBounds();
+    if (!local)
+        return false;
+    Rectangle r = concatenatedMatrix().transformRect(*local);
+    return x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom();
+}
+
+bool DisplayObject::hitTestShape(const Matrix& toStage, const Point& stagePoint) const {
+    auto own = ownContentBounds(true);
+    if (!own)
+        return false;
+    Point p = toStage.inverted().transformPoint(stagePoint);
+    return p.x >= own->left() && p.x <= own->right() && p.y >= own->top() && p.y <= own->bottom();
+}
+
+bool DisplayObject::hitTestObject(const DisplayObject& other) const {
+    auto a = localBounds();
+    auto b = other.localBounds();
+    if (!a || !b)
+        return false;
+    Rectangle ra = concatenatedMatrix().transformRect(*a);
+    Rectangle rb = other.concatenatedMatrix().transformRect(*b);
+    return ra.left() <= rb.right() && rb.left() <= ra.right() && ra.top() <= rb.bottom() &&
+           rb.top() <= ra.bottom();
+}
+
+EventDispatcher* DisplayObject::eventParent() const {
+    return parent_;
+}
+
+void DisplayObject::listenersChanged(const std::string& type) {
+    if (type != Event::ENTER_FRAME)
+        return;
+    bool listening = hasEventListener(Event::ENTER_FRAME);
+    if (listening && !enterFrameEntry_) {
+        enterFrameEntry_ = enterFrameListeners().add(this);
+    } else if (!listening && enterFrameEntry_) {
+        enterFrameListeners().remove(enterFrameEntry_);
+    }
+}
+
+void DisplayObject::broadcastEnterFrame() {
+    Event event(Event::ENTER_FRAME);
+    enterFrameListeners().forEach([&](DisplayObject& obj) { obj.dispatchEventToTarget(event); });
+}
+
+std::size_t DisplayObject::enterFrameListenerCount() {
+    return enterFrameListeners().size();
+}
+
+}  // namespace rt

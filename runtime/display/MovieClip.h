@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/core/LiveRegistry.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Timeline.h"
+
+namespace rt {
+
+// A sprite with a timeline. Frames are numbered from 1. A new clip stands on frame 1 and plays.
+//
+// Timing, per frame tick: every playing clip moves one frame on (wrapping from the last frame
+// to frame 1), its timeline children are rebuilt, and then the frame scripts of the frames just
+// entered run. A new clip first runs the script of frame 1 at the next script phase and only
+// then starts moving. gotoAndPlay, gotoAndStop, nextFrame and prevFrame move at once and run the
+// destination frame's script before they return; going to the current frame does nothing.
+class MovieClip : public Sprite {
+  public:
+    MovieClip();
+    explicit MovieClip(std::shared_ptr<const Timeline> timeline);
+    ~MovieClip() override;
+
+    int currentFrame() const { return currentFrame_; }
+    int totalFrames() const { return timeline_->totalFrames(); }
+    // The label of the current frame or of the nearest labelled frame before it ("" if none).
+    std::string currentLabel() const;
+    // The label on the current frame itself ("" if none).
+    std::string currentFrameLabel() const;
+    bool isPlaying() const { return playing_; }
+
+    void play() { playing_ = true; }
+    void stop() { playing_ = false; }
+    // A frame number beyond the timeline goes to its last frame, one below 1 to frame 1.
+    void gotoAndPlay(int frame);
+    void gotoAndStop(int frame);
+    // Errors: an unknown label throws ArgumentError.
+    void gotoAndPlay(const std::string& label);
+    void gotoAndStop(const std::string& label);
+    // Moves one frame on (or back) and stops; stays put at the end (or start).
+    void nextFrame();
+    void prevFrame();
+
+    // The script run when the playhead enters frame index + 1; an empty function removes it.
+    void addFrameScript(int index, std::function<void()> script);
+
+    const Timeline& timeline() const { return *timeline_; }
+    // Replaces the timeline and goes back to frame 1 (its script pending, as for a new clip).
+    void setTimeline(std::shared_ptr<const Timeline> timeline);
+
+    // The frame loop's steps: move every playing clip on, then run the pending frame scripts.
+    static void advanceAll();
+    static void runPendingScripts();
+
+  private:
+    struct Placed {
+        std::string name;
+        std::string symbol;
+        int occurrence;
+        Matrix matrix;
+        std::shared_ptr<DisplayObject> child;
+    };
+
+    int resolveLabel(const std::string& label) const;
+    void goTo(int frame, bool play);
+    void enterFrame(int frame);
+    void buildFrame();
+    void runScript();
+    void advance();
+
+    std::shared_ptr<const Timeline> timeline_;
+    int currentFrame_ = 1;
+    bool playing_ = true;
+    bool scriptPending_ = true;
+    std::map<int, std::function<void()>> scripts_;
+    std::vector<Placed> placed_;
+    LiveRegistry<MovieClip>::Handle entry_;
+};
+
+}  // namespace rt

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "runtime/events/Event.h"
+
+namespace rt {
+
+class InteractiveObject;
+
+// One touch point beginning, moving or ending. Delivered only while Multitouch.inputMode is
+// MultitouchInputMode::TOUCH_POINT.
+class TouchEvent : public Event {
+  public:
+    static constexpr const char* TOUCH_BEGIN = "touchBegin";
+    static constexpr const char* TOUCH_END = "touchEnd";
+    static constexpr const char* TOUCH_MOVE = "touchMove";
+    static constexpr const char* TOUCH_OVER = "touchOver";
+    static constexpr const char* TOUCH_OUT = "touchOut";
+    static constexpr const char* TOUCH_ROLL_OVER = "touchRollOver";
+    static constexpr const char* TOUCH_ROLL_OUT = "touchRollOut";
+    static constexpr const char* TOUCH_TAP = "touchTap";
+
+    explicit TouchEvent(std::string type, bool bubbles = true, bool cancelable = false,
+                        std::int32_t touchPointID = 0, bool isPrimaryTouchPoint = false,
+                        double localX = std::numeric_limits<double>::quiet_NaN(),
+                        double localY = std::numeric_limits<double>::quiet_NaN(),
+                        double sizeX = std::numeric_limits<double>::quiet_NaN(),
+                        double sizeY = std::numeric_limits<double>::quiet_NaN(),
+                        double pressure = std::numeric_limits<double>::quiet_NaN(),
+                        InteractiveObject* relatedObject = nullptr, bool ctrlKey = false,
+                        bool altKey = false, bool shiftKey = false)
+        : Event(std::move(type), bubbles, cancelable),
+          touchPointID(touchPointID),
+          isPrimaryTouchPoint(isPrimaryTouchPoint),
+          localX(localX),
+          localY(localY),
+          sizeX(sizeX),
+          sizeY(sizeY),
+          pressure(pressure),
+          relatedObject(relatedObject),
+          ctrlKey(ctrlKey),
+          altKey(altKey),
+          shiftKey(shiftKey) {}
+
+    std::unique_ptr<Event> clone() const override { return std::make_unique<TouchEvent>(*this); }
+
+    std::int32_t touchPointID;
+    bool isPrimaryTouchPoint;
+    double localX;
+    double localY;
+    double stageX = 0.0;
+    double stageY = 0.0;
+    double sizeX;
+    double sizeY;
+    double pressure;
+    InteractiveObject* relatedObject;
+    bool ctrlKey;
+    bool altKey;
+    bool shiftKey;
+};
+
+}  // namespace rt
