@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+
+namespace {
+
+using rt::Rectangle;
+using rt::Sprite;
+
+void expectRect(const Rectangle& r, double x, double y, double w, double h) {
+    EXPECT_NEAR(r.x, x, 1e-9) << "x";
+    EXPECT_NEAR(r.y, y, 1e-9) << "y";
+    EXPECT_NEAR(r.width, w, 1e-9) << "width";
+    EXPECT_NEAR(r.height, h, 1e-9) << "height";
+}
+
+std::shared_ptr<Sprite> box(double w, double h) {
+    auto s = std::make_shared<Sprite>();
+    s->graphics().beginFill(0xFF0000);
+    s->graphics().drawRect(0, 0, w, h);
+    s->graphics().endFill();
+    return s;
+}
+
+TEST(Bounds, TransformedContentGivesTheBoxAroundIt) {
+    struct Case {
+        const char* what;
+        double x, y, scaleX, scaleY, rotation;
+        Rectangle expected;
+    };
+    const double r2 = std::sqrt(2.0) * 10;
+    const Case cases[] = {
+        {"moved", 5, 7, 1, 1, 0, {5, 7, 100, 50}},
+        {"scaled", 0, 0, 2, 0.5, 0, {0, 0, 200, 25}},
+        {"mirrored", 0, 0, -1, 1, 0, {-100, 0, 100, 50}},
+        {"quarter turn", 200, 0, 1, 1, 90, {150, 0, 50, 100}},
+        {"scaled and turned", 0, 0, 2, 1, 180, {-200, -50, 200, 50}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto parent = std::make_shared<Sprite>();
+        auto s = parent->addChild(box(100, 50));
+        s->setX(c.x);
+        s->setY(c.y);
+        s->setScaleX(c.scaleX);
+        s->setScaleY(c.scaleY);
+        s->setRotation(c.rotation);
+        expectRect(s->getBounds(parent.get()), c.expected.x, c.expected.y, c.expected.width,
+                   c.expected.height);
+        EXPECT_NEAR(s->width(), c.expected.width, 1e-9);
+        EXPECT_NEAR(s->height(), c.expected.height, 1e-9);
+    }
+    // A 10 x 10 square turned by 45 degrees.
+    auto parent = std::make_shared<Sprite>();
+    auto s = parent->addChild(box(10, 10));
+    s->setRotation(45);
+    expectRect(s->getBounds(parent.get()), -r2 / 2, 0, r2, r2);
+}
+
+TEST(Bounds, StrokesCountWithHalfTheirThicknessExceptInGetRect) {
+    auto s = std::make_shared<Sprite>();
+    s->graphics().lineStyle(10, 0x000000);
+    s->graphics().drawRect(0, 0, 100, 50);
+    expectRect(s->getBounds(s.get()), -5, -5, 110, 60);
+    expectRect(s->getRect(s.get()), 0, 0, 100, 50);
+
+    // A line without a fill; moveTo alone draws nothing.
+    auto line = std::make_shared<rt::Shape>();
+    line->graphics().moveTo(500, 500);
+    line->graphics().moveTo(0, 0);
+    line->graphics().lineStyle(4);
+    line->graphics().lineTo(10, 0);
+    expectRect(line->getBounds(line.get()), -2, -2, 14, 4);
+
+    // A curve reaches only halfway to its control point.
+    auto curve = std::make_shared<rt::Shape>();
+    curve->graphics().beginFill(0);
+    curve->graphics().curveTo(50, 100, 100, 0);
+    expectRect(curve->getBounds(curve.get()), 0, 0, 100, 50);
+
+    // After clear() the drawing has no bounds; a path without line or fill paints nothing.
+    curve->graphics().clear();
+    curve->graphics().lineTo(30, 30);
+    EXPECT_FALSE(curve->localBounds().has_value());
+}
+
+TEST(Bounds, ChildrenNestedTransformsAndInvisibleChildren) {
+    auto stage = std::make_shared<rt::Stage>();
+    auto outer = stage->addChild(std::make_shared<Sprite>());
+    outer->setX(10);
+    outer->setY(10);
+    outer->setScaleX(2);
+    outer->setScaleY(2);
+    auto inner = outer->addChild(box(10, 10));
+    inner->setX(5);
+    inner->setY(5);
+    expectRect(inner->getBounds(stage.get()), 20, 20, 20, 20);
+    expectRect(outer->getBounds(stage.get()), 20, 20, 20, 20);
+    expectRect(outer->getBounds(nullptr), 5, 5, 10, 10);  // its own space
+    expectRect(stage->getBounds(inner.get()), 0, 0, 10, 10);
+
+    // An invisible child still counts.
+    auto hidden = outer->addChild(box(10, 10));
+    hidden->setX(-5);
+    hidden->setVisible(false);
+    expectRect(outer->getBounds(outer.get()), -5, 0, 20, 15);
+
+    // Bitmaps and text boxes count by their boxes.
+    auto bmp = std::make_shared<rt::Bitmap>(std::make_shared<rt::BitmapData>(30, 20));
+    expectRect(bmp->getBounds(bmp.get()), 0, 0, 30, 20);
+    bmp->bitmapData()->dispose();
+    EXPECT_EQ(bmp->width(), 0);
+    auto text = std::make_shared<rt::TextField>();
+    text->setWidth(120);
+    text->setHeight(30);
+    EXPECT_EQ(text->scaleX(), 1);
+    expectRect(text->getBounds(text.get()), 0, 0, 120, 30);
+}
+
+TEST(Bounds, SettingWidthAndHeightScales) {
+    auto s = box(100, 50);
+    s->setWidth(250);
+    s->setHeight(25);
+    EXPECT_DOUBLE_EQ(s->scaleX(), 2.5);
+    EXPECT_DOUBLE_EQ(s->scaleY(), 0.5);
+    auto empty = std::make_shared<Sprite>();
+    empty->setWidth(100);  // nothing to scale
+    EXPECT_EQ(empty->scaleX(), 1);
+}
+
+TEST(Bounds, HitTestPointUsesTheStageSpaceBox) {
+    auto stage = std::make_shared<rt::Stage>();
+    auto s = stage->addChild(box(10, 10));
+    s->setX(100);
+    s->setY(100);
+    s->setRotation(45);
+    // Inside the box around the turned square but outside the square itself.
+    EXPECT_TRUE(s->hitTestPoint(96, 101, false));
+    EXPECT_FALSE(s->hitTestPoint(96, 101, true));
+    EXPECT_TRUE(s->hitTestPoint(100, 105, true));
+    EXPECT_FALSE(s->hitTestPoint(90, 101, false));
+    // Edges count as inside.
+    auto flat = stage->addChild(box(10, 10));
+    EXPECT_TRUE(flat->hitTestPoint(10, 10));
+    EXPECT_FALSE(flat->hitTestPoint(10.01, 10));
+    // Content-less objects are never hit.
+    EXPECT_FALSE(stage->addChild(std::make_shared<Sprite>())->hitTestPoint(0, 0));
+}
+
+TEST(Bounds, HitTestObjectComparesStageBoxesAcrossBranches) {
+    auto stage = std::make_shared<rt::Stage>();
+    auto left = stage->addChild(std::make_shared<Sprite>());
+    left->setX(100);
+    auto a = left->addChild(box(20, 20));
+    auto right = stage->addChild(std::make_shared<Sprite>());
+    right->setScaleX(2);
+    auto b = right->addChild(box(10, 10));
+    b->setX(55);  // stage x 110..130
+    EXPECT_TRUE(a->hitTestObject(*b));
+    EXPECT_TRUE(b->hitTestObject(*a));
+    b->setX(61);  // stage x 122..142
+    EXPECT_FALSE(a->hitTestObject(*b));
+}
+
+TEST(Bounds, LocalToGlobalThroughNestedTransforms) {
+    auto stage = std::make_shared<rt::Stage>();
+    auto a = stage->addChild(std::make_shared<Sprite>());
+    a->setX(100);
+    a->setY(50);
+    a->setRotation(90);
+    auto b = a->addChild(std::make_shared<Sprite>());
+    b->setX(10);
+    b->setScaleX(3);
+    rt::Point g = b->localToGlobal({2, 0});
+    // (2,0) scaled to (6,0), moved to (16,0), turned to (0,16), moved to (100,66).
+    EXPECT_NEAR(g.x, 100, 1e-9);
+    EXPECT_NEAR(g.y, 66, 1e-9);
+    rt::Point back = b->globalToLocal(g);
+    EXPECT_NEAR(back.x, 2, 1e-9);
+    EXPECT_NEAR(back.y, 0, 1e-9);
+}
+
+TEST(Bounds, MatrixRoundTripKeepsPropertiesInStep) {
+    auto s = std::make_shared<Sprite>();
+    s->setRotation(270);
+    EXPECT_DOUBLE_EQ(s->rotation(), -90);
+    s->setRotation(-180);
+    EXPECT_DOUBLE_EQ(s->rotation(), 180);
+    rt::Matrix m(0, 2, -2, 0, 7, 8);  // scale 2, turned 90 degrees
+    s->transform().setMatrix(m);
+    EXPECT_DOUBLE_EQ(s->x(), 7);
+    EXPECT_DOUBLE_EQ(s->scaleX(), 2);
+    EXPECT_DOUBLE_EQ(s->scaleY(), 2);
+    EXPECT_DOUBLE_EQ(s->rotation(), 90);
+    s->transform().perspectiveProjection().fieldOfView = 55;
+    EXPECT_EQ(s->transform().perspectiveProjection().fieldOfView, 55);
+}
+
+}  // namespace
