@@ -11,6 +11,7 @@ class MainThreadQueue {
 public:
     void post(std::function<void()> task);
     // Runs every task posted before the call; tasks posted while draining wait for the next one.
+    // When a task throws, the exception propagates and the tasks after it stay queued.
     void drain();
     bool empty() const;
 

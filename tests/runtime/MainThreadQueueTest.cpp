@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -9,13 +10,15 @@ TEST(MainThreadQueue, RunsTasksFromWorkersInPostingOrder) {
     rt::MainThreadQueue queue;
     std::vector<int> seen;
     std::thread worker([&] {
-        for (int i = 0; i < 100; ++i) queue.post([&seen, i] { seen.push_back(i); });
+        for (int i = 0; i < 100; ++i)
+            queue.post([&seen, i] { seen.push_back(i); });
     });
     worker.join();
     EXPECT_TRUE(seen.empty());  // nothing runs until the main thread drains
     queue.drain();
     ASSERT_EQ(seen.size(), 100u);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[i], i);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(seen[i], i);
 }
 
 TEST(MainThreadQueue, TaskPostedWhileDrainingWaitsForNextDrain) {
@@ -29,4 +32,17 @@ TEST(MainThreadQueue, TaskPostedWhileDrainingWaitsForNextDrain) {
     EXPECT_EQ(runs, 1);
     queue.drain();
     EXPECT_EQ(runs, 2);
+}
+
+TEST(MainThreadQueue, ThrowingTaskKeepsTheRestQueued) {
+    rt::MainThreadQueue queue;
+    std::vector<int> seen;
+    queue.post([&] { seen.push_back(1); });
+    queue.post([] { throw std::runtime_error("boom"); });
+    queue.post([&] { seen.push_back(3); });
+    EXPECT_THROW(queue.drain(), std::runtime_error);
+    EXPECT_EQ(seen, std::vector<int>{1});
+    queue.post([&] { seen.push_back(4); });
+    queue.drain();
+    EXPECT_EQ(seen, (std::vector<int>{1, 3, 4}));
 }
