@@ -117,7 +117,7 @@ def bitmaps(cat):
 def rider_clips(cat):
     box = rider.bounds_pad()
     # The head is a child of the bike clip, placed where each pedal frame puts it.
-    cat.sprite("rider_head", (-12, -12, 26, 22), [rider.head(0, 0)], internal=True)
+    cat.simple_clip("rider_head", (-12, -12, 26, 22), [rider.head(0, 0)], internal=True)
     frames = []
     for n in range(1, rider.PEDAL_FRAMES + 2):
         body, hc, tilt = rider.figure(rider.pedal_pose(n), with_wheels=False, head_inline=False)
@@ -143,7 +143,7 @@ def level_objects(cat):
     cat.simple_clip("sign1", (-26, -90, 52, 91), [ob.sign1()])
     cat.simple_clip("sign", (-22, -92, 44, 93), [ob.sign()])
     cat.simple_clip("sign2", (-28, -90, 56, 91), [ob.sign2()])
-    cat.sprite("hit_area", (0, 0, 10, 10), ob.hit_box(10, 10), internal=True)
+    cat.simple_clip("hit_area", (0, 0, 10, 10), [ob.hit_box(10, 10)], internal=True)
     # The hit child is a 10 x 10 square scaled over the deadly part of each skin.
     cat.simple_clip("hut1", (-66, -90, 132, 92), [ob.hut1()],
                     children=[child("hit", "hit_area", -52, -80, scaleX=10.4, scaleY=8.0)])

@@ -1,0 +1,79 @@
+#include "runtime/content/SvgRaster.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "runtime/core/Errors.h"
+
+namespace rt::content {
+
+namespace {
+
+// Owns a librsvg handle for one file.
+class SvgHandle {
+  public:
+    explicit SvgHandle(const std::filesystem::path& file) {
+        GError* error = nullptr;
+        handle_ = rsvg_handle_new_from_file(file.c_str(), &error);
+        if (!handle_) {
+            std::string why = error ? error->message : "unknown error";
+            if (error)
+                g_error_free(error);
+            throw Error(file.string() + ": cannot read SVG: " + why);
+        }
+    }
+    ~SvgHandle() { g_object_unref(handle_); }
+    SvgHandle(const SvgHandle&) = delete;
+    SvgHandle& operator=(const SvgHandle&) = delete;
+    RsvgHandle* get() const { return handle_; }
+
+  private:
+    RsvgHandle* handle_;
+};
+
+}  // namespace
+
+SvgSize svgSize(const std::filesystem::path& file) {
+    SvgHandle svg(file);
+    double w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(svg.get(), &w, &h) || w <= 0 || h <= 0) {
+        throw Error(file.string() + ": SVG has no width and height in pixels");
+    }
+    return {static_cast<int>(std::ceil(w - 1e-6)), static_cast<int>(std::ceil(h - 1e-6))};
+}
+
+std::shared_ptr<PixelBuffer> rasteriseSvg(const std::filesystem::path& file, int width,
+                                          int height) {
+    SvgHandle svg(file);
+    auto pixels = std::make_shared<PixelBuffer>(width, height, 0u);
+    // Render straight into the buffer: its layout is that of a cairo ARGB32 surface.
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        pixels->data(), CAIRO_FORMAT_ARGB32, width, height, pixels->stride());
+    cairo_t* cr = cairo_create(surface);
+    double iw = width, ih = height;
+    if (rsvg_handle_get_intrinsic_size_in_pixels(svg.get(), &iw, &ih) && iw > 0 && ih > 0) {
+        // Stretch the declared size onto the requested box (a bitmap made at another size).
+        cairo_scale(cr, width / iw, height / ih);
+    } else {
+        iw = width;
+        ih = height;
+    }
+    RsvgRectangle viewport{0, 0, iw, ih};
+    GError* error = nullptr;
+    bool ok = rsvg_handle_render_document(svg.get(), cr, &viewport, &error);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    if (!ok) {
+        std::string why = error ? error->message : "unknown error";
+        if (error)
+            g_error_free(error);
+        throw Error(file.string() + ": cannot draw SVG: " + why);
+    }
+    return pixels;
+}
+
+}  // namespace rt::content

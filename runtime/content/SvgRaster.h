@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "runtime/display/PixelBuffer.h"
+
+namespace rt::content {
+
+// The size an SVG file declares (its width and height attributes), in whole pixels rounded up.
+struct SvgSize {
+    int width = 0;
+    int height = 0;
+};
+SvgSize svgSize(const std::filesystem::path& file);
+
+// Draws an SVG file with librsvg into width x height premultiplied pixels with alpha, the
+// drawing scaled to fill that box. Errors: an unreadable or malformed file throws rt::Error
+// naming the file.
+std::shared_ptr<PixelBuffer> rasteriseSvg(const std::filesystem::path& file, int width, int height);
+
+}  // namespace rt::content

@@ -1,0 +1,246 @@
+#include "runtime/content/SymbolLibrary.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "runtime/content/SvgRaster.h"
+#include "runtime/core/ClassRegistry.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Graphics.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/SimpleButton.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/TextField.h"
+#include "runtime/display/TextFormat.h"
+
+#ifndef BMX_ASSETS_DIR
+#define BMX_ASSETS_DIR "assets"
+#endif
+
+namespace rt::content {
+
+namespace {
+
+std::shared_ptr<SymbolLibrary>& sharedSlot() {
+    static std::shared_ptr<SymbolLibrary> library;
+    return library;
+}
+
+std::filesystem::path executableDir() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+const char* kindName(SymbolKind k) {
+    switch (k) {
+        case SymbolKind::Bitmap:
+            return "bitmap";
+        case SymbolKind::Sprite:
+            return "sprite";
+        case SymbolKind::Clip:
+            return "clip";
+        case SymbolKind::Button:
+            return "button";
+        case SymbolKind::Sound:
+            return "sound";
+    }
+    return "symbol";
+}
+
+}  // namespace
+
+SymbolLibrary::SymbolLibrary(Catalogue catalogue) : catalogue_(std::move(catalogue)) {}
+
+SymbolLibrary& SymbolLibrary::shared() {
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = std::make_shared<SymbolLibrary>(Catalogue::load(contentDirectory()));
+    return *slot;
+}
+
+void SymbolLibrary::setShared(std::shared_ptr<SymbolLibrary> library) {
+    sharedSlot() = std::move(library);
+}
+
+std::filesystem::path SymbolLibrary::contentDirectory() {
+    std::filesystem::path exe = executableDir();
+    for (const auto& candidate : {exe / "assets", exe / ".." / "share" / "bmx" / "assets"}) {
+        if (!exe.empty() && std::filesystem::is_regular_file(candidate / "catalogue.json"))
+            return candidate;
+    }
+    return BMX_ASSETS_DIR;
+}
+
+const Symbol& SymbolLibrary::symbol(const std::string& name) const {
+    const Symbol* s = catalogue_.find(name);
+    if (!s)
+        throw ReferenceError("Error #1065: Variable " + name + " is not defined.", 1065);
+    return *s;
+}
+
+const Symbol& SymbolLibrary::require(const std::string& name, SymbolKind kind) const {
+    const Symbol& s = symbol(name);
+    if (s.kind != kind) {
+        throw TypeError("symbol " + name + " is a " + kindName(s.kind) + ", not a " +
+                        kindName(kind));
+    }
+    return s;
+}
+
+std::shared_ptr<const PixelBuffer> SymbolLibrary::bitmapPixels(const std::string& name, int width,
+                                                               int height) {
+    const Symbol& s = require(name, SymbolKind::Bitmap);
+    if (width <= 0 || height <= 0) {
+        width = s.width;
+        height = s.height;
+    }
+    auto key = std::make_tuple(name, width, height);
+    auto it = bitmaps_.find(key);
+    if (it != bitmaps_.end())
+        return it->second;
+    std::shared_ptr<const PixelBuffer> pixels =
+        rasteriseSvg(catalogue_.pathOf(s.file), width, height);
+    bitmaps_.emplace(key, pixels);
+    return pixels;
+}
+
+std::shared_ptr<BitmapData> SymbolLibrary::makeBitmapData(const std::string& name, int width,
+                                                          int height) {
+    return std::make_shared<BitmapData>(bitmapPixels(name, width, height), true);
+}
+
+std::shared_ptr<BitmapData> SymbolLibrary::drawingBitmap(const std::string& file) {
+    auto it = drawingBitmaps_.find(file);
+    if (it != drawingBitmaps_.end())
+        return it->second;
+    std::filesystem::path path = catalogue_.pathOf(file);
+    SvgSize size = svgSize(path);
+    auto bitmap = std::make_shared<BitmapData>(
+        std::shared_ptr<const PixelBuffer>(rasteriseSvg(path, size.width, size.height)), true);
+    drawingBitmaps_.emplace(file, bitmap);
+    return bitmap;
+}
+
+std::shared_ptr<Graphics> SymbolLibrary::drawing(const Drawing& d) {
+    auto key = std::make_tuple(d.file, d.x, d.y);
+    auto it = drawings_.find(key);
+    if (it != drawings_.end())
+        return it->second;
+    std::shared_ptr<BitmapData> bitmap = drawingBitmap(d.file);
+    auto g = std::make_shared<Graphics>();
+    // The rasterised SVG fills exactly its box, its top-left corner at (x, y).
+    g->beginBitmapFill(bitmap, Matrix(1, 0, 0, 1, d.x, d.y), false, true);
+    g->drawRect(d.x, d.y, bitmap->width(), bitmap->height());
+    g->endFill();
+    drawings_.emplace(key, g);
+    return g;
+}
+
+void SymbolLibrary::drawSprite(Sprite& sprite, const std::string& name) {
+    const Symbol& s = require(name, SymbolKind::Sprite);
+    sprite.graphics() = *drawing(*s.drawing);
+}
+
+TimelinePlacement SymbolLibrary::placement(const Placement& p) {
+    TimelinePlacement t;
+    t.name = p.name;
+    t.matrix =
+        Matrix::fromTransform(p.scaleX, p.scaleY, p.rotation * std::numbers::pi / 180.0, p.x, p.y);
+    t.alpha = p.alpha;
+    t.visible = p.visible;
+    if (p.text) {
+        TextSpec spec = *p.text;
+        t.symbol = "text:" + p.name;
+        t.create = [spec]() -> std::shared_ptr<DisplayObject> {
+            auto field = std::make_shared<TextField>();
+            TextFormat format(spec.font, spec.size, spec.color, spec.bold);
+            format.align = spec.align;
+            field->setDefaultTextFormat(format);
+            field->setSelectable(false);
+            field->setWidth(spec.width);
+            field->setHeight(spec.height);
+            field->setText(spec.text);
+            return field;
+        };
+    } else {
+        t.symbol = p.symbol;
+        std::string symbol = p.symbol;
+        const Symbol& target = this->symbol(symbol);
+        bool byClass = !target.internal && target.kind != SymbolKind::Bitmap;
+        t.create = [this, symbol, byClass]() -> std::shared_ptr<DisplayObject> {
+            // A child whose symbol is a class is made as that class, as code would make it.
+            if (const ClassInfo* cls = byClass ? ClassRegistry::global().find(symbol) : nullptr) {
+                return cls->create<DisplayObject>();
+            }
+            return create(symbol);
+        };
+    }
+    return t;
+}
+
+std::shared_ptr<const Timeline> SymbolLibrary::timeline(const std::string& name) {
+    auto it = timelines_.find(name);
+    if (it != timelines_.end())
+        return it->second;
+    const Symbol& s = require(name, SymbolKind::Clip);
+    auto tl = std::make_shared<Timeline>();
+    for (const Frame& f : s.frames) {
+        TimelineFrame frame;
+        if (f.drawing)
+            frame.drawing = drawing(*f.drawing);
+        for (const Placement& p : f.children)
+            frame.children.push_back(placement(p));
+        frame.labels = f.labels;
+        tl->frames.push_back(std::move(frame));
+    }
+    timelines_.emplace(name, tl);
+    return tl;
+}
+
+void SymbolLibrary::buildFromCatalogue(MovieClip& clip, const std::string& name) {
+    const Symbol& s = require(name, SymbolKind::Clip);
+    clip.setTimeline(timeline(name));
+    MovieClip* self = &clip;  // the scripts belong to the clip, so they never outlive it
+    for (int frame : s.stops)
+        clip.addFrameScript(frame - 1, [self] { self->stop(); });
+}
+
+std::shared_ptr<DisplayObject> SymbolLibrary::create(const std::string& name) {
+    const Symbol& s = symbol(name);
+    switch (s.kind) {
+        case SymbolKind::Clip: {
+            auto clip = std::make_shared<MovieClip>();
+            buildFromCatalogue(*clip, name);
+            return clip;
+        }
+        case SymbolKind::Sprite: {
+            auto sprite = std::make_shared<Sprite>();
+            drawSprite(*sprite, name);
+            return sprite;
+        }
+        case SymbolKind::Button: {
+            auto state = [this](const Drawing& d) {
+                auto shape = std::make_shared<Sprite>();
+                shape->graphics() = *drawing(d);
+                return shape;
+            };
+            return std::make_shared<SimpleButton>(state(*s.up), state(*s.over), state(*s.down),
+                                                  state(*s.hit));
+        }
+        case SymbolKind::Bitmap:
+            return std::make_shared<Bitmap>(makeBitmapData(name));
+        case SymbolKind::Sound:
+            break;
+    }
+    throw ReferenceError("symbol " + name + " is a sound and cannot be shown");
+}
+
+std::filesystem::path SymbolLibrary::soundFile(const std::string& name) const {
+    return catalogue_.pathOf(require(name, SymbolKind::Sound).file);
+}
+
+}  // namespace rt::content

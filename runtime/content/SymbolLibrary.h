@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "runtime/content/Catalogue.h"
+#include "runtime/display/Timeline.h"
+
+namespace rt {
+class BitmapData;
+class DisplayObject;
+class Graphics;
+class MovieClip;
+class PixelBuffer;
+class Sprite;
+}  // namespace rt
+
+namespace rt::content {
+
+// Turns catalogue entries into runtime objects. Everything built from content is made once and
+// shared: the pixels of a bitmap symbol (per size), the rasterised drawing of each SVG, and the
+// timeline of each clip. Instances share them read-only; a BitmapData copies its pixels before
+// its first write and disposes on its own.
+class SymbolLibrary {
+  public:
+    explicit SymbolLibrary(Catalogue catalogue);
+
+    // The library of the game's content, loaded from contentDirectory() on first use.
+    static SymbolLibrary& shared();
+    // Replaces the shared library (tests and tools pointing at other content).
+    static void setShared(std::shared_ptr<SymbolLibrary> library);
+    // Where the content lives: "assets" next to the executable, then "../share/bmx/assets"
+    // beside it (an installed program), then the source tree's assets folder of this build.
+    static std::filesystem::path contentDirectory();
+
+    const Catalogue& catalogue() const { return catalogue_; }
+    // The entry of this name. Errors: an unknown name throws ReferenceError.
+    const Symbol& symbol(const std::string& name) const;
+
+    // Pixels of a bitmap symbol drawn at width x height (its authored size when 0 or less).
+    std::shared_ptr<const PixelBuffer> bitmapPixels(const std::string& name, int width = 0,
+                                                    int height = 0);
+    std::shared_ptr<BitmapData> makeBitmapData(const std::string& name, int width = 0,
+                                               int height = 0);
+
+    // A drawing as a Graphics that paints its rasterised SVG in place (smoothed, no repeat).
+    std::shared_ptr<Graphics> drawing(const Drawing& d);
+    // Draws a sprite symbol into the sprite's own graphics.
+    void drawSprite(Sprite& sprite, const std::string& name);
+    // The shared timeline of a clip symbol.
+    std::shared_ptr<const Timeline> timeline(const std::string& name);
+    // Gives an existing clip the timeline and the stop() frame scripts of a clip entry: how a
+    // class with code of its own (a screen) takes its authored content.
+    void buildFromCatalogue(MovieClip& clip, const std::string& name);
+    // A new display object for any symbol that can be shown: a clip, a sprite, a button, or a
+    // Bitmap of a bitmap symbol. Errors: unknown name or a sound throws ReferenceError.
+    std::shared_ptr<DisplayObject> create(const std::string& name);
+    // The audio file of a sound symbol.
+    std::filesystem::path soundFile(const std::string& name) const;
+
+  private:
+    const Symbol& require(const std::string& name, SymbolKind kind) const;
+    std::shared_ptr<BitmapData> drawingBitmap(const std::string& file);
+    TimelinePlacement placement(const Placement& p);
+
+    Catalogue catalogue_;
+    std::map<std::tuple<std::string, int, int>, std::shared_ptr<const PixelBuffer>> bitmaps_;
+    std::map<std::string, std::shared_ptr<BitmapData>> drawingBitmaps_;
+    std::map<std::tuple<std::string, double, double>, std::shared_ptr<Graphics>> drawings_;
+    std::map<std::string, std::shared_ptr<const Timeline>> timelines_;
+};
+
+}  // namespace rt::content
