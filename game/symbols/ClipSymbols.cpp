@@ -24,6 +24,11 @@ std::shared_ptr<T> childNamed(const rt::MovieClip& clip, const char* name) {
         library().buildFromCatalogue(*this, Registered); \
     }
 
+#define BMX_TRICK_SYMBOL(Name)                                     \
+    quorvex_fla::Name::Name() {                                    \
+        library().buildFromCatalogue(*this, "quorvex_fla." #Name); \
+    }
+
 BMX_SPRITE_SYMBOL(pointer)
 BMX_SPRITE_SYMBOL(wheel_mc)
 
@@ -53,14 +58,14 @@ BMX_CLIP_SYMBOL(hut2, "hut2")
 BMX_CLIP_SYMBOL(light, "light")
 BMX_CLIP_SYMBOL(trickname_mc, "trickname_mc")
 BMX_CLIP_SYMBOL(tricks_mc, "tricks_mc")
-BMX_CLIP_SYMBOL(quorvex_fla::trick1_99, "quorvex_fla.trick1_99")
-BMX_CLIP_SYMBOL(quorvex_fla::trick2_100, "quorvex_fla.trick2_100")
-BMX_CLIP_SYMBOL(quorvex_fla::trick3_101, "quorvex_fla.trick3_101")
-BMX_CLIP_SYMBOL(quorvex_fla::trick4_98, "quorvex_fla.trick4_98")
-BMX_CLIP_SYMBOL(quorvex_fla::trick5_102, "quorvex_fla.trick5_102")
-BMX_CLIP_SYMBOL(quorvex_fla::trick6_103, "quorvex_fla.trick6_103")
-BMX_CLIP_SYMBOL(quorvex_fla::trick7_104, "quorvex_fla.trick7_104")
-BMX_CLIP_SYMBOL(quorvex_fla::trick8_105, "quorvex_fla.trick8_105")
+BMX_TRICK_SYMBOL(trick1_99)
+BMX_TRICK_SYMBOL(trick2_100)
+BMX_TRICK_SYMBOL(trick3_101)
+BMX_TRICK_SYMBOL(trick4_98)
+BMX_TRICK_SYMBOL(trick5_102)
+BMX_TRICK_SYMBOL(trick6_103)
+BMX_TRICK_SYMBOL(trick7_104)
+BMX_TRICK_SYMBOL(trick8_105)
 
 std::shared_ptr<rt::MovieClip> bmx_mc::head_mc() const {
     return childNamed<rt::MovieClip>(*this, "head_mc");

@@ -30,6 +30,9 @@ def dirt_tile_body(w=256, h=128, seed=7):
         col = rng.choice(["#a86e3c", "#dcaa70", "#8f5d32", "#e0b27c"])
         for dx in (-w, 0, w):
             for dy in (-h, 0, h):
+                # Only the copies that reach into the tile: pebbles on an edge wrap around.
+                if not (-rx - 1 < x + dx < w + rx + 1 and -ry - 1 < y + dy < h + ry + 1):
+                    continue
                 body.append(ellipse(x + dx, y + dy, rx, ry, fill=col, stroke="#7d5029", stroke_width=0.6))
     return body
 

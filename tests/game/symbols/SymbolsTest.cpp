@@ -279,9 +279,10 @@ TEST_F(Symbols, EveryDrawingRenders) {
             continue;
         EXPECT_NO_THROW(library.create(s.name)) << s.name;
         for (std::size_t f = 0; f < s.frames.size(); ++f) {
-            if (s.frames[f].drawing)
+            if (s.frames[f].drawing) {
                 EXPECT_NO_THROW(library.drawing(*s.frames[f].drawing))
                     << s.name << " frame " << f + 1;
+            }
         }
     }
 }
