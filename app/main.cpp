@@ -1,12 +1,106 @@
-// bmx: the game. Parses the command line and picks a backend.
+// bmx: the game. Parses the command line, sets up the runtime and picks a backend.
 #include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "app/DemoScene.h"
+#include "runtime/backend/headless/HeadlessBackend.h"
+#include "runtime/backend/headless/RecordingMixer.h"
+#include "runtime/backend/window/SdlMixer.h"
+#include "runtime/backend/window/WindowBackend.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Stage.h"
+
+namespace {
+
+// Exit codes: 0 done, 1 the run failed (no window, a screenshot not written), 2 bad usage.
+constexpr int usageError = 2;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"bmx: a side-scrolling BMX stunt game"};
-    bool headless = false;
-    app.add_flag("--headless", headless, "Step frames without a window");
-    CLI11_PARSE(app, argc, argv);
-    std::puts(headless ? "bmx: headless run" : "bmx: window run");
-    return 0;
+    rt::RuntimeOptions runtimeOptions;
+    runtimeOptions.headless = false;
+    std::uint64_t frames = 0;
+    std::string inputFile;
+    std::vector<std::string> screenshots;
+    std::string dataDir;
+
+    app.add_flag("--headless", runtimeOptions.headless,
+                 "Step frames as fast as possible without a window");
+    app.add_option("--frames", frames,
+                   "Stop after N frames (headless default: the last scripted input or screenshot)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--input", inputFile, "Headless: timed input events, one per line")
+        ->check(CLI::ExistingFile);
+    app.add_option("--screenshot", screenshots,
+                   "Headless: write a PNG of frame FRAME after it is rendered (repeatable)")
+        ->type_name("FRAME:PATH")
+        ->allow_extra_args(false);
+    app.add_option("--fps", runtimeOptions.fps, "Frames per second")
+        ->check(CLI::Range(1.0, 1000.0))
+        ->capture_default_str();
+    app.add_option("--seed", runtimeOptions.seed, "Seed of the random generator")
+        ->capture_default_str();
+    app.add_option("--data-dir", dataDir, "Where saved games are kept");
+    app.add_flag("--device", runtimeOptions.device,
+                 "Run as a simulated device with the extension active");
+    app.add_option("--server", runtimeOptions.server, "Address of the version server");
+
+    try {
+        app.parse(argc, argv);
+        if (!runtimeOptions.headless && (!inputFile.empty() || !screenshots.empty())) {
+            throw CLI::ValidationError("--input and --screenshot need --headless");
+        }
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : usageError;
+    }
+    runtimeOptions.dataDir = dataDir;
+
+    rt::HeadlessOptions headlessOptions;
+    if (runtimeOptions.headless) {
+        try {
+            headlessOptions.frames = frames;
+            if (!inputFile.empty())
+                headlessOptions.input = rt::InputScript::load(inputFile);
+            for (const auto& text : screenshots) {
+                headlessOptions.screenshots.push_back(rt::ScreenshotRequest::parse(text));
+            }
+            headlessOptions.validate();
+        } catch (const std::exception& e) {
+            std::cerr << "bmx: " << e.what() << "\n";
+            return usageError;
+        }
+    }
+
+    rt::Runtime runtime(runtimeOptions);
+    rt::Stage stage;
+    stage.setFrameRate(runtimeOptions.fps);
+
+    if (runtimeOptions.headless) {
+        runtime.setSoundMixer(std::make_shared<rt::RecordingMixer>());
+        stage.addChild(std::make_shared<bmx::DemoScene>());
+        try {
+            return rt::HeadlessBackend(runtime, stage, std::move(headlessOptions)).run();
+        } catch (const std::exception& e) {
+            std::cerr << "bmx: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    rt::WindowOptions windowOptions;
+    windowOptions.frames = frames;
+    try {
+        rt::WindowBackend backend(runtime, stage, windowOptions);
+        runtime.setSoundMixer(std::make_shared<rt::SdlMixer>());
+        stage.addChild(std::make_shared<bmx::DemoScene>());
+        return backend.run();
+    } catch (const rt::WindowError& e) {
+        std::cerr << "bmx: " << e.what() << "; run 'bmx --headless' to play without a window\n";
+        return 1;
+    }
 }

@@ -98,22 +98,48 @@ void GraphicsPainter::drawRect(double x, double y, double width, double height) 
     addSegment({Segment::Kind::Close, 0, 0, x, y});
 }
 
-void GraphicsPainter::drawEllipse(double x, double y, double width, double height) {
-    // Eight quadratic arcs, each spanning 45 degrees; control points sit on the tangents' meeting
-    // point at radius / cos(22.5 degrees).
-    const double rx = width / 2;
-    const double ry = height / 2;
-    const double cx = x + rx;
-    const double cy = y + ry;
-    const double reach = 1.0 / std::cos(M_PI / 8);
-    moveTo(cx + rx, cy);
-    for (int i = 1; i <= 8; ++i) {
-        const double mid = (i - 0.5) * M_PI / 4;
-        const double end = i * M_PI / 4;
+void GraphicsPainter::arc(double cx, double cy, double rx, double ry, double from, double to) {
+    // Each piece's control point is where the tangents at its ends meet.
+    const int pieces =
+        std::max(1, static_cast<int>(std::ceil(std::abs(to - from) / (M_PI / 4) - 1e-9)));
+    const double step = (to - from) / pieces;
+    const double reach = 1.0 / std::cos(step / 2);
+    for (int i = 1; i <= pieces; ++i) {
+        const double mid = from + (i - 0.5) * step;
+        const double end = from + i * step;
         curveTo(cx + rx * reach * std::cos(mid), cy + ry * reach * std::sin(mid),
                 cx + rx * std::cos(end), cy + ry * std::sin(end));
     }
-    addSegment({Segment::Kind::Close, 0, 0, cx + rx, cy});
+}
+
+void GraphicsPainter::drawEllipse(double x, double y, double width, double height) {
+    const double rx = width / 2;
+    const double ry = height / 2;
+    moveTo(x + width, y + ry);
+    arc(x + rx, y + ry, rx, ry, 0, 2 * M_PI);
+    addSegment({Segment::Kind::Close, 0, 0, x + width, y + ry});
+}
+
+void GraphicsPainter::drawRoundRect(double x, double y, double width, double height,
+                                    double ellipseWidth, double ellipseHeight) {
+    const double rx = std::min(std::abs(ellipseWidth) / 2, std::abs(width) / 2);
+    const double ry = std::min(std::abs(ellipseHeight) / 2, std::abs(height) / 2);
+    if (rx <= 0 || ry <= 0) {
+        drawRect(x, y, width, height);
+        return;
+    }
+    const double r = x + width;
+    const double b = y + height;
+    moveTo(r, b - ry);
+    arc(r - rx, b - ry, rx, ry, 0, M_PI / 2);
+    lineTo(x + rx, b);
+    arc(x + rx, b - ry, rx, ry, M_PI / 2, M_PI);
+    lineTo(x, y + ry);
+    arc(x + rx, y + ry, rx, ry, M_PI, 1.5 * M_PI);
+    lineTo(r - rx, y);
+    arc(r - rx, y + ry, rx, ry, 1.5 * M_PI, 2 * M_PI);
+    lineTo(r, b - ry);
+    addSegment({Segment::Kind::Close, 0, 0, r, b - ry});
 }
 
 void GraphicsPainter::drawCircle(double x, double y, double radius) {
@@ -271,8 +297,10 @@ void GraphicsPainter::fillPath(const std::vector<Segment>& path) {
 
 void GraphicsPainter::strokePath(const Stroke& stroke) {
     const StrokeStyle& style = stroke.style;
-    const bool hairline = style.thickness <= 0.0;
-    const double halfWidth = hairline ? 0.5 : style.thickness / 2 * maxScale(device_);
+    // Hairlines and unscaled lines are stroked in frame pixels.
+    const bool inPixels = style.thickness <= 0.0 || !style.scaled;
+    const double pixelWidth = style.thickness <= 0.0 ? 1.0 : style.thickness;
+    const double halfWidth = inPixels ? pixelWidth / 2 : style.thickness / 2 * maxScale(device_);
     // How far from a segment its stroke can reach, caps and joints included, in frame pixels.
     const double reach = halfWidth * std::max(style.miterLimit, 2.0) + 2.0;
     const Box visible{-reach, -reach, visibleWidth_ + reach, visibleHeight_ + reach};
@@ -339,10 +367,10 @@ void GraphicsPainter::strokePath(const Stroke& stroke) {
 
     cairo_save(cr_);
     cairo_new_path(cr_);
-    if (hairline) {
+    if (inPixels) {
         cairo_identity_matrix(cr_);
         tracePath(kept, &device_);
-        cairo_set_line_width(cr_, 1.0);
+        cairo_set_line_width(cr_, pixelWidth);
     } else {
         cairo_set_matrix(cr_, &device_);
         tracePath(kept, nullptr);

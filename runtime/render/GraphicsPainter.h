@@ -19,6 +19,8 @@ struct StrokeStyle {
     LineCaps caps = LineCaps::Round;
     LineJoints joints = LineJoints::Round;
     double miterLimit = 3.0;
+    // False: the thickness is in frame pixels whatever the transform.
+    bool scaled = true;
 };
 
 // A solid or bitmap fill. A bitmap fill maps the bitmap through `matrix` (bitmap pixels to the
@@ -52,6 +54,9 @@ class GraphicsPainter {
     void curveTo(double controlX, double controlY, double x, double y);
     void drawRect(double x, double y, double width, double height);
     void drawEllipse(double x, double y, double width, double height);
+    // Corner ellipse of ellipseWidth x ellipseHeight.
+    void drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
+                       double ellipseHeight);
     void drawCircle(double x, double y, double radius);
     // Paints whatever is still open.
     void end();
@@ -68,6 +73,8 @@ class GraphicsPainter {
     };
 
     void addSegment(const Segment& s);
+    // Quadratic arcs of 45 degrees at most along an ellipse from angle `from` to `to` (radians).
+    void arc(double cx, double cy, double rx, double ry, double from, double to);
     void flushFill();
     void flushStrokes();
     void startStrokePath();

@@ -1,0 +1,100 @@
+#include "runtime/backend/headless/HeadlessBackend.h"
+
+#include <memory>
+
+#include "runtime/core/FrameLoop.h"
+#include "runtime/core/NativeApplication.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/Renderer.h"
+
+namespace rt {
+
+namespace {
+
+// The character a key types without modifiers, for keys given by code only.
+std::uint32_t charCodeOf(std::uint32_t keyCode) {
+    if (keyCode >= 65 && keyCode <= 90)
+        return keyCode + 32;  // lower-case letters
+    if (keyCode >= 48 && keyCode <= 57)
+        return keyCode;  // digits
+    if (keyCode >= 96 && keyCode <= 105)
+        return keyCode - 48;  // keypad digits
+    switch (keyCode) {
+        case 8:
+        case 9:
+        case 13:
+        case 27:
+        case 32:
+            return keyCode;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(Runtime& runtime, Stage& stage, HeadlessOptions options)
+    : runtime_(runtime), stage_(stage), options_(std::move(options)) {}
+
+void HeadlessBackend::queueInput(std::uint64_t frame) {
+    Stage* stage = &stage_;
+    for (const ScriptedInput& input : options_.input.eventsAt(frame)) {
+        runtime_.mainQueue().post([stage, input] {
+            switch (input.kind) {
+                case ScriptedInput::Kind::KeyDown:
+                    stage->injectKeyDown(input.keyCode, charCodeOf(input.keyCode));
+                    break;
+                case ScriptedInput::Kind::KeyUp:
+                    stage->injectKeyUp(input.keyCode, charCodeOf(input.keyCode));
+                    break;
+                case ScriptedInput::Kind::Click:
+                    stage->injectMouseMove(input.x, input.y);
+                    stage->injectMouseDown(input.x, input.y);
+                    stage->injectMouseUp(input.x, input.y);
+                    break;
+                case ScriptedInput::Kind::TouchBegin:
+                    stage->injectTouchBegin(input.touchId, input.x, input.y);
+                    break;
+                case ScriptedInput::Kind::TouchMove:
+                    stage->injectTouchMove(input.touchId, input.x, input.y);
+                    break;
+                case ScriptedInput::Kind::TouchEnd:
+                    stage->injectTouchEnd(input.touchId, input.x, input.y);
+                    break;
+                case ScriptedInput::Kind::Activate:
+                    NativeApplication::nativeApplication()->activate();
+                    break;
+                case ScriptedInput::Kind::Deactivate:
+                    NativeApplication::nativeApplication()->deactivate();
+                    break;
+            }
+        });
+    }
+}
+
+int HeadlessBackend::run() {
+    FrameLoop loop(runtime_);
+    std::unique_ptr<Renderer> renderer;
+    const std::uint64_t frames = options_.frameCount();
+    for (std::uint64_t frame = 1; frame <= frames; ++frame) {
+        queueInput(frame);
+        loop.tick();
+        bool rendered = false;
+        for (const auto& shot : options_.screenshots) {
+            if (shot.frame != frame)
+                continue;
+            if (!renderer)
+                renderer = std::make_unique<Renderer>(stage_.stageWidth(), stage_.stageHeight());
+            if (!rendered)
+                renderer->render(stage_);
+            rendered = true;
+            renderer->writePng(shot.path);
+        }
+        if (afterFrame_)
+            afterFrame_(frame);
+    }
+    return 0;
+}
+
+}  // namespace rt

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "runtime/backend/headless/HeadlessOptions.h"
+
+namespace rt {
+
+class Runtime;
+class Stage;
+
+// Steps frames as fast as it can with no window: the scripted input of each frame is queued
+// for the start of its tick, exactly as the window backend queues real input, and only frames
+// asked for as screenshots are rendered (the simulation does not need the pictures).
+class HeadlessBackend {
+  public:
+    HeadlessBackend(Runtime& runtime, Stage& stage, HeadlessOptions options);
+
+    // Runs every frame; returns the exit code (0). Throws std::runtime_error when a screenshot
+    // cannot be written.
+    int run();
+
+    // Called after each tick with the frame number (for tests and tools).
+    void setAfterFrame(std::function<void(std::uint64_t)> callback) {
+        afterFrame_ = std::move(callback);
+    }
+
+  private:
+    void queueInput(std::uint64_t frame);
+
+    Runtime& runtime_;
+    Stage& stage_;
+    HeadlessOptions options_;
+    std::function<void(std::uint64_t)> afterFrame_;
+};
+
+}  // namespace rt

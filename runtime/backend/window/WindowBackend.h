@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "runtime/backend/window/SdlWindow.h"
+#include "runtime/render/Renderer.h"
+
+union SDL_Event;
+
+namespace rt {
+
+class Runtime;
+class Stage;
+
+struct WindowOptions {
+    std::string title = "bmx";
+    // Stop after this many frames (0: run until the window is closed).
+    std::uint64_t frames = 0;
+};
+
+// Runs the application in a resizable SDL window at the configured frame rate: SDL input is
+// queued for the start of the next tick (keys with the game's key codes, mouse and touch in
+// stage coordinates, focus changes and minimising as activate and deactivate), the stage is
+// rendered at its own size and the finished frame is stretched once to the window. F11 or
+// Alt+Enter toggles full screen; closing the window ends the run.
+class WindowBackend {
+  public:
+    // Opens the window; throws WindowError when there is no display.
+    WindowBackend(Runtime& runtime, Stage& stage, WindowOptions options);
+    ~WindowBackend();
+
+    // Returns the exit code (0).
+    int run();
+
+  private:
+    void handle(const SDL_Event& event);
+    void setActive(bool active);
+    std::int32_t touchId(std::int64_t finger, bool release);
+
+    Runtime& runtime_;
+    Stage& stage_;
+    WindowOptions options_;
+    SdlWindow window_;
+    Renderer renderer_;
+    bool quit_ = false;
+    bool active_ = true;
+    std::map<std::int64_t, std::int32_t> touchIds_;
+    std::int32_t nextTouchId_ = 0;
+};
+
+}  // namespace rt

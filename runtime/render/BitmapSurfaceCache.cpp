@@ -1,0 +1,32 @@
+#include "runtime/render/BitmapSurfaceCache.h"
+
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/PixelBuffer.h"
+
+namespace rt {
+
+cairo_surface_t* BitmapSurfaceCache::surfaceFor(const BitmapData& data) {
+    const auto& buffer = data.sharedPixels();
+    if (!buffer)
+        return nullptr;
+    Entry& entry = entries_[buffer.get()];
+    if (!entry.surface || entry.buffer.expired()) {
+        // The surface only reads the pixels; BitmapData writes them through its own copy rule.
+        auto* pixels = const_cast<unsigned char*>(buffer->data());
+        entry.surface.reset(cairo_image_surface_create_for_data(
+            pixels, CAIRO_FORMAT_ARGB32, buffer->width(), buffer->height(), buffer->stride()));
+        entry.buffer = buffer;
+        entry.version = data.version();
+    } else if (entry.version != data.version()) {
+        // Written in place by its only owner since the last frame.
+        cairo_surface_mark_dirty(entry.surface.get());
+        entry.version = data.version();
+    }
+    return entry.surface.get();
+}
+
+void BitmapSurfaceCache::prune() {
+    std::erase_if(entries_, [](const auto& item) { return item.second.buffer.expired(); });
+}
+
+}  // namespace rt

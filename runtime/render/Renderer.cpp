@@ -1,0 +1,366 @@
+#include "runtime/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <type_traits>
+#include <variant>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Graphics.h"
+#include "runtime/display/PixelBuffer.h"
+#include "runtime/display/PixelSnapping.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/SimpleButton.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+
+namespace rt {
+
+namespace {
+
+cairo_matrix_t toCairo(const Matrix& m) {
+    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
+}
+
+void setCairoMatrix(cairo_t* cr, const Matrix& m) {
+    const cairo_matrix_t cm = toCairo(m);
+    cairo_set_matrix(cr, &cm);
+}
+
+void setColor(cairo_t* cr, std::uint32_t rgb, double alpha) {
+    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
+                          (rgb & 0xff) / 255.0, alpha);
+}
+
+bool near(double a, double b) {
+    return std::abs(a - b) < 1e-3;
+}
+
+// The font files that ship with the program stand in for the families content asks for.
+std::string fontFamily(const std::string& requested) {
+    std::string name = requested;
+    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+    if (name.rfind("dejavu", 0) == 0)
+        return requested;
+    if (name == "_typewriter" || name.find("courier") != std::string::npos ||
+        name.find("mono") != std::string::npos) {
+        return "DejaVu Sans Mono";
+    }
+    if (name == "_serif" || name.find("times") != std::string::npos ||
+        name.find("georgia") != std::string::npos || name == "serif") {
+        return "DejaVu Serif";
+    }
+    return "DejaVu Sans";
+}
+
+std::optional<StrokeStyle> strokeStyle(const gfx::LineStyle& line) {
+    if (!line.hasLine())
+        return std::nullopt;
+    StrokeStyle style;
+    style.thickness = line.thickness;
+    style.color = line.color;
+    style.alpha = line.alpha;
+    style.caps = line.caps == "none"     ? LineCaps::None
+                 : line.caps == "square" ? LineCaps::Square
+                                         : LineCaps::Round;
+    style.joints = line.joints == "bevel"   ? LineJoints::Bevel
+                   : line.joints == "miter" ? LineJoints::Miter
+                                            : LineJoints::Round;
+    style.miterLimit = line.miterLimit;
+    style.scaled = line.scaleMode != "none";
+    return style;
+}
+
+// How far strokes reach beyond the drawing's bounds (which hold half of each line's
+// thickness), in the drawing's units: miter points, square caps, hairlines.
+double strokeOverhang(const Graphics& graphics) {
+    double overhang = 0.0;
+    for (const auto& command : graphics.commands()) {
+        if (const auto* line = std::get_if<gfx::LineStyle>(&command); line && line->hasLine()) {
+            overhang = std::max(overhang, line->thickness / 2 * std::max(line->miterLimit, 1.5));
+        }
+    }
+    return overhang;
+}
+
+}  // namespace
+
+Renderer::Renderer(int width, int height)
+    : width_(width),
+      height_(height),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      cr_(cairo_create(surface_.get())) {}
+
+void Renderer::render(const Stage& stage) {
+    cairo_t* cr = cr_.get();
+    cairo_identity_matrix(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    setColor(cr, stage.color(), 1.0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    drawChildren(stage, stage.matrix(), 1.0);
+    cairo_surface_flush(surface_.get());
+    bitmaps_.prune();
+    shapes_.endFrame();
+}
+
+void Renderer::draw(const DisplayObject& object, const Matrix& toFrame, double alpha) {
+    if (object.visible())
+        drawContent(object, toFrame, alpha * object.alpha());
+    cairo_surface_flush(surface_.get());
+}
+
+const std::uint8_t* Renderer::pixels() const {
+    return cairo_image_surface_get_data(surface_.get());
+}
+
+int Renderer::stride() const {
+    return cairo_image_surface_get_stride(surface_.get());
+}
+
+std::uint32_t Renderer::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return 0;
+    const auto* row = reinterpret_cast<const std::uint32_t*>(pixels() + y * stride());
+    return PixelBuffer::unpremultiply(row[x]);
+}
+
+void Renderer::writePng(const std::filesystem::path& path) const {
+    const cairo_status_t status = cairo_surface_write_to_png(surface_.get(), path.c_str());
+    if (status != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error("cannot write " + path.string() + ": " +
+                                 cairo_status_to_string(status));
+    }
+}
+
+bool Renderer::onFrame(double x, double y, double w, double h, const Matrix& device) const {
+    const Rectangle box = device.transformRect(Rectangle(x, y, w, h));
+    return box.right() >= -1.0 && box.x <= width_ + 1.0 && box.bottom() >= -1.0 &&
+           box.y <= height_ + 1.0;
+}
+
+void Renderer::drawObject(const DisplayObject& object, const Matrix& parent, double alpha) {
+    if (!object.visible())
+        return;
+    const double a = alpha * object.alpha();
+    if (a <= 0.0)
+        return;
+    drawContent(object, object.matrix().then(parent), a);
+}
+
+void Renderer::drawContent(const DisplayObject& object, const Matrix& device, double a) {
+    if (a <= 0.0)
+        return;
+    if (const auto* button = dynamic_cast<const SimpleButton*>(&object)) {
+        if (const auto& state = button->currentState())
+            drawObject(*state, device, a);
+    } else if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
+        drawBitmap(*bitmap, device, a);
+    } else if (const auto* field = dynamic_cast<const TextField*>(&object)) {
+        drawText(*field, device, a);
+    } else if (const auto* shape = dynamic_cast<const Shape*>(&object)) {
+        drawGraphics(shape->graphics(), device, a);
+    } else if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+        const auto* sprite = dynamic_cast<const Sprite*>(&object);
+        const Graphics* graphics =
+            sprite && !sprite->graphics().empty() ? &sprite->graphics() : nullptr;
+        // Group alpha: overlapping parts of a translucent container do not show through each other.
+        std::size_t items = graphics ? 1 : 0;
+        for (const auto& child : container->children()) {
+            if (child->visible() && child->alpha() > 0.0)
+                ++items;
+        }
+        const bool group = object.alpha() < 1.0 && items > 1;
+        if (!group) {
+            if (graphics)
+                drawGraphics(*graphics, device, a);
+            drawChildren(*container, device, a);
+            return;
+        }
+        const auto local = object.localBounds(true);
+        if (!local)
+            return;
+        double overhang = graphics ? strokeOverhang(*graphics) : 0.0;
+        const Rectangle box = device.transformRect(
+            Rectangle(local->x - overhang, local->y - overhang, local->width + 2 * overhang,
+                      local->height + 2 * overhang));
+        // Children's miter points may reach a little beyond their bounds too.
+        const double left = std::max(0.0, std::floor(box.x) - 8);
+        const double top = std::max(0.0, std::floor(box.y) - 8);
+        const double right = std::min<double>(width_, std::ceil(box.right()) + 8);
+        const double bottom = std::min<double>(height_, std::ceil(box.bottom()) + 8);
+        if (right <= left || bottom <= top)
+            return;
+        cairo_t* cr = cr_.get();
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, left, top, right - left, bottom - top);
+        cairo_clip(cr);
+        cairo_push_group(cr);
+        if (graphics)
+            drawGraphics(*graphics, device, 1.0);
+        drawChildren(*container, device, 1.0);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, a);
+        cairo_restore(cr);
+    }
+}
+
+void Renderer::drawChildren(const DisplayObjectContainer& container, const Matrix& device,
+                            double alpha) {
+    for (const auto& child : container.children())
+        drawObject(*child, device, alpha);
+}
+
+void Renderer::drawGraphics(const Graphics& graphics, const Matrix& device, double alpha) {
+    if (graphics.empty())
+        return;
+    const auto bounds = graphics.bounds(true);
+    if (!bounds)
+        return;
+    const double overhang = strokeOverhang(graphics);
+    if (!onFrame(bounds->x - overhang, bounds->y - overhang, bounds->width + 2 * overhang,
+                 bounds->height + 2 * overhang, device)) {
+        return;
+    }
+    auto paint = [&](cairo_t* cr, const Matrix& m) {
+        const double w = cr == cr_.get() ? width_ : 1e9;  // an image of the cache is all visible
+        painter_.begin(cr, toCairo(m), alpha, w, cr == cr_.get() ? height_ : 1e9);
+        for (const auto& command : graphics.commands()) {
+            std::visit(
+                [&](const auto& c) {
+                    using T = std::decay_t<decltype(c)>;
+                    if constexpr (std::is_same_v<T, gfx::LineStyle>) {
+                        painter_.lineStyle(strokeStyle(c));
+                    } else if constexpr (std::is_same_v<T, gfx::BeginFill>) {
+                        FillStyle fill;
+                        fill.color = c.color;
+                        fill.alpha = c.alpha;
+                        painter_.beginFill(fill);
+                    } else if constexpr (std::is_same_v<T, gfx::BeginBitmapFill>) {
+                        FillStyle fill;
+                        fill.bitmap = c.bitmap ? bitmaps_.surfaceFor(*c.bitmap) : nullptr;
+                        fill.alpha = fill.bitmap ? 1.0 : 0.0;  // a disposed bitmap fills nothing
+                        fill.matrix = toCairo(c.matrix);
+                        fill.repeat = c.repeat;
+                        fill.smooth = c.smooth;
+                        painter_.beginFill(fill);
+                    } else if constexpr (std::is_same_v<T, gfx::EndFill>) {
+                        painter_.endFill();
+                    } else if constexpr (std::is_same_v<T, gfx::MoveTo>) {
+                        painter_.moveTo(c.x, c.y);
+                    } else if constexpr (std::is_same_v<T, gfx::LineTo>) {
+                        painter_.lineTo(c.x, c.y);
+                    } else if constexpr (std::is_same_v<T, gfx::CurveTo>) {
+                        painter_.curveTo(c.cx, c.cy, c.x, c.y);
+                    } else if constexpr (std::is_same_v<T, gfx::DrawRect>) {
+                        painter_.drawRect(c.x, c.y, c.width, c.height);
+                    } else if constexpr (std::is_same_v<T, gfx::DrawRoundRect>) {
+                        const double eh =
+                            std::isnan(c.ellipseHeight) ? c.ellipseWidth : c.ellipseHeight;
+                        painter_.drawRoundRect(c.x, c.y, c.width, c.height, c.ellipseWidth, eh);
+                    } else if constexpr (std::is_same_v<T, gfx::DrawCircle>) {
+                        painter_.drawCircle(c.x, c.y, c.radius);
+                    } else if constexpr (std::is_same_v<T, gfx::DrawEllipse>) {
+                        painter_.drawEllipse(c.x, c.y, c.width, c.height);
+                    }
+                },
+                command);
+        }
+        painter_.end();
+    };
+    if (shapes_.draw(cr_.get(), graphics, device, alpha, paint))
+        return;
+    paint(cr_.get(), device);
+}
+
+void Renderer::drawBitmap(const Bitmap& bitmap, const Matrix& device, double alpha) {
+    const auto& data = bitmap.bitmapData();
+    if (!data || data->disposed())
+        return;
+    const int w = data->width();
+    const int h = data->height();
+    if (!onFrame(0, 0, w, h, device))
+        return;
+    cairo_surface_t* surface = bitmaps_.surfaceFor(*data);
+    if (!surface)
+        return;
+
+    cairo_t* cr = cr_.get();
+    const bool unscaled =
+        near(device.a, 1) && near(device.d, 1) && near(device.b, 0) && near(device.c, 0);
+    const std::string& snapping = bitmap.pixelSnapping();
+    const bool snap =
+        snapping == PixelSnapping::ALWAYS || (snapping == PixelSnapping::AUTO && unscaled);
+    cairo_save(cr);
+    if (unscaled && (snap || !bitmap.smoothing())) {
+        // Whole pixels: a plain copy of the bitmap's rows.
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, surface, std::round(device.tx), std::round(device.ty));
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    } else {
+        Matrix m = device;
+        if (snap || !bitmap.smoothing()) {
+            m.tx = std::round(m.tx);
+            m.ty = std::round(m.ty);
+        }
+        setCairoMatrix(cr, m);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr),
+                                 bitmap.smoothing() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    }
+    if (alpha >= 1.0) {
+        cairo_paint(cr);
+    } else {
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_restore(cr);
+}
+
+void Renderer::drawText(const TextField& field, const Matrix& device, double alpha) {
+    const double w = field.boxWidth();
+    const double h = field.boxHeight();
+    if (!onFrame(0, 0, w, h, device))
+        return;
+    cairo_t* cr = cr_.get();
+    cairo_save(cr);
+    setCairoMatrix(cr, device);
+    if (field.background()) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        setColor(cr, field.backgroundColor(), alpha);
+        cairo_fill(cr);
+    }
+    const TextFormat& format = field.textFormat();
+    TextBox box;
+    box.text = field.text();
+    box.font = fontFamily(format.font.value_or("Times New Roman"));
+    box.sizePx = format.size.value_or(12.0);
+    box.color = format.color.value_or(0);
+    box.bold = format.bold.value_or(false);
+    const std::string align = format.align.value_or(TextFormatAlign::LEFT);
+    box.align = align == TextFormatAlign::CENTER  ? TextBox::Align::Center
+                : align == TextFormatAlign::RIGHT ? TextBox::Align::Right
+                                                  : TextBox::Align::Left;
+    box.width = w;
+    box.height = h;
+    box.wordWrap = field.wordWrap();
+    text_.paint(cr, box, alpha);
+    if (field.border()) {
+        cairo_identity_matrix(cr);
+        double x0 = 0, y0 = 0, x1 = w, y1 = h;
+        cairo_matrix_t m = toCairo(device);
+        cairo_matrix_transform_point(&m, &x0, &y0);
+        cairo_matrix_transform_point(&m, &x1, &y1);
+        cairo_rectangle(cr, std::round(x0) + 0.5, std::round(y0) + 0.5, std::round(x1 - x0),
+                        std::round(y1 - y0));
+        setColor(cr, 0x000000, alpha);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace rt

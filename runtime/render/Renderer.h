@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "runtime/geom/Matrix.h"
+#include "runtime/render/BitmapSurfaceCache.h"
+#include "runtime/render/CairoPtr.h"
+#include "runtime/render/GraphicsPainter.h"
+#include "runtime/render/ShapeCache.h"
+#include "runtime/render/TextPainter.h"
+
+namespace rt {
+
+class Bitmap;
+class DisplayObject;
+class DisplayObjectContainer;
+class Graphics;
+class Stage;
+class TextField;
+
+// Draws the display list into a fixed-size ARGB32 frame (the stage's 800 x 480), the same way
+// in a window and headless. Objects whose bounds miss the frame are skipped; a container with
+// alpha below 1 and more than one thing to draw is composited as one group, any other alpha
+// multiplies into what is drawn.
+class Renderer {
+  public:
+    explicit Renderer(int width = 800, int height = 480);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears the frame to the stage colour and draws the stage's display list.
+    void render(const Stage& stage);
+    // Draws one object (and what it contains) over the current frame with the given matrix
+    // from its own space to the frame.
+    void draw(const DisplayObject& object, const Matrix& toFrame, double alpha = 1.0);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    cairo_surface_t* surface() const { return surface_.get(); }
+    // Rows of native-endian premultiplied 0xAARRGGBB words, stride() bytes apart.
+    const std::uint8_t* pixels() const;
+    int stride() const;
+    // Straight (not premultiplied) 0xAARRGGBB of one frame pixel.
+    std::uint32_t pixel(int x, int y) const;
+    // Throws std::runtime_error naming the path when the file cannot be written.
+    void writePng(const std::filesystem::path& path) const;
+
+  private:
+    void drawObject(const DisplayObject& object, const Matrix& parent, double alpha);
+    // device: the object's own space to the frame; alpha: its accumulated alpha.
+    void drawContent(const DisplayObject& object, const Matrix& device, double alpha);
+    void drawChildren(const DisplayObjectContainer& container, const Matrix& device, double alpha);
+    void drawGraphics(const Graphics& graphics, const Matrix& device, double alpha);
+    void drawBitmap(const Bitmap& bitmap, const Matrix& device, double alpha);
+    void drawText(const TextField& field, const Matrix& device, double alpha);
+    // Whether a local box, mapped to the frame, can touch it (a pixel of margin for
+    // antialiasing and hairlines).
+    bool onFrame(double x, double y, double w, double h, const Matrix& device) const;
+
+    int width_;
+    int height_;
+    CairoSurfacePtr surface_;
+    CairoContextPtr cr_;
+    BitmapSurfaceCache bitmaps_;
+    ShapeCache shapes_;
+    GraphicsPainter painter_;
+    TextPainter text_;
+};
+
+}  // namespace rt

@@ -1,0 +1,162 @@
+#include "runtime/render/ShapeCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
+#include "runtime/display/Graphics.h"
+
+namespace rt {
+
+namespace {
+
+// Drawings with more commands than this are not repeated decorations.
+constexpr std::size_t maxCommands = 32;
+// Images larger than this (frame pixels per side) are not worth keeping.
+constexpr double maxSide = 192.0;
+// Frames an unused image is kept.
+constexpr std::uint64_t keepFrames = 60;
+constexpr std::size_t maxImages = 512;
+
+double styleCode(const std::string& s) {
+    double code = 0;
+    for (char c : s)
+        code = code * 31 + static_cast<unsigned char>(c);
+    return code;
+}
+
+}  // namespace
+
+std::size_t ShapeCache::KeyHash::operator()(const Key& k) const {
+    std::uint64_t h = 1469598103934665603ull;
+    for (double v : k.values) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+bool ShapeCache::makeKey(const Graphics& graphics, const Matrix& device, double alpha, Key& key,
+                         double& strokeReach) {
+    const auto& commands = graphics.commands();
+    if (commands.empty() || commands.size() > maxCommands)
+        return false;
+    const double fracX = std::round((device.tx - std::floor(device.tx)) * 256) / 256;
+    const double fracY = std::round((device.ty - std::floor(device.ty)) * 256) / 256;
+    auto& v = key.values;
+    v.assign({device.a, device.b, device.c, device.d, fracX, fracY, alpha});
+    bool stroked = false;
+    strokeReach = 0;
+    for (const auto& command : commands) {
+        v.push_back(static_cast<double>(command.index()));
+        bool cacheable = true;
+        std::visit(
+            [&](const auto& c) {
+                using T = std::decay_t<decltype(c)>;
+                if constexpr (std::is_same_v<T, gfx::LineStyle>) {
+                    if (c.hasLine()) {
+                        stroked = true;
+                        strokeReach =
+                            std::max(strokeReach, c.thickness / 2 * std::max(c.miterLimit, 2.0));
+                    }
+                    v.insert(v.end(),
+                             {c.hasLine() ? c.thickness : -1.0, static_cast<double>(c.color),
+                              c.alpha, static_cast<double>(c.pixelHinting), styleCode(c.scaleMode),
+                              styleCode(c.caps), styleCode(c.joints), c.miterLimit});
+                } else if constexpr (std::is_same_v<T, gfx::BeginFill>) {
+                    v.insert(v.end(), {static_cast<double>(c.color), c.alpha});
+                } else if constexpr (std::is_same_v<T, gfx::BeginBitmapFill>) {
+                    cacheable = false;  // its pixels may change under the same key
+                } else if constexpr (std::is_same_v<T, gfx::EndFill>) {
+                } else if constexpr (std::is_same_v<T, gfx::MoveTo> ||
+                                     std::is_same_v<T, gfx::LineTo>) {
+                    v.insert(v.end(), {c.x, c.y});
+                } else if constexpr (std::is_same_v<T, gfx::CurveTo>) {
+                    v.insert(v.end(), {c.cx, c.cy, c.x, c.y});
+                } else if constexpr (std::is_same_v<T, gfx::DrawRect> ||
+                                     std::is_same_v<T, gfx::DrawEllipse>) {
+                    v.insert(v.end(), {c.x, c.y, c.width, c.height});
+                } else if constexpr (std::is_same_v<T, gfx::DrawRoundRect>) {
+                    v.insert(v.end(),
+                             {c.x, c.y, c.width, c.height, c.ellipseWidth, c.ellipseHeight});
+                } else if constexpr (std::is_same_v<T, gfx::DrawCircle>) {
+                    v.insert(v.end(), {c.x, c.y, c.radius});
+                }
+            },
+            command);
+        if (!cacheable)
+            return false;
+    }
+    return stroked;
+}
+
+bool ShapeCache::draw(cairo_t* cr, const Graphics& graphics, const Matrix& device, double alpha,
+                      const Paint& paint) {
+    Key key;
+    double reach = 0;
+    if (!makeKey(graphics, device, alpha, key, reach))
+        return false;
+    const double originX = std::floor(device.tx);
+    const double originY = std::floor(device.ty);
+
+    auto found = images_.find(key);
+    if (found == images_.end()) {
+        auto [seen, fresh] = seen_.try_emplace(key, frame_);
+        const bool repeated = !fresh && seen->second + 1 >= frame_;
+        seen->second = frame_;
+        if (!repeated)
+            return false;
+
+        // The drawing placed at its position within a pixel, relative to its whole-pixel origin.
+        Matrix local = device;
+        local.tx = key.values[4];
+        local.ty = key.values[5];
+        const auto bounds = graphics.bounds(true);
+        if (!bounds)
+            return false;
+        const double scale =
+            std::max(std::hypot(device.a, device.b), std::hypot(device.c, device.d));
+        const double margin = reach * scale + 2.0;
+        const Rectangle box = local.transformRect(*bounds);
+        if (box.width + 2 * margin > maxSide || box.height + 2 * margin > maxSide)
+            return false;
+        const int left = static_cast<int>(std::floor(box.x - margin));
+        const int top = static_cast<int>(std::floor(box.y - margin));
+        const int w = static_cast<int>(std::ceil(box.right() + margin)) - left;
+        const int h = static_cast<int>(std::ceil(box.bottom() + margin)) - top;
+        if (images_.size() >= maxImages)
+            return false;
+
+        Image image;
+        image.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        image.dx = left;
+        image.dy = top;
+        CairoContextPtr imageCr(cairo_create(image.surface.get()));
+        local.tx -= left;
+        local.ty -= top;
+        paint(imageCr.get(), local);
+        imageCr.reset();
+        cairo_surface_flush(image.surface.get());
+        seen_.erase(key);
+        found = images_.emplace(std::move(key), std::move(image)).first;
+    }
+    Image& image = found->second;
+    image.lastUsed = frame_;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, image.surface.get(), originX + image.dx, originY + image.dy);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return true;
+}
+
+void ShapeCache::endFrame() {
+    std::erase_if(images_,
+                  [&](const auto& item) { return item.second.lastUsed + keepFrames < frame_; });
+    std::erase_if(seen_, [&](const auto& item) { return item.second + 1 < frame_; });
+    ++frame_;
+}
+
+}  // namespace rt

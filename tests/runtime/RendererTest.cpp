@@ -1,0 +1,310 @@
+#include "runtime/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/SimpleButton.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
+
+namespace {
+
+constexpr std::uint32_t white = 0xFFFFFFFF;
+constexpr std::uint32_t red = 0xFFFF0000;
+constexpr std::uint32_t blue = 0xFF0000FF;
+
+std::shared_ptr<rt::Shape> rect(double x, double y, double w, double h, std::uint32_t color) {
+    auto shape = std::make_shared<rt::Shape>();
+    shape->graphics().beginFill(color);
+    shape->graphics().drawRect(x, y, w, h);
+    shape->graphics().endFill();
+    return shape;
+}
+
+// Each channel within `tolerance` levels.
+bool near(std::uint32_t a, std::uint32_t b, int tolerance = 1) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        if (std::abs(static_cast<int>((a >> shift) & 0xff) -
+                     static_cast<int>((b >> shift) & 0xff)) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class RendererTest : public testing::Test {
+  protected:
+    std::uint32_t at(int x, int y) { return renderer_.pixel(x, y); }
+    void render() { renderer_.render(stage_); }
+
+    rt::Stage stage_;  // white by default
+    rt::Renderer renderer_;
+};
+
+TEST_F(RendererTest, ClearsToTheStageColourAndFillsARect) {
+    stage_.setColor(0x102030);
+    stage_.addChild(rect(10, 20, 30, 40, 0xFF0000));
+    render();
+    EXPECT_EQ(renderer_.width(), 800);
+    EXPECT_EQ(renderer_.height(), 480);
+    EXPECT_EQ(at(0, 0), 0xFF102030u);
+    EXPECT_EQ(at(10, 20), red);
+    EXPECT_EQ(at(39, 59), red);
+    EXPECT_EQ(at(40, 59), 0xFF102030u);
+    EXPECT_EQ(at(799, 479), 0xFF102030u);
+}
+
+TEST_F(RendererTest, StrokedCircleKeepsItsCentreEmpty) {
+    auto ring = stage_.addChild(std::make_shared<rt::Shape>());
+    ring->graphics().lineStyle(6, 0x0000FF);
+    ring->graphics().drawCircle(0, 0, 50);
+    ring->setX(200);
+    ring->setY(200);
+    render();
+    EXPECT_EQ(at(200, 200), white);
+    EXPECT_EQ(at(250, 200), blue);
+    EXPECT_EQ(at(200, 150), blue);
+    EXPECT_EQ(at(146, 200), white);  // beyond the 3 px half thickness
+    EXPECT_EQ(at(200, 256), white);
+}
+
+TEST_F(RendererTest, ConcatenatesParentAndChildTransforms) {
+    auto parent = stage_.addChild(std::make_shared<rt::Sprite>());
+    parent->setX(100);
+    parent->setY(100);
+    parent->setScaleX(2);
+    parent->setScaleY(2);
+    auto child = parent->addChild(rect(0, 0, 20, 10, 0xFF0000));
+    child->setX(10);
+    child->setRotation(90);  // the rect now spans x -10..0, y 0..20 of the parent
+    render();
+    // Stage: x 100 + 2 * (10 - 10 .. 10) = 100..120, y 100..140.
+    EXPECT_EQ(at(105, 105), red);
+    EXPECT_EQ(at(118, 138), red);
+    EXPECT_EQ(at(122, 120), white);
+    EXPECT_EQ(at(110, 142), white);
+    EXPECT_EQ(at(98, 120), white);
+}
+
+TEST_F(RendererTest, AlphaIsPerItemUnlessAContainerHoldsSeveral) {
+    // One child: its alpha multiplies down.
+    auto single = stage_.addChild(std::make_shared<rt::Sprite>());
+    single->setAlpha(0.5);
+    single->addChild(rect(0, 0, 40, 40, 0xFF0000));
+    // Two overlapping children: composited as one group, so the overlap is not darker.
+    auto group = stage_.addChild(std::make_shared<rt::Sprite>());
+    group->setAlpha(0.5);
+    group->setX(100);
+    group->addChild(rect(0, 0, 40, 40, 0xFF0000));
+    group->addChild(rect(20, 0, 40, 40, 0x0000FF));
+    // Hidden objects draw nothing.
+    auto hidden = stage_.addChild(rect(200, 0, 40, 40, 0x000000));
+    hidden->setVisible(false);
+    render();
+    EXPECT_TRUE(near(at(20, 20), 0xFFFF8080)) << std::hex << at(20, 20);
+    EXPECT_TRUE(near(at(110, 20), 0xFFFF8080)) << std::hex << at(110, 20);
+    EXPECT_TRUE(near(at(130, 20), 0xFF8080FF)) << std::hex << at(130, 20);  // blue over, not mixed
+    EXPECT_TRUE(near(at(150, 20), 0xFF8080FF)) << std::hex << at(150, 20);
+    EXPECT_EQ(at(220, 20), white);
+}
+
+// A 2 x 2 image: red, blue / blue, red.
+std::shared_ptr<rt::BitmapData> checker() {
+    auto data = std::make_shared<rt::BitmapData>(2, 2, false, 0xFFFF0000);
+    data->setPixel32(1, 0, 0xFF0000FF);
+    data->setPixel32(0, 1, 0xFF0000FF);
+    return data;
+}
+
+TEST_F(RendererTest, BitmapsWithoutSmoothingStayCrispAndWithItBlend) {
+    auto crisp = stage_.addChild(std::make_shared<rt::Bitmap>(checker()));
+    crisp->setX(10.4);  // whole pixels: drawn at x 10
+    crisp->setY(10);
+    auto scaled = stage_.addChild(std::make_shared<rt::Bitmap>(checker()));
+    scaled->setX(100);
+    scaled->setY(100);
+    scaled->setScaleX(20);
+    scaled->setScaleY(20);
+    auto smooth = stage_.addChild(std::make_shared<rt::Bitmap>(checker(), "auto", true));
+    smooth->setX(200);
+    smooth->setY(100);
+    smooth->setScaleX(20);
+    smooth->setScaleY(20);
+    render();
+    EXPECT_EQ(at(10, 10), red);
+    EXPECT_EQ(at(11, 10), blue);
+    EXPECT_EQ(at(10, 11), blue);
+    EXPECT_EQ(at(12, 10), white);
+    // Nearest neighbour: exact source colours up to the cell edge.
+    EXPECT_EQ(at(119, 105), red);
+    EXPECT_EQ(at(120, 105), blue);
+    EXPECT_EQ(at(139, 139), red);
+    // Smoothed: colours in between near the cell edge.
+    const std::uint32_t mixed = at(220, 110);
+    EXPECT_GT(mixed & 0xFF, 0x20u) << std::hex << mixed;
+    EXPECT_GT((mixed >> 16) & 0xFF, 0x20u) << std::hex << mixed;
+}
+
+TEST_F(RendererTest, BitmapChangesAndDisposalShowOnTheNextFrame) {
+    auto data = checker();
+    auto bitmap = stage_.addChild(std::make_shared<rt::Bitmap>(data));
+    render();
+    EXPECT_EQ(at(0, 0), red);
+    data->setPixel32(0, 0, 0xFF00FF00);
+    render();
+    EXPECT_EQ(at(0, 0), 0xFF00FF00u);
+    data->dispose();
+    render();
+    EXPECT_EQ(at(0, 0), white);
+}
+
+TEST_F(RendererTest, RepeatingBitmapFillFollowsItsMatrix) {
+    auto hill = stage_.addChild(std::make_shared<rt::Shape>());
+    rt::Matrix m(10, 0, 0, 10, 5, 0);  // each image pixel 10 x 10, shifted right by 5
+    hill->graphics().beginBitmapFill(checker(), m, true, false);
+    hill->graphics().drawRect(0, 0, 100, 100);
+    hill->graphics().endFill();
+    hill->setY(50);
+    render();
+    EXPECT_EQ(at(7, 52), red);
+    EXPECT_EQ(at(17, 52), blue);
+    EXPECT_EQ(at(2, 52), blue);  // repeated left of the origin
+    EXPECT_EQ(at(27, 72), red);
+    EXPECT_EQ(at(97, 142), red);  // 9 cells right and down of (0, 0)... (9+9) even
+    EXPECT_EQ(at(150, 60), white);
+}
+
+TEST_F(RendererTest, ButtonShowsItsCurrentState) {
+    auto button = stage_.addChild(std::make_shared<rt::SimpleButton>(
+        rect(0, 0, 50, 50, 0xFF0000), rect(0, 0, 50, 50, 0x00FF00), rect(0, 0, 50, 50, 0x0000FF),
+        rect(0, 0, 50, 50, 0)));
+    button->setX(100);
+    render();
+    EXPECT_EQ(at(125, 25), red);
+    stage_.injectMouseMove(125, 25);
+    render();
+    EXPECT_EQ(at(125, 25), 0xFF00FF00u);
+    stage_.injectMouseDown(125, 25);
+    render();
+    EXPECT_EQ(at(125, 25), blue);
+}
+
+// The horizontal extent of dark pixels in a row band, or {-1, -1}.
+std::pair<int, int> inkSpan(const rt::Renderer& r, int top, int bottom) {
+    int first = -1, last = -1;
+    for (int x = 0; x < r.width(); ++x) {
+        for (int y = top; y < bottom; ++y) {
+            if ((r.pixel(x, y) & 0xFF) < 0x80) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST_F(RendererTest, TextIsDrawnAlignedInItsBox) {
+    const char* aligns[] = {"left", "center", "right"};
+    std::vector<std::shared_ptr<rt::TextField>> fields;
+    for (int i = 0; i < 3; ++i) {
+        auto field = stage_.addChild(std::make_shared<rt::TextField>());
+        rt::TextFormat format("DejaVu Sans", 20, 0x000000);
+        format.align = aligns[i];
+        field->setDefaultTextFormat(format);
+        field->setText("Wheelie");
+        field->setX(100);
+        field->setY(40 + i * 60);
+        field->setWidth(400);
+        field->setHeight(40);
+    }
+    render();
+    const auto left = inkSpan(renderer_, 40, 80);
+    const auto centre = inkSpan(renderer_, 100, 140);
+    const auto right = inkSpan(renderer_, 160, 200);
+    ASSERT_GE(left.first, 0);
+    ASSERT_GE(centre.first, 0);
+    ASSERT_GE(right.first, 0);
+    EXPECT_NEAR(left.first, 102, 3);  // 2 px gutter
+    EXPECT_NEAR(right.second, 497, 3);
+    EXPECT_NEAR((centre.first + centre.second) / 2.0, 300, 3);
+    // Same text, same width wherever it is placed.
+    EXPECT_NEAR(left.second - left.first, right.second - right.first, 1);
+}
+
+TEST_F(RendererTest, SkippingWhatIsOffTheFrameChangesNoVisiblePixel) {
+    // Objects inside, across and outside the frame edges; a larger frame culls less.
+    auto world = stage_.addChild(std::make_shared<rt::Sprite>());
+    world->setX(-1000.25);
+    auto ground = world->addChild(std::make_shared<rt::Shape>());
+    ground->graphics().lineStyle(4, 0x222222);
+    ground->graphics().beginBitmapFill(checker(), rt::Matrix(8, 0, 0, 8, 0, 0));
+    ground->graphics().moveTo(0, 480);
+    for (int i = 0; i <= 400; ++i)
+        ground->graphics().lineTo(i * 10.0, 300 + 50 * std::sin(i * 0.1));
+    ground->graphics().lineTo(4000, 480);
+    for (int i = 0; i < 60; ++i) {
+        auto ring = world->addChild(std::make_shared<rt::Shape>());
+        ring->graphics().lineStyle(3, 0x0000FF);
+        ring->graphics().drawCircle(0, 0, 20);
+        ring->setX(900 + i * 37.5);
+        ring->setY(100 + (i % 7) * 30);
+        auto bitmap = world->addChild(std::make_shared<rt::Bitmap>(checker()));
+        bitmap->setX(880 + i * 41);
+        bitmap->setY(60 + (i % 5) * 70);
+        bitmap->setScaleX(6);
+        bitmap->setScaleY(6);
+    }
+    render();
+    rt::Renderer large(1600, 960);
+    large.render(stage_);
+    int worst = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const std::uint32_t a = at(x, y), b = large.pixel(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xff) -
+                                                 static_cast<int>((b >> shift) & 0xff)));
+            }
+        }
+    }
+    // Antialiased edges may differ by a few levels (see the vector painter's test).
+    EXPECT_LE(worst, 32);
+}
+
+TEST_F(RendererTest, RepeatedOutlinesLookTheSameFromTheCache) {
+    for (int i = 0; i < 40; ++i) {
+        auto ring = stage_.addChild(std::make_shared<rt::Shape>());
+        ring->graphics().lineStyle(3, 0x0000FF, 0.8);
+        ring->graphics().beginFill(0xFFFF00);
+        ring->graphics().drawCircle(0, 0, 15);
+        ring->setX(20 + (i % 10) * 40 + 0.5);
+        ring->setY(20 + (i / 10) * 40);
+    }
+    render();  // drawn directly (first sight)
+    std::vector<std::uint32_t> direct;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 420; ++x)
+            direct.push_back(at(x, y));
+    }
+    render();  // from cached images
+    render();
+    int differing = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 420; ++x) {
+            if (!near(direct[y * 420 + x], at(x, y), 2))
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
