@@ -1,0 +1,108 @@
+// Runs the built bmx executable the way a player, a script or CI does.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode;
+    std::string output;  // stdout and stderr
+};
+
+class BmxCommandLine : public testing::Test {
+  protected:
+    BmxCommandLine() : dir_(fs::temp_directory_path() / ("bmx-e2e-" + std::to_string(getpid()))) {
+        fs::create_directories(dir_);
+    }
+    ~BmxCommandLine() override { fs::remove_all(dir_); }
+
+    Result run(const std::string& arguments, const std::string& prefix = "") {
+        const fs::path log = dir_ / "output.txt";
+        const std::string command = prefix + " " + std::string(BMX_BINARY_DIR) + "/app/bmx " +
+                                    arguments + " >" + log.string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    }
+
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name) << text;
+    }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(BmxCommandLine, HeadlessRunWritesAFullSizeScreenshot) {
+    const Result r = run("--headless --frames 60 --screenshot 30:" + path("x.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path("x.png").c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), 800);
+    EXPECT_EQ(cairo_image_surface_get_height(image), 480);
+    cairo_surface_destroy(image);
+}
+
+TEST_F(BmxCommandLine, HeadlessRunFollowsAnInputFile) {
+    write("moves.txt",
+          "# a short ride\n2 keydown 38\n3 keyup 38\n4 click 680 224\n5 deactivate\n6 activate\n");
+    const Result r = run("--headless --input " + path("moves.txt") + " --seed 7 --fps 60");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST_F(BmxCommandLine, BadInputFileStopsBeforeAnythingRuns) {
+    write("moves.txt", "1 keydown 32\n\n5 jump 3\n");
+    const Result r = run("--headless --frames 10 --input " + path("moves.txt") +
+                         " --screenshot 1:" + path("never.png"));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find(path("moves.txt") + ":3:"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(path("never.png")));
+}
+
+TEST_F(BmxCommandLine, UsageErrorsExitWithCodeTwo) {
+    for (const std::string args :
+         {"--frames 0", "--frames many", "--fps 0", "--bogus",
+          "--headless --frames 5 --screenshot 6:" + path("late.png"), "--headless --screenshot 3",
+          "--input " + path("missing.txt") + " --headless", "--screenshot 3:" + path("a.png")}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
+    }
+}
+
+TEST_F(BmxCommandLine, HelpListsEveryFlag) {
+    const Result r = run("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* flag : {"--headless", "--frames", "--input", "--screenshot", "--fps", "--seed",
+                             "--data-dir", "--device", "--server"}) {
+        EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+    }
+}
+
+TEST_F(BmxCommandLine, WindowWithoutADisplaySaysToUseHeadless) {
+    const Result r = run("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+TEST_F(BmxCommandLine, WindowOpensUnderAVirtualDisplay) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const Result r = run("--frames 30 --fps 60", "SDL_AUDIODRIVER=dummy xvfb-run -a");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+}  // namespace

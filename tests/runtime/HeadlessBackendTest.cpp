@@ -1,0 +1,159 @@
+#include "runtime/backend/headless/HeadlessBackend.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/core/NativeApplication.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Sprite.h"
+#include "runtime/display/Stage.h"
+#include "runtime/events/KeyboardEvent.h"
+#include "runtime/events/MouseEvent.h"
+#include "runtime/events/TouchEvent.h"
+#include "runtime/ui/Multitouch.h"
+#include "runtime/ui/MultitouchInputMode.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeadlessBackendTest : public testing::Test {
+  protected:
+    HeadlessBackendTest() : runtime_(rt::RuntimeOptions{}) {}
+
+    rt::InputScript script(const std::string& text) {
+        std::istringstream in(text);
+        return rt::InputScript::parse(in, "test.txt");
+    }
+
+    rt::Runtime runtime_;
+    rt::Stage stage_;
+    std::vector<std::string> log_;
+};
+
+TEST_F(HeadlessBackendTest, DeliversEachFramesInputAtTheStartOfItsTick) {
+    auto target = stage_.addChild(std::make_shared<rt::Sprite>());
+    target->graphics().beginFill(0xFF0000);
+    target->graphics().drawRect(100, 100, 50, 50);
+    auto frameOf = [this] { return std::to_string(runtime_.frameCount()); };
+    stage_.addEventListener(rt::KeyboardEvent::KEY_DOWN, [&](rt::Event& e) {
+        auto& key = static_cast<rt::KeyboardEvent&>(e);
+        log_.push_back(frameOf() + " keydown " + std::to_string(key.keyCode) + " " +
+                       std::to_string(key.charCode));
+    });
+    stage_.addEventListener(rt::KeyboardEvent::KEY_UP, [&](rt::Event& e) {
+        log_.push_back(frameOf() + " keyup " +
+                       std::to_string(static_cast<rt::KeyboardEvent&>(e).keyCode));
+    });
+    target->addEventListener(rt::MouseEvent::CLICK,
+                             [&](rt::Event&) { log_.push_back(frameOf() + " click"); });
+    stage_.addEventListener(rt::Event::ENTER_FRAME,
+                            [&](rt::Event&) { log_.push_back(frameOf() + " enterFrame"); });
+    auto app = rt::NativeApplication::nativeApplication();
+    auto onActivate = app->addEventListener(
+        rt::Event::ACTIVATE, [&](rt::Event&) { log_.push_back(frameOf() + " activate"); });
+    auto onDeactivate = app->addEventListener(
+        rt::Event::DEACTIVATE, [&](rt::Event&) { log_.push_back(frameOf() + " deactivate"); });
+
+    rt::HeadlessOptions options;
+    options.frames = 4;
+    options.input = script(
+        "2 keydown 65\n"
+        "2 click 120 120\n"
+        "2 click 10 10  # misses the target\n"
+        "3 deactivate\n"
+        "3 keyup 65\n"
+        "4 activate\n"
+        "9 keydown 32  # after the last frame: never delivered\n");
+    EXPECT_EQ(rt::HeadlessBackend(runtime_, stage_, std::move(options)).run(), 0);
+    app->removeEventListener(onActivate);
+    app->removeEventListener(onDeactivate);
+
+    const std::vector<std::string> expected = {
+        "1 enterFrame", "2 keydown 65 97", "2 click",    "2 enterFrame", "3 deactivate",
+        "3 keyup 65",   "3 enterFrame",    "4 activate", "4 enterFrame",
+    };
+    EXPECT_EQ(log_, expected);
+}
+
+TEST_F(HeadlessBackendTest, DeliversTouchesInStageCoordinates) {
+    rt::Multitouch::setInputMode(rt::MultitouchInputMode::TOUCH_POINT);
+    auto pad = stage_.addChild(std::make_shared<rt::Sprite>());
+    pad->graphics().beginFill(0);
+    pad->graphics().drawRect(0, 0, 100, 100);
+    for (const char* type :
+         {rt::TouchEvent::TOUCH_BEGIN, rt::TouchEvent::TOUCH_MOVE, rt::TouchEvent::TOUCH_END}) {
+        pad->addEventListener(type, [&, type](rt::Event& e) {
+            auto& touch = static_cast<rt::TouchEvent&>(e);
+            std::ostringstream line;
+            line << runtime_.frameCount() << " " << type << " " << touch.touchPointID << " "
+                 << touch.stageX << "," << touch.stageY;
+            log_.push_back(line.str());
+        });
+    }
+    rt::HeadlessOptions options;
+    options.input = script("1 touchbegin 3 10 20.5\n2 touchmove 3 30 40\n2 touchend 3 30 40\n");
+    EXPECT_EQ(options.frameCount(), 2u);
+    rt::HeadlessBackend(runtime_, stage_, std::move(options)).run();
+    rt::Multitouch::setInputMode(rt::MultitouchInputMode::GESTURE);
+    const std::vector<std::string> expected = {"1 touchBegin 3 10,20.5", "2 touchMove 3 30,40",
+                                               "2 touchEnd 3 30,40"};
+    EXPECT_EQ(log_, expected);
+}
+
+TEST_F(HeadlessBackendTest, WritesScreenshotsOfTheAskedFrames) {
+    auto box = stage_.addChild(std::make_shared<rt::Shape>());
+    box->graphics().beginFill(0x00FF00);
+    box->graphics().drawRect(0, 0, 10, 10);
+    // Moves 10 px right every frame, so each screenshot shows its own frame.
+    box->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) { box->setX(box->x() + 10); });
+
+    const fs::path dir = fs::temp_directory_path() / "bmx-headless-test";
+    fs::create_directories(dir);
+    rt::HeadlessOptions options;
+    options.frames = 5;
+    options.screenshots = {{2, dir / "two.png"}, {5, dir / "five.png"}, {2, dir / "again.png"}};
+    options.validate();
+    rt::HeadlessBackend(runtime_, stage_, std::move(options)).run();
+
+    auto greenAt = [](const fs::path& png, int x) {
+        cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+        EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << png;
+        EXPECT_EQ(cairo_image_surface_get_width(image), 800);
+        EXPECT_EQ(cairo_image_surface_get_height(image), 480);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(image));
+        const bool green = cairo_image_surface_get_width(image) > x && row[x] == 0xFF00FF00u;
+        cairo_surface_destroy(image);
+        return green;
+    };
+    EXPECT_TRUE(greenAt(dir / "two.png", 25));
+    EXPECT_FALSE(greenAt(dir / "two.png", 35));
+    EXPECT_TRUE(greenAt(dir / "again.png", 25));
+    EXPECT_TRUE(greenAt(dir / "five.png", 55));
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessOptions, ScreenshotRequestsAreCheckedBeforeTheRun) {
+    EXPECT_EQ(rt::ScreenshotRequest::parse("30:/tmp/x.png"),
+              (rt::ScreenshotRequest{30, "/tmp/x.png"}));
+    EXPECT_EQ(rt::ScreenshotRequest::parse("1:C:/shots/a.png").path, "C:/shots/a.png");
+    for (const char* bad : {"", "30", "30:", ":x.png", "0:x.png", "-1:x.png", "a:x.png"}) {
+        EXPECT_THROW(rt::ScreenshotRequest::parse(bad), std::invalid_argument) << bad;
+    }
+    rt::HeadlessOptions options;
+    options.frames = 60;
+    options.screenshots = {{61, "late.png"}};
+    EXPECT_THROW(options.validate(), std::invalid_argument);
+    options.frames = 0;  // runs until the last screenshot
+    EXPECT_NO_THROW(options.validate());
+    EXPECT_EQ(options.frameCount(), 61u);
+}
+
+}  // namespace
