@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps its configuration for the life of the process and frees it at no point; the
+// leak checker would report it after every test that lays out text.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace rt {
 
 TextPainter::TextPainter()
