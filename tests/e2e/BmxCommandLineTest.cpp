@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,10 +74,17 @@ TEST_F(BmxCommandLine, BadInputFileStopsBeforeAnythingRuns) {
 }
 
 TEST_F(BmxCommandLine, UsageErrorsExitWithCodeTwo) {
-    for (const std::string args :
-         {"--frames 0", "--frames many", "--fps 0", "--bogus",
-          "--headless --frames 5 --screenshot 6:" + path("late.png"), "--headless --screenshot 3",
-          "--input " + path("missing.txt") + " --headless", "--screenshot 3:" + path("a.png")}) {
+    const std::vector<std::string> cases = {
+        "--frames 0",
+        "--frames many",
+        "--fps 0",
+        "--bogus",
+        "--headless --frames 5 --screenshot 6:" + path("late.png"),
+        "--headless --screenshot 3",
+        "--headless --input " + path("missing.txt"),
+        "--screenshot 3:" + path("a.png"),  // needs --headless
+    };
+    for (const std::string& args : cases) {
         const Result r = run(args);
         EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
     }

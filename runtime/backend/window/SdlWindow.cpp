@@ -6,8 +6,23 @@ namespace rt {
 
 SdlWindow::SdlWindow(const std::string& title, int frameWidth, int frameHeight)
     : frameWidth_(frameWidth), frameHeight_(frameHeight) {
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    const bool chosen = requested && *requested;
+    auto set = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value;
+    };
+    if (!chosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        throw WindowError("cannot open a window: no display found (DISPLAY is not set)");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+    }
+    // Without a display SDL falls back to drivers that show nothing; only use them on request.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !chosen) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw WindowError("cannot open a window: no display found");
     }
     // Smooth stretching of the finished frame.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
