@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "runtime/net/HttpClient.h"
+
 namespace rt {
 
 namespace {
@@ -25,14 +27,27 @@ Runtime::Runtime(RuntimeOptions options)
     currentRuntime = this;
 }
 
-Runtime::~Runtime() { currentRuntime = previous_; }
+Runtime::~Runtime() {
+    if (httpClient_)
+        httpClient_->shutdown();
+    currentRuntime = previous_;
+}
+
+std::weak_ptr<HttpClient> Runtime::httpClient() {
+    if (!httpClient_)
+        httpClient_ = std::make_shared<HttpClient>(mainQueue_);
+    return httpClient_;
+}
 
 Runtime& Runtime::current() {
-    if (!currentRuntime) throw std::logic_error("no runtime has been created");
+    if (!currentRuntime)
+        throw std::logic_error("no runtime has been created");
     return *currentRuntime;
 }
 
-bool Runtime::exists() { return currentRuntime != nullptr; }
+bool Runtime::exists() {
+    return currentRuntime != nullptr;
+}
 
 double Runtime::clockMs() const {
     return options_.headless ? headlessClockMs_ : realMs() - startRealMs_;
@@ -43,10 +58,13 @@ void Runtime::advanceFrame() {
     headlessClockMs_ = static_cast<double>(frameCount_) * 1000.0 / options_.fps;
 }
 
-double Runtime::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
+double Runtime::random() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(random_);
+}
 
 std::filesystem::path Runtime::dataDir() const {
-    if (!options_.dataDir.empty()) return options_.dataDir;
+    if (!options_.dataDir.empty())
+        return options_.dataDir;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         return std::filesystem::path(xdg) / options_.appName;
     }

@@ -10,6 +10,7 @@
 
 namespace rt {
 
+class HttpClient;
 class SoundMixer;
 
 // Settings chosen by the executable (command line) or by a test.
@@ -60,6 +61,10 @@ class Runtime {
     void setSoundMixer(std::shared_ptr<SoundMixer> mixer) { soundMixer_ = std::move(mixer); }
     const std::shared_ptr<SoundMixer>& soundMixer() const { return soundMixer_; }
 
+    // The worker that runs HTTP requests, started on first use. When the runtime ends, running
+    // requests are cancelled and the worker is joined before the main-thread queue goes away.
+    std::weak_ptr<HttpClient> httpClient();
+
   private:
     RuntimeOptions options_;
     MainThreadQueue mainQueue_;
@@ -69,6 +74,7 @@ class Runtime {
     std::mt19937_64 random_;
     Runtime* previous_;
     std::shared_ptr<SoundMixer> soundMixer_;
+    std::shared_ptr<HttpClient> httpClient_;
 };
 
 }  // namespace rt

@@ -1,0 +1,188 @@
+#include "runtime/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "runtime/core/MainThreadQueue.h"
+
+namespace rt {
+
+struct HttpClient::Request {
+    RequestId id;
+    std::string url;
+    HttpSettings settings;
+    Callback done;
+    CURL* easy = nullptr;
+    std::string body;
+    bool tooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    // Cleared by cancel(): a callback already posted then does nothing.
+    std::shared_ptr<std::atomic<bool>> wanted;
+
+    static std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* request = static_cast<Request*>(user);
+        std::size_t bytes = size * count;
+        if (request->body.size() + bytes > request->settings.maxResponseBytes) {
+            request->tooLarge = true;
+            request->body.clear();
+            return 0;  // makes libcurl abort the transfer
+        }
+        request->body.append(data, bytes);
+        return bytes;
+    }
+};
+
+HttpClient::HttpClient(MainThreadQueue& queue) : queue_(queue) {
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialised;
+    multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    shutdown();
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void HttpClient::wake() {
+    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+HttpClient::RequestId HttpClient::get(const std::string& url, const HttpSettings& settings,
+                                      Callback done) {
+    auto request = std::make_shared<Request>();
+    request->url = url;
+    request->settings = settings;
+    request->done = std::move(done);
+    request->wanted = std::make_shared<std::atomic<bool>>(true);
+    {
+        std::lock_guard lock(mutex_);
+        request->id = nextId_++;
+        wanted_[request->id] = request->wanted;
+        if (stopping_)
+            return request->id;
+        incoming_.push_back(request);
+        if (!worker_.joinable())
+            worker_ = std::thread([this] { run(); });
+    }
+    wake();
+    return request->id;
+}
+
+void HttpClient::cancel(RequestId id) {
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = wanted_.find(id); it != wanted_.end()) {
+            *it->second = false;
+            wanted_.erase(it);
+        }
+        cancelled_.push_back(id);
+    }
+    wake();
+}
+
+void HttpClient::shutdown() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void HttpClient::run() {
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    std::map<CURL*, std::shared_ptr<Request>> running;
+
+    auto finish = [&](CURL* easy) {
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        running.erase(easy);
+    };
+
+    for (;;) {
+        std::vector<std::shared_ptr<Request>> fresh;
+        std::vector<RequestId> dropped;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_)
+                break;
+            fresh.swap(incoming_);
+            dropped.swap(cancelled_);
+        }
+        for (auto& request : fresh) {
+            if (std::find(dropped.begin(), dropped.end(), request->id) != dropped.end())
+                continue;
+            CURL* easy = curl_easy_init();
+            request->easy = easy;
+            curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request->settings.connectTimeoutMs);
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request->settings.totalTimeoutMs);
+            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                             static_cast<curl_off_t>(request->settings.maxResponseBytes));
+            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::writeBody);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer);
+            curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+            curl_multi_add_handle(multi, easy);
+            running[easy] = request;
+        }
+        for (RequestId id : dropped) {
+            auto it = std::find_if(running.begin(), running.end(),
+                                   [&](const auto& r) { return r.second->id == id; });
+            if (it != running.end())
+                finish(it->first);
+        }
+
+        int active = 0;
+        curl_multi_perform(multi, &active);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            auto it = running.find(msg->easy_handle);
+            if (it == running.end())
+                continue;
+            std::shared_ptr<Request> request = it->second;
+            HttpResponse response;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &response.status);
+            CURLcode code = msg->data.result;
+            if (request->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+                response.error = "the reply is larger than " +
+                                 std::to_string(request->settings.maxResponseBytes) + " bytes";
+            } else if (code != CURLE_OK) {
+                response.error =
+                    request->errorBuffer[0] ? request->errorBuffer : curl_easy_strerror(code);
+            } else if (response.status < 200 || response.status > 299) {
+                response.error = "HTTP status " + std::to_string(response.status);
+            } else {
+                response.ok = true;
+                response.body = std::move(request->body);
+            }
+            finish(msg->easy_handle);
+            // The entry in wanted_ goes on the main thread, so that a cancel() made before the
+            // callback runs still finds it.
+            queue_.post([this, id = request->id, wanted = request->wanted,
+                         done = std::move(request->done), response = std::move(response)]() {
+                {
+                    std::lock_guard lock(mutex_);
+                    wanted_.erase(id);
+                }
+                if (*wanted)
+                    done(response);
+            });
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    while (!running.empty())
+        finish(running.begin()->first);
+}
+
+}  // namespace rt

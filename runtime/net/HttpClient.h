@@ -1,0 +1,72 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace rt {
+
+class MainThreadQueue;
+
+// Limits of one HTTP request.
+struct HttpSettings {
+    long connectTimeoutMs = 5000;
+    long totalTimeoutMs = 15000;
+    // A reply body larger than this (after decompression) fails the request.
+    std::size_t maxResponseBytes = 1 << 20;
+};
+
+// The outcome of one request.
+struct HttpResponse {
+    bool ok = false;    // a 2xx reply within the limits
+    long status = 0;    // the HTTP status, 0 when none arrived
+    std::string body;   // only when ok
+    std::string error;  // why it failed, for logs
+};
+
+// Runs HTTP GET requests with libcurl on one worker thread, so that no request ever blocks the
+// main thread. Redirects are not followed (a 3xx fails like any non-2xx status), only http and
+// https are spoken. Each result is handed to its callback on the main thread, through the main
+// thread queue. The runtime owns the client; shutdown() cancels what is running and joins the
+// worker, after which no callback is posted any more.
+class HttpClient {
+  public:
+    using RequestId = std::uint64_t;
+    using Callback = std::function<void(HttpResponse)>;
+
+    explicit HttpClient(MainThreadQueue& queue);
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Starts a GET; the callback runs on the main thread unless the request is cancelled first.
+    RequestId get(const std::string& url, const HttpSettings& settings, Callback done);
+    // Drops a request: it is aborted if running, and its callback does not run. Main thread.
+    void cancel(RequestId id);
+    void shutdown();
+
+  private:
+    struct Request;
+
+    void run();
+    void wake();
+
+    MainThreadQueue& queue_;
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<Request>> incoming_;
+    std::vector<RequestId> cancelled_;
+    std::map<RequestId, std::shared_ptr<std::atomic<bool>>> wanted_;
+    bool stopping_ = false;
+    RequestId nextId_ = 1;
+    void* multi_ = nullptr;  // CURLM*, used by the worker (and wake) only
+    std::thread worker_;
+};
+
+}  // namespace rt

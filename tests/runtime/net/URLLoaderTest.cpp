@@ -1,0 +1,259 @@
+#include "runtime/net/URLLoader.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "runtime/core/Runtime.h"
+#include "runtime/events/IOErrorEvent.h"
+#include "runtime/events/SecurityErrorEvent.h"
+
+using namespace std::chrono_literals;
+using rt::URLLoader;
+using rt::URLRequest;
+
+namespace {
+
+// A real HTTP server on a free loopback port, serving from its own thread.
+class LoopbackServer {
+  public:
+    LoopbackServer() {
+        server.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello", "text/plain");
+        });
+        server.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.target, "text/plain");
+        });
+        server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/target");
+        });
+        server.Get("/target", [this](const httplib::Request&, httplib::Response& res) {
+            ++targetHits;
+            res.set_content("followed", "text/plain");
+        });
+        server.Get("/exact", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(1000, 'x'), "text/plain");
+        });
+        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(5000, 'x'), "text/plain");
+        });
+        server.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                std::string piece(400, 'y');
+                for (int i = 0; i < 10; ++i) {
+                    if (!sink.write(piece.data(), piece.size()))
+                        return false;
+                }
+                sink.done();
+                return true;
+            });
+        });
+        server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(300ms);
+            res.set_content("old", "text/plain");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+    }
+    ~LoopbackServer() {
+        server.stop();
+        thread.join();
+    }
+
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+    httplib::Server server;
+    int port = 0;
+    std::atomic<int> targetHits{0};
+    std::thread thread;
+};
+
+// Records every outcome event a loader dispatches.
+struct Outcomes {
+    explicit Outcomes(URLLoader& loader) {
+        for (const char* type : {rt::Event::COMPLETE, rt::IOErrorEvent::IO_ERROR,
+                                 rt::SecurityErrorEvent::SECURITY_ERROR}) {
+            loader.addEventListener(type, [this, &loader](rt::Event& e) {
+                types.push_back(e.type());
+                if (auto* error = dynamic_cast<rt::ErrorEvent*>(&e))
+                    text = error->text();
+                data = loader.data();
+            });
+        }
+    }
+    std::vector<std::string> types;
+    std::string text;
+    std::string data;
+};
+
+class URLLoaderTest : public ::testing::Test {
+  protected:
+    // Drains the main-thread queue, as the frame loop does, until done() or the time is up.
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            runtime_.mainQueue().drain();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    }
+    void pumpFor(std::chrono::milliseconds time) {
+        pumpUntil([] { return false; }, time);
+    }
+
+    // The server outlives the runtime, whose worker closes its kept-alive connections first.
+    LoopbackServer server_;
+    rt::Runtime runtime_;
+};
+
+}  // namespace
+
+TEST_F(URLLoaderTest, StatusesRedirectsAndSizeLimit) {
+    struct Case {
+        const char* path;
+        const char* expectedType;
+        std::string expectedData;
+    };
+    const Case cases[] = {
+        {"/ok", rt::Event::COMPLETE, "hello"},
+        {"/exact", rt::Event::COMPLETE, std::string(1000, 'x')},
+        {"/missing", rt::IOErrorEvent::IO_ERROR, ""},
+        {"/redirect", rt::IOErrorEvent::IO_ERROR, ""},
+        {"/big", rt::IOErrorEvent::IO_ERROR, ""},
+        {"/big-chunked", rt::IOErrorEvent::IO_ERROR, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        URLLoader loader;
+        rt::HttpSettings settings;
+        settings.maxResponseBytes = 1000;
+        loader.setSettings(settings);
+        Outcomes outcomes(loader);
+        loader.load(URLRequest(server_.url(c.path)));
+        EXPECT_TRUE(outcomes.types.empty());  // nothing is reported inside load()
+        ASSERT_TRUE(pumpUntil([&] { return !outcomes.types.empty(); }));
+        pumpFor(50ms);
+        ASSERT_EQ(outcomes.types.size(), 1u);
+        EXPECT_EQ(outcomes.types[0], c.expectedType) << outcomes.text;
+        EXPECT_EQ(outcomes.data, c.expectedData);
+        if (outcomes.types[0] == rt::IOErrorEvent::IO_ERROR) {
+            EXPECT_NE(outcomes.text.find("Error #2032"), std::string::npos) << outcomes.text;
+        }
+    }
+    EXPECT_EQ(server_.targetHits, 0);  // the redirect was not followed
+}
+
+TEST_F(URLLoaderTest, AddressIsSentWithUnsafeCharactersEncoded) {
+    URLLoader loader;
+    Outcomes outcomes(loader);
+    loader.load(URLRequest(server_.url("/echo?name=Skarv&title=Big air\"2\"&lang=zh")));
+    ASSERT_TRUE(pumpUntil([&] { return !outcomes.types.empty(); }));
+    EXPECT_EQ(outcomes.data, "/echo?name=Skarv&title=Big%20air%222%22&lang=zh");
+}
+
+TEST_F(URLLoaderTest, RefusedConnectionIsAnIOError) {
+    // A port that was free a moment ago: nobody listens there.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+
+    URLLoader loader;
+    Outcomes outcomes(loader);
+    loader.load(URLRequest("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"));
+    ASSERT_TRUE(pumpUntil([&] { return !outcomes.types.empty(); }));
+    EXPECT_EQ(outcomes.types, std::vector<std::string>{rt::IOErrorEvent::IO_ERROR});
+}
+
+TEST_F(URLLoaderTest, ServerThatNeverAnswersTimesOutWhileFramesGoOn) {
+    // Accepts connections (in the kernel backlog) and never reads or answers.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(fd, 4), 0);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+
+    URLLoader loader;
+    rt::HttpSettings settings;
+    settings.totalTimeoutMs = 400;
+    loader.setSettings(settings);
+    Outcomes outcomes(loader);
+    loader.load(URLRequest("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"));
+    int framesRun = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        ++framesRun;
+        return !outcomes.types.empty();
+    }));
+    close(fd);
+    EXPECT_EQ(outcomes.types, std::vector<std::string>{rt::IOErrorEvent::IO_ERROR});
+    // The main thread kept ticking while the request waited.
+    EXPECT_GT(framesRun, 10);
+}
+
+TEST_F(URLLoaderTest, OnlyHttpAndHttpsAreLoaded) {
+    for (std::string url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "", "javascript:x()",
+                            "http://", "/relative/path"}) {
+        SCOPED_TRACE(url);
+        URLLoader loader;
+        Outcomes outcomes(loader);
+        loader.load(URLRequest(url));
+        EXPECT_TRUE(outcomes.types.empty());
+        ASSERT_TRUE(pumpUntil([&] { return !outcomes.types.empty(); }));
+        EXPECT_EQ(outcomes.types, std::vector<std::string>{rt::SecurityErrorEvent::SECURITY_ERROR});
+    }
+    URLLoader upper;
+    Outcomes outcomes(upper);
+    upper.load(URLRequest("HTTP://127.0.0.1:" + std::to_string(server_.port) + "/ok"));
+    ASSERT_TRUE(pumpUntil([&] { return !outcomes.types.empty(); }));
+    EXPECT_EQ(outcomes.data, "hello");
+}
+
+TEST_F(URLLoaderTest, NewLoadOrCloseDropsTheRunningRequest) {
+    URLLoader loader;
+    Outcomes outcomes(loader);
+    loader.load(URLRequest(server_.url("/slow")));
+    loader.load(URLRequest(server_.url("/ok")));
+    ASSERT_TRUE(pumpUntil([&] { return !outcomes.types.empty(); }));
+    pumpFor(500ms);  // the slow reply has come and gone
+    EXPECT_EQ(outcomes.types, std::vector<std::string>{rt::Event::COMPLETE});
+    EXPECT_EQ(loader.data(), "hello");
+
+    loader.load(URLRequest(server_.url("/ok")));
+    loader.close();
+    loader.close();
+    pumpFor(300ms);
+    EXPECT_EQ(outcomes.types.size(), 1u);
+}
+
+TEST_F(URLLoaderTest, LoaderOrRuntimeMayEndWhileARequestRuns) {
+    {
+        auto loader = std::make_unique<URLLoader>(URLRequest(server_.url("/slow")));
+        pumpFor(50ms);
+    }
+    pumpFor(500ms);  // the reply arrives for a loader that is gone
+
+    {
+        rt::Runtime inner;
+        URLLoader loader(URLRequest(server_.url("/slow")));
+        std::this_thread::sleep_for(20ms);
+    }  // the inner runtime cancels the request and joins its worker here
+}
