@@ -21,7 +21,8 @@ namespace rt {
 //     class such as "com.example.Score"); an Object has named properties;
 //   - a missing property or element reads as undefined;
 //   - conversions and equality follow the language's rules (see the member comments).
-// A Value is not thread-safe: build and read it on one thread at a time.
+// Shared objects are reference counted: an Array or Object that contains itself is freed only
+// once that cycle is broken. A Value is not thread-safe: use it on one thread at a time.
 class Value {
   public:
     enum class Type { Undefined, Null, Boolean, Int, Uint, Number, String, Array, Date, Object };

@@ -264,6 +264,7 @@ TEST_F(SharedObjectTest, FailedFlushThrowsAndKeepsThePreviousRecord) {
     store->data().set("loop", loop);
     EXPECT_THROW(store->flush(), rt::Error);
     store->data().remove("loop");
+    loop.resize(0);
 
     store->data().set("bytes", "\xFF\xFE not text");
     EXPECT_THROW(store->flush(), rt::Error);

@@ -263,4 +263,5 @@ TEST(Value, DeepEqualsKeepsExactTypes) {
     EXPECT_TRUE(loop.deepEquals(loop));
     EXPECT_EQ(loop.toString(), "1,");
     EXPECT_NE(loop.debugString().find("<cycle>"), std::string::npos);
+    loop.resize(0);  // a cycle is only freed once it is broken
 }
