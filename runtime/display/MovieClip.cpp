@@ -1,6 +1,7 @@
 #include "runtime/display/MovieClip.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "runtime/core/Errors.h"
 #include "runtime/display/Shape.h"
@@ -196,13 +197,17 @@ void MovieClip::buildFrame() {
         next.push_back({w.name, w.symbol, w.occurrence, m, child});
     }
 
-    for (std::size_t i = 0; i < placed_.size(); ++i) {
-        if (!kept[i] && placed_[i].child->parent() == this)
-            removeChild(placed_[i].child.get());
+    // Removal and added events run listeners that may move this clip to another frame; the
+    // newer frame's build then stands and this one stops.
+    const int frame = currentFrame_;
+    const std::vector<Placed> previous = std::exchange(placed_, next);
+    for (std::size_t i = 0; i < previous.size() && currentFrame_ == frame; ++i) {
+        if (!kept[i] && previous[i].child->parent() == this) {
+            removeChild(previous[i].child.get());
+        }
     }
-    placed_ = next;
-    for (std::size_t i = 0; i < placed_.size(); ++i) {
-        const auto& child = placed_[i].child;
+    for (std::size_t i = 0; i < next.size() && currentFrame_ == frame; ++i) {
+        const auto& child = next[i].child;
         int index = std::min(static_cast<int>(i), numChildren());
         if (child->parent() != this) {
             addChildAt(child, index);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/core/Errors.h"
+#include "runtime/core/Runtime.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/events/FocusEvent.h"
 #include "runtime/events/KeyboardEvent.h"
@@ -70,6 +71,8 @@ Stage::Stage() {
     }
     liveStage = this;
     setName("");
+    if (Runtime::exists())
+        frameRate_ = Runtime::current().options().fps;
 }
 
 Stage::~Stage() {

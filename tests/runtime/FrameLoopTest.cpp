@@ -10,6 +10,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/events/TimerEvent.h"
+#include "runtime/system/Capabilities.h"
 #include "runtime/utils/Timer.h"
 
 namespace {
@@ -138,6 +139,24 @@ TEST_F(FrameLoopTest, OrderWithinOneTick) {
     loop.tick();
     EXPECT_EQ(log, (std::vector<std::string>{"input", "timer", "enterFrame frame 1", "timer",
                                              "script", "enterFrame frame 2"}));
+}
+
+TEST(Capabilities, DeviceRunsReportArmAndBackendsSetTheScreen) {
+    {
+        rt::RuntimeOptions options;
+        options.device = true;
+        rt::Runtime device(options);
+        EXPECT_EQ(rt::Capabilities::cpuArchitecture(), "ARM");
+    }
+#if defined(__x86_64__) || defined(__i386__)
+    rt::Runtime desktop;
+    EXPECT_EQ(rt::Capabilities::cpuArchitecture(), "x86");
+#endif
+    EXPECT_EQ(rt::Capabilities::screenResolutionX(), 800);
+    EXPECT_EQ(rt::Capabilities::screenResolutionY(), 480);
+    rt::Capabilities::setScreenResolution(1920, 1080);
+    EXPECT_EQ(rt::Capabilities::screenResolutionX(), 1920);
+    rt::Capabilities::setScreenResolution(800, 480);
 }
 
 }  // namespace
