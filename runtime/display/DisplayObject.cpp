@@ -11,8 +11,9 @@ namespace rt {
 namespace {
 
 LiveRegistry<DisplayObject>& enterFrameListeners() {
-    static LiveRegistry<DisplayObject> registry;
-    return registry;
+    // Never destroyed: objects with static lifetime may unregister during exit.
+    static auto* registry = new LiveRegistry<DisplayObject>();
+    return *registry;
 }
 
 unsigned nextInstanceNumber = 1;

@@ -11,8 +11,9 @@ namespace rt {
 namespace {
 
 LiveRegistry<MovieClip>& liveClips() {
-    static LiveRegistry<MovieClip> registry;
-    return registry;
+    // Never destroyed: objects with static lifetime may unregister during exit.
+    static auto* registry = new LiveRegistry<MovieClip>();
+    return *registry;
 }
 
 std::shared_ptr<const Timeline> emptyTimeline() {

@@ -64,8 +64,14 @@ void EventDispatcher::invoke(EventDispatcher& node, Event& event, bool capture) 
     const auto& lists = capture ? node.captureListeners_ : node.bubbleListeners_;
     auto it = lists.find(event.type());
     if (it == lists.end()) return;
-    const EntryList snapshot = it->second;
     event.currentTarget_ = &node;
+    if (it->second.size() == 1) {
+        // The common case (one listener per object and type) needs no list copy.
+        const auto only = it->second.front();
+        only->listener(event);
+        return;
+    }
+    const EntryList snapshot = it->second;
     for (const auto& entry : snapshot) {
         entry->listener(event);
         if (event.stoppedImmediately_) return;

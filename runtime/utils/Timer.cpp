@@ -11,8 +11,9 @@ namespace rt {
 namespace {
 
 LiveRegistry<Timer>& runningTimers() {
-    static LiveRegistry<Timer> registry;
-    return registry;
+    // Never destroyed: objects with static lifetime may unregister during exit.
+    static auto* registry = new LiveRegistry<Timer>();
+    return *registry;
 }
 
 // Clock values are sums of 1000/fps; allow for rounding when comparing with a due time.
