@@ -132,6 +132,20 @@ TEST_F(StageInputTest, OverAndOutFollowThePointer) {
     stage->injectMouseMove(6, 6);
     stage->injectMouseMove(25, 5);
     EXPECT_EQ(log, (std::vector<std::string>{"mouseOver a@a", "mouseOut a@a", "mouseOver b@b"}));
+
+    // Roll events go only to the objects actually entered or left, not to shared ancestors.
+    log.clear();
+    auto inner = b->addChild(box("inner", 2, 2, 3, 3));
+    for (auto* d : {b.get(), inner.get()}) {
+        record(*d, MouseEvent::ROLL_OVER);
+        record(*d, MouseEvent::ROLL_OUT);
+    }
+    stage->injectMouseMove(23, 3);  // from b onto its child
+    stage->injectMouseMove(28, 8);  // back onto b itself
+    // (over and out bubble up to b; b's own roll listeners stay quiet)
+    EXPECT_EQ(log, (std::vector<std::string>{"mouseOut b@b", "mouseOver inner@b",
+                                             "rollOver inner@inner", "mouseOut inner@b",
+                                             "rollOut inner@inner", "mouseOver b@b"}));
 }
 
 TEST_F(StageInputTest, TouchEventsOnlyInTouchPointModeAndPrimaryTouchDrivesTheMouse) {
