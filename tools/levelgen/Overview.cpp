@@ -1,0 +1,7 @@
+#include "tools/levelgen/Overview.h"
+
+namespace levelgen {
+
+void drawOverview(const LevelDoc&, const RampProfiles&, const std::string&) {}
+
+}  // namespace levelgen
