@@ -288,9 +288,9 @@ void Course::addRailArt(int rail, int xs, int yr, int pitFrom, int pitTo, int pi
             addScenery(rails_, "flatRailStart", xs, yr - kRailAbove);
         addScenery(rails_, "flatRailStart", xe - 21, yr - kRailAbove, 0, true);
     }
-    // Brackets under the rail, spread between its ends.
+    // Braced sections (a tile with its truss below), spread between the ends.
     for (int k = 0; k < railBits_[rail]; ++k)
-        addScenery(rails_, "railBit", xs + (k + 1) * length / (railBits_[rail] + 1) - 22, yr - kRailArt - 36);
+        addScenery(rails_, "railBit", xs + (k + 1) * length / (railBits_[rail] + 1) - 22, yr - 9 - 36);
     if (pitTo > pitFrom) {
         const int xm = (pitFrom + pitTo) / 2;
         addScenery(rails_, "flatRail", xm, yr - kRailArt, 90);
