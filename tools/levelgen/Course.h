@@ -15,11 +15,11 @@
 namespace levelgen {
 
 class Course {
-public:
+  public:
     Course(const LevelSpec& spec, const LevelQuota& quota, const RampProfiles& profiles);
     LevelDoc build();
 
-private:
+  private:
     enum class Kind { Kicker, Pit, RailPit, RailRun, ArrowPit, Downhill };
     struct Feature {
         Kind kind;

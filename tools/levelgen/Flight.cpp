@@ -14,7 +14,8 @@ std::vector<FlightPoint> fly(const Takeoff& t, double floorY, int maxFrames) {
         grav = std::min(25 - t.powY, grav + 1);
         jump *= 0.9;
         path.push_back({x, -gy});
-        if (-gy <= floorY && frame > 0) break;
+        if (-gy <= floorY && frame > 0)
+            break;
     }
     return path;
 }

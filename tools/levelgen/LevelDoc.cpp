@@ -10,9 +10,12 @@ std::string formatNumber(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.3f", value);
     std::string text = buffer;
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    if (text == "-0") text = "0";
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    if (text == "-0")
+        text = "0";
     return text;
 }
 
@@ -21,20 +24,23 @@ namespace {
 using Attributes = std::vector<std::pair<const char*, std::string>>;
 
 class Writer {
-public:
+  public:
     void open(int depth, const char* name, const Attributes& attributes = {}) {
-        line(depth, "<" + std::string(name) + joined(attributes) + ">");
+        line(depth, std::string("<").append(name).append(joined(attributes)).append(">"));
     }
-    void close(int depth, const char* name) { line(depth, "</" + std::string(name) + ">"); }
+    void close(int depth, const char* name) {
+        line(depth, std::string("</").append(name).append(">"));
+    }
     void leaf(int depth, const char* name, const Attributes& attributes) {
-        line(depth, "<" + std::string(name) + joined(attributes) + "/>");
+        line(depth, std::string("<").append(name).append(joined(attributes)).append("/>"));
     }
     std::string text() && { return std::move(text_); }
 
-private:
+  private:
     static std::string joined(const Attributes& attributes) {
         std::string out;
-        for (const auto& [key, value] : attributes) out += " " + std::string(key) + "=\"" + value + "\"";
+        for (const auto& [key, value] : attributes)
+            out.append(" ").append(key).append("=\"").append(value).append("\"");
         return out;
     }
     void line(int depth, const std::string& content) {
@@ -45,10 +51,13 @@ private:
     std::string text_;
 };
 
-std::string num(double value) { return formatNumber(value); }
+std::string num(double value) {
+    return formatNumber(value);
+}
 
 void writePoints(Writer& w, int depth, const std::vector<Pt>& points) {
-    for (const Pt& p : points) w.leaf(depth, "Point", {{"x", num(p.x)}, {"y", num(p.y)}});
+    for (const Pt& p : points)
+        w.leaf(depth, "Point", {{"x", num(p.x)}, {"y", num(p.y)}});
 }
 
 }  // namespace
@@ -61,8 +70,13 @@ std::string writeLevelText(const LevelDoc& doc) {
     w.open(1, "Cars");
     for (const CarDef& c : doc.cars)
         w.leaf(2, "Car",
-               {{"id", num(c.id)}, {"sprite", c.sprite}, {"x", num(c.x)}, {"y", num(c.y)},
-                {"angle", num(c.angle)}, {"endX", num(c.endX)}, {"endY", num(c.endY)}});
+               {{"id", num(c.id)},
+                {"sprite", c.sprite},
+                {"x", num(c.x)},
+                {"y", num(c.y)},
+                {"angle", num(c.angle)},
+                {"endX", num(c.endX)},
+                {"endY", num(c.endY)}});
     w.close(1, "Cars");
 
     w.open(1, "CheckPoints");
@@ -87,7 +101,8 @@ std::string writeLevelText(const LevelDoc& doc) {
     for (const PickupDef& p : doc.pickups) {
         Attributes attributes = {
             {"x", num(p.x)}, {"y", num(p.y)}, {"type", p.type}, {"rotation", num(p.rotation)}};
-        if (p.type == "arrow") attributes.push_back({"force", num(p.force)});
+        if (p.type == "arrow")
+            attributes.push_back({"force", num(p.force)});
         w.leaf(2, "Pickup", attributes);
     }
     w.close(1, "Pickups");
@@ -95,8 +110,13 @@ std::string writeLevelText(const LevelDoc& doc) {
     w.open(1, "Objects");
     for (const ObjectDef& o : doc.objects)
         w.leaf(2, "Object",
-               {{"id", num(o.id)}, {"sprite", o.sprite}, {"x", num(o.x)}, {"y", num(o.y)},
-                {"angle", num(o.angle)}, {"scaleX", num(o.scaleX)}, {"scaleY", num(o.scaleY)}});
+               {{"id", num(o.id)},
+                {"sprite", o.sprite},
+                {"x", num(o.x)},
+                {"y", num(o.y)},
+                {"angle", num(o.angle)},
+                {"scaleX", num(o.scaleX)},
+                {"scaleY", num(o.scaleY)}});
     w.close(1, "Objects");
 
     w.open(1, "Collision");
@@ -121,7 +141,9 @@ std::string writeLevelText(const LevelDoc& doc) {
     w.open(1, "Speeds");
     for (const SpeedDef& s : doc.speeds)
         w.leaf(2, "Speed",
-               {{"x", num(s.x)}, {"y", num(s.y)}, {"radius", num(s.radius)},
+               {{"x", num(s.x)},
+                {"y", num(s.y)},
+                {"radius", num(s.radius)},
                 {"slow", s.slow ? "1" : "0"}});
     w.close(1, "Speeds");
 

@@ -29,7 +29,8 @@ const std::array<LevelSpec, kLevelCount>& levelTable() {
 LevelSet levels(std::initializer_list<std::pair<int, int>> ranges) {
     LevelSet set = 0;
     for (auto [from, to] : ranges)
-        for (int level = from; level <= to; ++level) set |= 1u << level;
+        for (int level = from; level <= to; ++level)
+            set |= 1u << level;
     return set;
 }
 
@@ -70,8 +71,8 @@ const std::vector<SpriteTotal>& sceneryTotals() {
 
 const std::vector<SpriteTotal>& dangerSkinTotals() {
     static const std::vector<SpriteTotal> totals = {
-        {"bin", 111, 0, levels({{1, 15}})},   {"cone", 70, 0, levels({{1, 15}})},
-        {"sign1", 38, 0, levels({{2, 15}})},  {"hut1", 13, 0, levels({{3, 8}})},
+        {"bin", 111, 0, levels({{1, 15}})},         {"cone", 70, 0, levels({{1, 15}})},
+        {"sign1", 38, 0, levels({{2, 15}})},        {"hut1", 13, 0, levels({{3, 8}})},
         {"hut2", 22, 0, levels({{1, 3}, {7, 15}})}, {"light", 16, 0, levels({{2, 6}})},
     };
     return totals;

@@ -12,10 +12,10 @@
 namespace levelgen {
 
 struct LevelQuota {
-    std::map<std::string, int> scenery;          // sprite -> count
-    std::map<std::string, int> mirrored;         // sprite -> how many of them mirrored
-    std::map<std::string, int> dangerSkins;      // danger type with art -> count
-    int railsWithEnds = 0;                       // rails that get end posts
+    std::map<std::string, int> scenery;      // sprite -> count
+    std::map<std::string, int> mirrored;     // sprite -> how many of them mirrored
+    std::map<std::string, int> dangerSkins;  // danger type with art -> count
+    int railsWithEnds = 0;                   // rails that get end posts
 };
 
 // Index 0 is level 1.

@@ -8,7 +8,8 @@ namespace levelgen {
 
 RampProfiles loadRampProfiles(const std::string& path) {
     std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot open ramp profiles " + path);
+    if (!in)
+        throw std::runtime_error("cannot open ramp profiles " + path);
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(in);
@@ -20,8 +21,10 @@ RampProfiles loadRampProfiles(const std::string& path) {
         RampProfile p;
         p.width = entry.at("width").get<int>();
         p.height = entry.at("height").get<int>();
-        for (const auto& point : entry.at("top")) p.top.push_back({point.at(0), point.at(1)});
-        if (p.top.size() < 2) throw std::runtime_error(path + ": " + name + " needs two points");
+        for (const auto& point : entry.at("top"))
+            p.top.push_back({point.at(0), point.at(1)});
+        if (p.top.size() < 2)
+            throw std::runtime_error(path + ": " + name + " needs two points");
         profiles[name] = p;
     }
     return profiles;

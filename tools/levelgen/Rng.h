@@ -7,7 +7,7 @@
 namespace levelgen {
 
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : state_(seed) {}
 
     uint64_t next() {
@@ -18,13 +18,14 @@ public:
     }
     // Uniform integer in [lo, hi].
     int range(int lo, int hi) {
-        if (hi <= lo) return lo;
+        if (hi <= lo)
+            return lo;
         return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1));
     }
     // Uniform in [0, 1).
     double unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
 
-private:
+  private:
     uint64_t state_;
 };
 

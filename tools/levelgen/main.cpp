@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
                 std::snprintf(name, sizeof name, "level%02d.xml", spec.level);
                 std::ofstream file(fs::path(out) / name, std::ios::binary);
                 file << writeLevelText(doc);
-                if (!file) throw std::runtime_error(std::string("cannot write ") + name);
+                if (!file)
+                    throw std::runtime_error(std::string("cannot write ") + name);
             }
             if (!overview.empty()) {
                 fs::create_directories(overview);
