@@ -1,0 +1,28 @@
+#include "game/objects/star.h"
+
+#include "game/app/Main.h"
+#include "game/app/soundHandler.h"
+#include "game/ride/GAMESCREEN.h"
+#include "game/ride/biker.h"
+#include "runtime/core/ClassRegistry.h"
+
+star::star(double x, double y, double rotation, GAMESCREEN* screen)
+    : gameObject(rt::getDefinitionByName("star_mc").create<rt::MovieClip>(), screen) {
+    this->setX(x);
+    this->setY(y);
+    this->setRotation(rotation);
+}
+
+void star::update() {
+    if (visible() && hitTestObject(*_gameScreen->bike()->bmx())) {
+        _gameScreen->main()->playSound(soundHandler::COIN);
+        _gameScreen->getScore(10);
+        setVisible(false);
+    }
+    gameObject::update();
+}
+
+void star::reset() {
+    setVisible(x() >= _gameScreen->spawnX());
+    gameObject::reset();
+}
