@@ -10,6 +10,7 @@
 #include "game/ride/biker.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "tests/game/ride/testSymbols.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct Ride {
     std::shared_ptr<Main> main;
 
     explicit Ride(int level) {
+        defineStandInSymbols();
         Main::classInitializer();
         main = std::make_shared<Main>(stage);
         if (!Main::Gstage)

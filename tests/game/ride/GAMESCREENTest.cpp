@@ -6,6 +6,10 @@
 #include <variant>
 
 #include "game/app/Main.h"
+#include "game/objects/car.h"
+#include "game/objects/checkPoint2.h"
+#include "game/objects/danger.h"
+#include "game/objects/speedChanger.h"
 #include "game/objects/star.h"
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
@@ -271,5 +275,68 @@ TEST(GAMESCREEN, CameraHoldsTheBackWheelUntilTheLevelEndReachesTheRightEdge) {
         world.step();
         EXPECT_EQ(world.screen().gameArea->x(), c.areaX) << c.x;
         EXPECT_EQ(world.screen().gameArea->y(), 240 + 300);
+    }
+}
+
+TEST(GAMESCREEN, BuildsLevelOneFromItsDocument) {
+    RideWorld world(0);
+    GAMESCREEN& screen = world.screen();
+    ASSERT_EQ(screen.collisionPoint().size(), 3u);
+    int filled = 0;
+    for (const groundEntry& g : screen.collisionPoint())
+        filled += g.filled ? 1 : 0;
+    EXPECT_EQ(filled, 2);
+    EXPECT_EQ(screen.railPoint().size(), 4u);
+    EXPECT_EQ(screen.sprites().size(), 149u);
+    EXPECT_EQ(screen.objects().size(), 89u);
+    EXPECT_EQ(screen.token_txt->text(), "0/4");
+    EXPECT_EQ(screen.tokensInLevel(), 4);
+    EXPECT_EQ(screen.leftLimit(), -6060);
+    EXPECT_EQ(screen.rightLimit(), 6478);
+    EXPECT_EQ(screen.rightAreaLimit(), 7501);
+    EXPECT_EQ(screen.spawnX(), -6060);
+    EXPECT_EQ(screen.spawnPointY(), -250);
+    EXPECT_EQ(screen.targetScore(), 3800);
+    EXPECT_EQ(world.bike().wheelBack()->x(), -6060);
+
+    // Stacking in gameArea: dangers, cars, scenery, the finish, pickups, speed zones, then the
+    // rider's four parts.
+    const auto& children = screen.gameArea->children();
+    ASSERT_EQ(children.size(), 38u + 3 + 149 + 1 + 42 + 5 + 4);
+    auto kindAt = [&](std::size_t i) -> std::string {
+        const rt::DisplayObject* o = children[i].get();
+        if (dynamic_cast<const danger*>(o))
+            return "danger";
+        if (dynamic_cast<const car*>(o))
+            return "car";
+        if (dynamic_cast<const checkPoint2*>(o))
+            return "checkpoint";
+        if (dynamic_cast<const speedChanger*>(o))
+            return "speed";
+        if (dynamic_cast<const gameObject*>(o))
+            return "pickup";
+        return "other";
+    };
+    EXPECT_EQ(kindAt(0), "danger");
+    EXPECT_EQ(kindAt(37), "danger");
+    EXPECT_EQ(kindAt(38), "car");
+    EXPECT_EQ(kindAt(41), "other");
+    EXPECT_EQ(kindAt(190), "checkpoint");
+    EXPECT_EQ(kindAt(191), "pickup");
+    EXPECT_EQ(kindAt(233), "speed");
+    EXPECT_EQ(children[238].get(), world.bike().wheelBack().get());
+    EXPECT_EQ(children.back().get(), world.bike().trick().get());
+}
+
+TEST(GAMESCREEN, EveryLevelBuildsAndRidesAFewSeconds) {
+    for (int level = 0; level < 15; ++level) {
+        SCOPED_TRACE(level);
+        RideWorld world(level);
+        for (int frame = 0; frame < 90; ++frame) {
+            if (frame % 10 == 0)
+                world.keyUp(KEY_SPACE);
+            world.step();
+        }
+        EXPECT_GT(world.bike().wheelBack()->x(), world.screen().spawnX());
     }
 }

@@ -18,13 +18,14 @@
 class RideWorld {
   public:
     explicit RideWorld(const LevelText& level, int levelIndex = 0) {
-        defineStandInSymbols();
-        Main::classInitializer();
-        main_ = std::make_shared<Main>(stage_);
-        if (!Main::Gstage)
-            Main::Gstage = stage_;
-        main_->level = levelIndex;
+        makeMain(levelIndex);
         screen_ = std::make_shared<GAMESCREEN>(main_.get(), rt::XML::parse(level.str()));
+        stage_->addChild(screen_);
+    }
+    // One of the game's own levels.
+    explicit RideWorld(int levelIndex) {
+        makeMain(levelIndex);
+        screen_ = std::make_shared<GAMESCREEN>(main_.get());
         stage_->addChild(screen_);
     }
 
@@ -50,6 +51,14 @@ class RideWorld {
     void keyUp(std::uint32_t code) { key(rt::KeyboardEvent::KEY_UP, code); }
 
   private:
+    void makeMain(int levelIndex) {
+        defineStandInSymbols();
+        Main::classInitializer();
+        main_ = std::make_shared<Main>(stage_);
+        if (!Main::Gstage)
+            Main::Gstage = stage_;
+        main_->level = levelIndex;
+    }
     void key(const char* type, std::uint32_t code) {
         rt::KeyboardEvent event(type, true, false, 0, code);
         stage_->dispatchEvent(event);

@@ -46,6 +46,22 @@ inline void defineStandInSymbols() {
     const char* clip = rt::ClassRegistry::MOVIE_CLIP;
     const char* sprite = rt::ClassRegistry::SPRITE;
     bitmap("bg_pack1", 800, 480);
+    // Scenery, at its authored sizes.
+    const struct {
+        const char* name;
+        int w, h;
+    } scenery[] = {{"corner1", 83, 80},   {"corner2", 83, 80},   {"corner3", 80, 76},
+                   {"corner4", 80, 76},   {"flatRail", 44, 14},  {"flatRailStart", 21, 80},
+                   {"ground1", 368, 194}, {"ground2", 384, 195}, {"ground3", 368, 179},
+                   {"ground4", 368, 50},  {"ground5", 368, 98},  {"ground6", 368, 131},
+                   {"ground7", 368, 67},  {"ground8", 368, 35},  {"ground9", 368, 82},
+                   {"gum1", 27, 15},      {"gum2", 47, 21},      {"gum4", 28, 14},
+                   {"oil1", 24, 10},      {"oil2", 82, 26},      {"oil3", 83, 27},
+                   {"oil4", 20, 8},       {"railBit", 44, 36},   {"railStart", 21, 80},
+                   {"tree", 10, 51},      {"tree1", 170, 107},   {"tree2", 101, 64},
+                   {"tree3", 62, 86},     {"treebase", 52, 56}};
+    for (const auto& s : scenery)
+        bitmap(s.name, s.w, s.h);
     bitmap("fillBitmap", 256, 128);
     for (const char* pow : {"pow1", "pow2", "pow3", "pow4"})
         bitmap(pow, 249, 175);
