@@ -7,6 +7,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/ui/Multitouch.h"
 
 namespace rt {
 
@@ -35,7 +36,12 @@ std::uint32_t charCodeOf(std::uint32_t keyCode) {
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(Runtime& runtime, Stage& stage, HeadlessOptions options)
-    : runtime_(runtime), stage_(stage), options_(std::move(options)) {}
+    : runtime_(runtime), stage_(stage), options_(std::move(options)) {
+    // Both backends report the same touch support (ten points, as a phone does), so the game
+    // cannot tell them apart.
+    Multitouch::setSupportsTouchEvents(true);
+    Multitouch::setMaxTouchPoints(10);
+}
 
 void HeadlessBackend::queueInput(std::uint64_t frame) {
     Stage* stage = &stage_;

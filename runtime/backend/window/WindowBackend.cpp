@@ -8,6 +8,7 @@
 #include "runtime/core/NativeApplication.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/ui/Multitouch.h"
 
 namespace rt {
 
@@ -40,7 +41,12 @@ WindowBackend::WindowBackend(Runtime& runtime, Stage& stage, WindowOptions optio
       stage_(stage),
       options_(std::move(options)),
       window_(options_.title, stage.stageWidth(), stage.stageHeight()),
-      renderer_(stage.stageWidth(), stage.stageHeight()) {}
+      renderer_(stage.stageWidth(), stage.stageHeight()) {
+    // Touch screens send finger events. Both backends report the same support (ten points, as a
+    // phone does), so the game cannot tell them apart.
+    Multitouch::setSupportsTouchEvents(true);
+    Multitouch::setMaxTouchPoints(10);
+}
 
 WindowBackend::~WindowBackend() = default;
 
