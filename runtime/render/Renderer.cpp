@@ -340,6 +340,8 @@ void Renderer::drawText(const TextField& field, const Matrix& device, double alp
     box.sizePx = format.size.value_or(12.0);
     box.color = format.color.value_or(0);
     box.bold = format.bold.value_or(false);
+    box.italic = format.italic.value_or(false);
+    box.leading = format.leading.value_or(0.0);
     const std::string align = format.align.value_or(TextFormatAlign::LEFT);
     box.align = align == TextFormatAlign::CENTER  ? TextBox::Align::Center
                 : align == TextFormatAlign::RIGHT ? TextBox::Align::Right

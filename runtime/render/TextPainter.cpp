@@ -7,7 +7,9 @@
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig keeps its configuration for the life of the process and frees it at no point; the
 // leak checker would report it after every test that lays out text.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 #endif
 
 namespace rt {
@@ -36,6 +38,7 @@ void TextPainter::paint(cairo_t* cr, const TextBox& box, double alpha) {
     PangoFontDescription* font = pango_font_description_from_string(box.font.c_str());
     pango_font_description_set_absolute_size(font, box.sizePx * PANGO_SCALE);
     pango_font_description_set_weight(font, box.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(font, box.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_layout_set_font_description(layout, font);
     pango_font_description_free(font);
 
@@ -48,6 +51,7 @@ void TextPainter::paint(cairo_t* cr, const TextBox& box, double alpha) {
                                : box.align == TextBox::Align::Right ? PANGO_ALIGN_RIGHT
                                                                     : PANGO_ALIGN_LEFT;
     pango_layout_set_alignment(layout, alignment);
+    pango_layout_set_spacing(layout, static_cast<int>(box.leading * PANGO_SCALE));
     double x = gutter;
     if (box.wordWrap) {
         pango_layout_set_width(layout, static_cast<int>(inner * PANGO_SCALE));

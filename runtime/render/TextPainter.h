@@ -19,6 +19,8 @@ struct TextBox {
     double sizePx = 12.0;
     std::uint32_t color = 0x000000;  // 0xRRGGBB
     bool bold = false;
+    bool italic = false;
+    double leading = 0.0;  // extra pixels between lines
     Align align = Align::Left;
     double width = 100.0;
     double height = 100.0;
