@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
+#include "runtime/display/TextField.h"
 #include "runtime/render/Renderer.h"
 
 namespace {
@@ -78,5 +80,29 @@ void BM_RenderScrollingFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderScrollingFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Ten text fields (score, lives, timer, captions) over a plain stage.
+void BM_RenderTenTextFields(benchmark::State& state) {
+    rt::Stage stage;
+    for (int i = 0; i < 10; ++i) {
+        auto field = stage.addChild(std::make_shared<rt::TextField>());
+        field->setDefaultTextFormat(rt::TextFormat("DejaVu Sans", 18, 0x202020, true));
+        field->setText("Score " + std::to_string(i * 1234));
+        field->setX(20 + (i % 2) * 400);
+        field->setY(20 + (i / 2) * 60);
+        field->setWidth(300);
+        field->setHeight(30);
+    }
+    rt::Renderer renderer;
+    for (auto _ : state) {
+        renderer.render(stage);
+        benchmark::DoNotOptimize(renderer.pixels());
+    }
+}
+BENCHMARK(BM_RenderTenTextFields)->Unit(benchmark::kMillisecond);
 
 }  // namespace
