@@ -8,6 +8,14 @@
 
 #include "runtime/core/Errors.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// librsvg lays out SVG text through fontconfig, which keeps its configuration for the life of the
+// process. Weak, so that another part of the runtime may give the same suppression.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace rt::content {
 
 namespace {

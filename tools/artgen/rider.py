@@ -208,8 +208,8 @@ def figure(pose, with_wheels=True, head_inline=True):
 TRICKS = {
     "trick1_99": (20, [  # Back peg grab
         (1, {}),
-        (6, {"hip": (9.0, -30.0), "torso": -100.0, "gripN": 0.0, "handN": (1.0, -4.0), "bikeRot": -14.0, "head": 20.0}),
-        (13, {"hip": (8.0, -30.0), "torso": -104.0, "gripN": 0.0, "handN": (0.0, -2.0), "bikeRot": -16.0, "head": 22.0}),
+        (6, {"hip": (9.0, -21.0), "torso": -118.0, "gripN": 0.0, "handN": (-1.0, -2.0), "bikeRot": -10.0, "head": 30.0}),
+        (13, {"hip": (8.0, -20.0), "torso": -122.0, "gripN": 0.0, "handN": (-2.0, -1.0), "bikeRot": -12.0, "head": 32.0}),
         (20, {}),
     ]),
     "trick2_100": (20, [  # Tail whip

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -283,6 +288,65 @@ TEST_F(Symbols, EveryDrawingRenders) {
                 EXPECT_NO_THROW(library.drawing(*s.frames[f].drawing))
                     << s.name << " frame " << f + 1;
             }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+struct Wav {
+    int channels = 0, rate = 0, bits = 0;
+    std::vector<std::int16_t> samples;
+};
+
+Wav readWav(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](std::size_t at) {
+        return static_cast<int>(static_cast<unsigned char>(bytes[at]) |
+                                static_cast<unsigned char>(bytes[at + 1]) << 8);
+    };
+    auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(u16(at)) | static_cast<std::uint32_t>(u16(at + 2)) << 16;
+    };
+    Wav w;
+    if (bytes.size() < 44 || std::string(bytes.data(), 4) != "RIFF" ||
+        std::string(bytes.data() + 8, 4) != "WAVE")
+        return w;
+    w.channels = u16(22);
+    w.rate = static_cast<int>(u32(24));
+    w.bits = u16(34);
+    std::size_t n = u32(40) / 2;
+    for (std::size_t i = 0; i < n && 44 + 2 * i + 1 < bytes.size(); ++i)
+        w.samples.push_back(static_cast<std::int16_t>(u16(44 + 2 * i)));
+    return w;
+}
+
+// The sounds are small mono files; the music loops without a jump at its seam.
+TEST(SoundContent, EffectsAreShortAndTheMusicLoopsCleanly) {
+    auto& library = SymbolLibrary::shared();
+    for (const char* name : {"scream_snd", "rail_snd", "checkpoint_snd", "click_snd", "token_snd",
+                             "coin_snd", "arrow_snd", "gameMusic"}) {
+        Wav w = readWav(library.soundFile(name));
+        ASSERT_EQ(w.channels, 1) << name;
+        EXPECT_EQ(w.rate, 22050) << name;
+        EXPECT_EQ(w.bits, 16) << name;
+        double seconds = static_cast<double>(w.samples.size()) / w.rate;
+        if (std::string(name) == "gameMusic") {
+            EXPECT_GE(seconds, 30.0);
+            EXPECT_LE(seconds, 60.0);
+            // Across the seam the wave moves no more than it does inside the track.
+            int seam = std::abs(w.samples.front() - w.samples.back());
+            int largestStep = 0;
+            for (std::size_t i = 1; i < w.samples.size(); ++i)
+                largestStep = std::max(largestStep, std::abs(w.samples[i] - w.samples[i - 1]));
+            EXPECT_LE(seam, largestStep / 2);
+        } else {
+            EXPECT_GT(seconds, 0.01) << name;
+            EXPECT_LT(seconds, 2.0) << name;
+            EXPECT_LT(std::abs(w.samples.back()), 64) << name << " ends at rest";
         }
     }
 }
