@@ -1,0 +1,105 @@
+#include "runtime/content/SymbolLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/Graphics.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/display/SimpleButton.h"
+#include "runtime/display/TextField.h"
+
+using rt::content::Catalogue;
+using rt::content::SymbolLibrary;
+
+namespace {
+
+// Content with a red-and-blue 8 x 4 image: red on the left half, blue on the right.
+class SymbolLibraryFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("bmx_library_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir_ / "art");
+        std::ofstream(dir_ / "art" / "flag.svg")
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='4'>"
+               "<rect width='4' height='4' fill='#ff0000'/><rect x='4' width='4' height='4' "
+               "fill='#0000ff'/></svg>";
+        std::ofstream(dir_ / "catalogue.json") << R"({"symbols": [
+            {"name": "flag", "kind": "bitmap", "file": "art/flag.svg", "width": 8, "height": 4},
+            {"name": "mark", "kind": "sprite", "drawing": {"file": "art/flag.svg", "x": -4, "y": -2}},
+            {"name": "ok", "kind": "button", "up": {"file": "art/flag.svg"}},
+            {"name": "beep", "kind": "sound", "file": "art/flag.svg"},
+            {"name": "pole", "kind": "clip", "stops": [2], "frames": [
+                {"drawing": {"file": "art/flag.svg", "x": 10, "y": 20}},
+                {"children": [{"name": "m", "symbol": "mark", "x": 5, "scaleX": 2},
+                              {"name": "t", "x": 1, "y": 2, "text": {"size": 14, "bold": true, "color": "#112233",
+                               "align": "center", "width": 60, "height": 18, "text": "go"}}]},
+                {}]}
+        ]})";
+        library_ = std::make_unique<SymbolLibrary>(Catalogue::load(dir_));
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<SymbolLibrary> library_;
+};
+
+TEST_F(SymbolLibraryFixture, BitmapsAreRasterisedOncePerSizeAndShared) {
+    auto a = library_->makeBitmapData("flag");
+    auto b = library_->makeBitmapData("flag", 8, 4);
+    ASSERT_EQ(a->width(), 8);
+    ASSERT_EQ(a->height(), 4);
+    EXPECT_EQ(a->sharedPixels(), b->sharedPixels());
+    EXPECT_EQ(a->getPixel32(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(a->getPixel32(6, 1), 0xFF0000FFu);
+    // Another size is drawn stretched to it, and kept apart.
+    auto big = library_->makeBitmapData("flag", 16, 8);
+    EXPECT_NE(big->sharedPixels(), a->sharedPixels());
+    EXPECT_EQ(big->getPixel32(3, 3), 0xFFFF0000u);
+    EXPECT_EQ(big->getPixel32(12, 3), 0xFF0000FFu);
+}
+
+TEST_F(SymbolLibraryFixture, ClipsPlayTheirFramesChildrenAndStops) {
+    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(library_->create("pole"));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->totalFrames(), 3);
+    auto bounds = clip->getBounds(clip.get());
+    EXPECT_DOUBLE_EQ(bounds.x, 10);  // the drawing sits at its placed corner
+    EXPECT_DOUBLE_EQ(bounds.width, 8);
+    for (int i = 0; i < 4; ++i) {
+        rt::MovieClip::advanceAll();
+        rt::MovieClip::runPendingScripts();
+    }
+    EXPECT_EQ(clip->currentFrame(), 2) << "frame 2's script stops the clip";
+    auto mark = clip->getChildByName("m");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_DOUBLE_EQ(mark->x(), 5);
+    EXPECT_DOUBLE_EQ(mark->scaleX(), 2);
+    auto text = std::dynamic_pointer_cast<rt::TextField>(clip->getChildByName("t"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "go");
+    EXPECT_EQ(text->defaultTextFormat().color, 0x112233u);
+    EXPECT_EQ(text->defaultTextFormat().align, "center");
+    EXPECT_DOUBLE_EQ(text->width(), 60);
+    // Every instance shares the one timeline.
+    EXPECT_EQ(&library_->timeline("pole")->frames, &clip->timeline().frames);
+}
+
+TEST_F(SymbolLibraryFixture, ShowsEachKindAndRefusesUnknownNames) {
+    EXPECT_NE(std::dynamic_pointer_cast<rt::SimpleButton>(library_->create("ok")), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<rt::Bitmap>(library_->create("flag")), nullptr);
+    auto mark = std::dynamic_pointer_cast<rt::Sprite>(library_->create("mark"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_DOUBLE_EQ(mark->getBounds(mark.get()).x, -4);
+    EXPECT_EQ(library_->soundFile("beep"), dir_ / "art/flag.svg");
+    EXPECT_THROW(library_->create("nothing"), rt::ReferenceError);
+    EXPECT_THROW(library_->create("beep"), rt::ReferenceError);
+    EXPECT_THROW(library_->timeline("flag"), rt::TypeError);
+}
+
+}  // namespace
