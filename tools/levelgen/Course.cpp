@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numeric>
 #include <stdexcept>
 
@@ -10,12 +11,14 @@ namespace levelgen {
 
 namespace {
 
-constexpr int kStrip = 368;     // width of a ground8 strip
-constexpr int kRailAbove = 89;  // rail line above the ground at its end posts
-constexpr int kRailArt = 23;    // tile top 9 below the line (a grinding wheel centre sits on it)
-constexpr int kMinRun = 280;    // shortest flat run: one strip, a landing or a run-up
-constexpr int kLanding = 280;   // kept clear of hazards after a gap
-constexpr int kRunUp = 260;     // kept clear of hazards before a gap
+constexpr int kStrip = 368;      // width of a ground8 strip
+constexpr int kRailAbove = 89;   // rail line above the ground at its end posts
+constexpr int kRailArt = 23;     // tile top 9 below the line (a grinding wheel centre sits on it)
+constexpr int kMinRun = 280;     // shortest flat run: one strip, a landing or a run-up
+constexpr int kLanding = 280;    // kept clear of hazards after a gap
+constexpr int kRunUp = 260;      // kept clear of hazards before a gap
+constexpr int kHazardRun = 640;  // a flat stretch with one hazard in its middle
+constexpr int kLead = 850;       // from the left end of the ground to the first run-up
 constexpr double kPi = 3.14159265358979323846;
 
 const char* const kRamps[] = {"ground1", "ground2", "ground3", "ground4",
@@ -234,6 +237,7 @@ void Course::planFeatures() {
             }
             case Kind::RailRun:
             case Kind::Downhill:
+            case Kind::HazardRun:
                 break;
         }
     }
@@ -254,6 +258,8 @@ int Course::widthOf(const Feature& f) const {
             return railLengths_[f.rail] + 120;
         case Kind::Downhill:
             return profiles_.at(f.sym).width;
+        case Kind::HazardRun:
+            return kHazardRun;
     }
     return 0;
 }
@@ -346,8 +352,11 @@ void Course::addRailArt(int rail, int xs, int yr, int pitFrom, int pitTo, int pi
     if (int(doc_.rails.size()) <= rail)
         doc_.rails.resize(rail + 1);
     doc_.rails[rail] = points;
+    std::vector<Pt> starLine;
     for (int sx = xs + 60; sx < xe - 40; sx += 110)
-        railStarSpots_.push_back({sx, yr + 30});
+        starLine.push_back({sx, yr + 30});
+    if (!starLine.empty())
+        railStarGroups_.push_back(starLine);
     if (!kinked)
         tokenSpots_.push_back({xe + 70, yr + 120});
 }
@@ -366,10 +375,13 @@ void Course::layFeature(const Feature& f, int runBefore, int& x, int& y) {
                 addProfile("corner2", xr, top - 80, false);
                 xl = xr + 83;
             }
+            lipSpots_.push_back({f.dropCorners ? xr + 30 : xr - 4, top});
             if (!f.gap) {
                 int h = top - (target(xl + 500) + rng_.range(-40, 40));
                 h = std::clamp(h, f.dropCorners ? 130 : 70, 560);
                 const int yl = top - h;
+                if (h >= 120)
+                    leanSpots_.push_back({xl - 36, top});
                 if (f.dropCorners) {
                     addPoint(xl, yl + 41);
                     addScenery(ground_, "corner4", xl, yl - 35);
@@ -402,8 +414,14 @@ void Course::layFeature(const Feature& f, int runBefore, int& x, int& y) {
             y -= p.rise();
             return;
         }
+        case Kind::HazardRun:
+            runs_.push_back({x, x + kHazardRun, y, false});
+            hazardRunSpots_.push_back({x + kHazardRun / 2, y});
+            x += kHazardRun;  // flat: the next vertex closes the stretch
+            return;
         case Kind::RailRun: {
             const int length = railLengths_[f.rail];
+            railRunSpots_.push_back({x + 60 + length / 2, y});
             runs_.push_back({x, x + length + 120, y, false});
             addRailArt(f.rail, x + 60, y + kRailAbove, 0, 0, 0);
             x += length + 120;
@@ -529,20 +547,55 @@ void Course::placeStrips() {
         else
             merged.push_back(r);
     }
+    // A run shorter than a strip lets it stick out only where the ground beside it is at least
+    // as high (the ramp or corner art drawn later covers it); over a drop it gets no strip.
+    auto groundAbove = [&](int from, int to, int y) {
+        for (int x = from; x <= to; x += 4) {
+            int best = std::numeric_limits<int>::min();
+            for (size_t k = 1; k < profile_.size(); ++k) {
+                const Pt a = profile_[k - 1], b = profile_[k];
+                if (a.x == b.x || x < a.x || x > b.x)
+                    continue;
+                best = std::max(best, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x));
+            }
+            if (best < y)
+                return false;
+        }
+        return true;
+    };
     const int budget = left("ground8");
-    std::vector<int> n;
+    std::vector<int> n, startAt;
     int need = 0;
     for (const Run& r : merged) {
-        n.push_back((r.xb - r.xa + kStrip - 1) / kStrip);
-        need += n.back();
+        const int len = r.xb - r.xa, d = kStrip - len;
+        int count = (len + kStrip - 1) / kStrip, at = r.xa;
+        if (len < 60) {
+            count = 0;  // a sliver between two walls
+        } else if (len < kStrip) {
+            if (groundAbove(r.xb + 1, r.xb + d, r.y))
+                at = r.xa;
+            else if (groundAbove(r.xa - d, r.xa - 1, r.y))
+                at = r.xb - kStrip;
+            else if (groundAbove(r.xa - d / 2, r.xa - 1, r.y) &&
+                     groundAbove(r.xb + 1, r.xb + d - d / 2, r.y))
+                at = r.xa - d / 2;
+            else
+                count = 0;
+        }
+        n.push_back(count);
+        startAt.push_back(at);
+        need += count;
     }
     if (need > budget)
         throw std::runtime_error(at(spec_) + "flat ground needs " + std::to_string(need) +
                                  " strips, " + std::to_string(budget) + " left");
+    // Spare strips overlap on the longest runs.
     for (int extra = budget - need; extra > 0; --extra) {
         size_t best = 0;
         double bestGap = -1;
         for (size_t i = 0; i < merged.size(); ++i) {
+            if (merged[i].xb - merged[i].xa < kStrip)
+                continue;
             double gap = double(merged[i].xb - merged[i].xa) / n[i];
             if (gap > bestGap)
                 bestGap = gap, best = i;
@@ -553,8 +606,9 @@ void Course::placeStrips() {
         const Run& r = merged[i];
         const int len = r.xb - r.xa;
         for (int k = 0; k < n[i]; ++k) {
-            int sx = n[i] == 1 ? r.xa + (len - kStrip) / 2
-                               : r.xa + int(std::lround(double(k) * (len - kStrip) / (n[i] - 1)));
+            int sx = len < kStrip || n[i] == 1
+                         ? startAt[i]
+                         : r.xa + int(std::lround(double(k) * (len - kStrip) / (n[i] - 1)));
             addScenery(strips_, "ground8", sx, r.y - 35);
         }
     }
@@ -612,81 +666,128 @@ void Course::placeHazards() {
         }
     }
 
-    std::vector<std::string> skins;
+    std::vector<std::string> big, small;
     for (const char* type : {"bin", "cone", "sign1", "hut1", "hut2", "light"}) {
         auto it = quota_.dangerSkins.find(type);
-        if (it != quota_.dangerSkins.end())
-            skins.insert(skins.end(), it->second, type);
+        if (it == quota_.dangerSkins.end())
+            continue;
+        const bool tall = std::string(type) == "hut1" || std::string(type) == "hut2" ||
+                          std::string(type) == "light";
+        (tall ? big : small).insert((tall ? big : small).end(), it->second, type);
     }
-    std::vector<std::string> cars;
-    cars.insert(cars.end(), spec_.birds, "bird");
-    cars.insert(cars.end(), spec_.clowns, "clown");
-    cars.insert(cars.end(), spec_.rollers, "roller");
-    for (size_t i = skins.size(); i > 1; --i)
-        std::swap(skins[i - 1], skins[rng_.range(0, int(i) - 1)]);
-    for (size_t i = cars.size(); i > 1; --i)
-        std::swap(cars[i - 1], cars[rng_.range(0, int(i) - 1)]);
+    std::vector<std::string> rollers, birds(spec_.birds, "bird");
+    rollers.insert(rollers.end(), spec_.clowns, "clown");
+    rollers.insert(rollers.end(), spec_.rollers, "roller");
+    auto shuffle = [&](std::vector<std::string>& v) {
+        for (size_t i = v.size(); i > 1; --i)
+            std::swap(v[i - 1], v[rng_.range(0, int(i) - 1)]);
+    };
+    shuffle(small);
+    shuffle(big);
+    shuffle(rollers);
 
-    // Rollers and clowns climb the ground6 downhills towards the rider.
+    // Picks up to count unused spots spread evenly over a list.
+    auto pick = [](std::vector<Pt>& spots, std::vector<bool>& used, size_t count) {
+        std::vector<Pt> out;
+        std::vector<size_t> free;
+        for (size_t i = 0; i < spots.size(); ++i)
+            if (!used[i])
+                free.push_back(i);
+        count = std::min(count, free.size());
+        for (size_t k = 0; k < count; ++k) {
+            size_t i = free[(2 * k + 1) * free.size() / (2 * count)];
+            used[i] = true;
+            out.push_back(spots[i]);
+        }
+        return out;
+    };
+    std::vector<bool> runUsed(hazardRunSpots_.size()), railUsed(railRunSpots_.size()),
+        lipUsed(lipSpots_.size());
+    auto danger = [&](const Pt& s, const std::string& type) {
+        doc_.dangers.push_back(makeDanger(s.x, s.y, type, 0));
+        hazardXs_.push_back(s.x);
+    };
+    auto groundCar = [&](const Pt& s, const std::string& type) {
+        doc_.cars.push_back({0, type, s.x + 250, s.y, 0, s.x - 150, s.y});
+        hazardXs_.push_back(s.x);
+    };
+
+    // Tall hazards want a stretch of their own.
+    std::vector<Pt> spots = pick(hazardRunSpots_, runUsed, big.size());
+    size_t next = 0;
+    for (; next < spots.size(); ++next)
+        danger(spots[next], big[next]);
+    big.erase(big.begin(), big.begin() + next);
+
+    // Rollers and clowns: stretches, then climbing the ground6 downhills, then under flat rails.
+    spots = pick(hazardRunSpots_, runUsed, rollers.size() / 2 + 1);
+    for (const Pt& s : spots)
+        if (!rollers.empty())
+            groundCar(s, rollers.back()), rollers.pop_back();
     for (const Ramp& d : downhills_) {
+        if (rollers.empty())
+            break;
         if (d.sym != "ground6")
             continue;
-        auto it = std::find_if(cars.begin(), cars.end(),
-                               [](const std::string& c) { return c != "bird"; });
-        if (it == cars.end())
-            break;
         const RampProfile& p = profiles_.at(d.sym);
-        doc_.cars.push_back(
-            {0, *it, d.x + p.width - 40, d.y - p.rise() + 10, 14.728, d.x + 60, d.y - 16});
+        doc_.cars.push_back({0, rollers.back(), d.x + p.width - 40, d.y - p.rise() + 10, 14.728,
+                             d.x + 60, d.y - 16});
         hazardXs_.push_back(d.x + p.width / 2);
-        cars.erase(it);
+        rollers.pop_back();
+    }
+    for (auto* list : {&hazardRunSpots_, &railRunSpots_}) {
+        auto& used = list == &hazardRunSpots_ ? runUsed : railUsed;
+        for (const Pt& s : pick(*list, used, rollers.size()))
+            groundCar(s, rollers.back()), rollers.pop_back();
     }
 
-    std::vector<Pt> slots;
-    for (const Run& r : runs_) {
-        if (!r.hazards)
-            continue;
-        int from = std::max(r.xa + kLanding, spec_.startX + 700);
-        for (int s = from; s <= r.xb - kRunUp; s += spec_.hazardGap)
-            slots.push_back({s, r.y});
+    // Birds fly high over the gaps (a plain jump passes below them), else over the flat.
+    std::vector<Pt> gapTops;
+    for (const Gap& g : gaps_)
+        gapTops.push_back({(g.x1 + g.x2) / 2, g.top});
+    std::vector<bool> gapUsed(gapTops.size());
+    for (const Pt& s : pick(gapTops, gapUsed, birds.size())) {
+        doc_.cars.push_back({0, "bird", s.x + 260, s.y + 250, 0, s.x - 260, s.y + 235});
+        birds.pop_back();
     }
-    const int wanted = int(skins.size() + cars.size());
-    std::vector<Pt> chosen;
-    if (int(slots.size()) >= wanted) {
-        for (int k = 0; k < wanted; ++k)
-            chosen.push_back(slots[(2 * k + 1) * slots.size() / (2 * wanted)]);
-    } else {
-        chosen = slots;
-    }
-    // Alternate fixed hazards and cars along the level.
-    size_t nextSkin = 0, nextCar = 0;
-    for (size_t k = 0; k < chosen.size(); ++k) {
-        const Pt s = chosen[k];
-        bool car = nextCar < cars.size() &&
-                   (nextSkin >= skins.size() ||
-                    (k * cars.size()) % (skins.size() + cars.size()) < cars.size());
+    for (const Pt& s : pick(hazardRunSpots_, runUsed, birds.size())) {
+        doc_.cars.push_back({0, "bird", s.x + 320, s.y + 135, 0, s.x - 260, s.y + 100});
         hazardXs_.push_back(s.x);
-        if (car) {
-            const std::string& c = cars[nextCar++];
-            if (c == "bird")
-                doc_.cars.push_back({0, c, s.x + 320, s.y + 135, 0, s.x - 260, s.y + 100});
-            else
-                doc_.cars.push_back({0, c, s.x + 260, s.y, 0, s.x - 140, s.y});
-        } else {
-            doc_.dangers.push_back(makeDanger(s.x, s.y, skins[nextSkin++], 0));
-        }
+        birds.pop_back();
     }
-    // What did not fit on flat ground goes to the gap floors.
-    for (size_t i = 0; nextSkin < skins.size(); ++i) {
-        const Gap& g = gaps_[i % gaps_.size()];
-        doc_.dangers.push_back(makeDanger((g.x1 + g.x2) / 2 + int(i / gaps_.size()) * 30, g.floor,
-                                          skins[nextSkin++], 0));
+
+    // Small fixed hazards: stretches, under flat rails, on kicker lips; tall ones left over too.
+    small.insert(small.end(), big.begin(), big.end());
+    for (const Pt& s : pick(hazardRunSpots_, runUsed, small.size()))
+        danger(s, small.back()), small.pop_back();
+    for (const Pt& s : pick(railRunSpots_, railUsed, small.size())) {
+        // Only what a grinding rider clears stands under a rail.
+        auto it = std::find_if(small.begin(), small.end(), [](const std::string& t) {
+            return t == "bin" || t == "cone" || t == "sign1";
+        });
+        if (it == small.end())
+            break;
+        danger(s, *it);
+        small.erase(it);
     }
-    for (size_t i = 0; nextCar < cars.size(); ++i) {
-        const Gap& g = gaps_[(i * 7 + 3) % gaps_.size()];
-        doc_.cars.push_back(
-            {0, cars[nextCar++], g.x2 + 200, g.floor + 40, 0, g.x1 - 200, g.floor + 40});
+    for (const Pt& s : pick(lipSpots_, lipUsed, small.size())) {
+        auto it = std::find_if(small.begin(), small.end(), [](const std::string& t) {
+            return t == "bin" || t == "cone" || t == "sign1";
+        });
+        if (it == small.end())
+            break;
+        danger(s, *it);
+        small.erase(it);
     }
+    // Whatever is left stands on a gap floor.
+    for (size_t i = 0; !small.empty(); ++i) {
+        const Gap& g = gaps_[(i * 5 + 2) % gaps_.size()];
+        doc_.dangers.push_back(
+            makeDanger((g.x1 + g.x2) / 2 + int(i / gaps_.size()) * 30, g.floor, small.back(), 0));
+        small.pop_back();
+    }
+    if (!rollers.empty() || !birds.empty())
+        throw std::runtime_error(at(spec_) + "no room for every car");
 }
 
 void Course::placePickups() {
@@ -718,35 +819,42 @@ void Course::placePickups() {
     for (const Pt& t : chosenTokens)
         doc_.pickups.push_back({t.x, t.y, "collectable", 0, 0});
 
-    // Stars along jump arcs and rails, thinned evenly; short hop arcs on flat runs if more are due.
-    std::vector<Pt> stars;
+    // Stars trace whole jump arcs and rails: groups are filled one by one, spread over the level;
+    // short hop arcs on the flat runs come in when more stars are due than arcs and rails hold.
+    std::vector<std::vector<Pt>> groups;
     for (const ArcPath& a : arcs_)
-        stars.insert(stars.end(), a.points.begin(), a.points.end());
-    stars.insert(stars.end(), railStarSpots_.begin(), railStarSpots_.end());
-    std::vector<Pt> hops;
+        if (!a.points.empty())
+            groups.push_back(a.points);
+    for (const auto& rail : railStarGroups_)
+        groups.push_back(rail);
     for (const Run& r : runs_)
-        if (r.hazards && r.xb - r.xa > 900)
-            for (int s = r.xa + 420; s + 200 < r.xb - 250; s += 500) {
-                bool clear = std::none_of(hazardXs_.begin(), hazardXs_.end(),
-                                          [&](int h) { return std::abs(h - s - 60) < 220; });
-                if (!clear)
-                    continue;
-                hops.push_back({s, r.y + 70});
-                hops.push_back({s + 60, r.y + 100});
-                hops.push_back({s + 120, r.y + 70});
-            }
+        if (r.hazards && r.xb - r.xa > 700)
+            for (int s = r.xa + 300; s + 200 < r.xb - 250; s += 500)
+                groups.push_back({{s, r.y + 70}, {s + 60, r.y + 100}, {s + 120, r.y + 70}});
+    std::sort(groups.begin(), groups.end(),
+              [](const auto& a, const auto& b) { return a.front().x < b.front().x; });
+    int total = 0;
+    for (const auto& g : groups)
+        total += int(g.size());
     const int nStars = spec_.stars;
-    if (int(stars.size()) < nStars) {
-        for (size_t k = 0; k < hops.size() && int(stars.size()) < nStars; ++k)
-            stars.push_back(hops[k]);
-    }
-    if (int(stars.size()) < nStars)
+    if (total < nStars)
         throw std::runtime_error(at(spec_) + "too few star places");
-    std::sort(stars.begin(), stars.end(), [](const Pt& a, const Pt& b) { return a.x < b.x; });
-    for (int k = 0; k < nStars; ++k) {
-        const Pt s = stars[(2 * k + 1) * stars.size() / (2 * nStars)];
-        doc_.pickups.push_back({s.x, s.y, "star", 0, 0});
-    }
+    // Take every group when they are needed, else an even choice of whole groups.
+    std::vector<bool> chosen(groups.size(), false);
+    int placed = 0;
+    for (int stride = 2; stride >= 1 && placed < nStars; --stride)
+        for (size_t i = (stride == 2 ? 0 : 1); i < groups.size() && placed < nStars; i += stride) {
+            if (chosen[i])
+                continue;
+            chosen[i] = true;
+            const auto& g = groups[i];
+            const int take = std::min<int>(int(g.size()), nStars - placed);
+            for (int k = 0; k < take; ++k) {
+                const Pt& p = g[take == int(g.size()) ? k : (2 * k + 1) * g.size() / (2 * take)];
+                doc_.pickups.push_back({p.x, p.y, "star", 0, 0});
+            }
+            placed += take;
+        }
 }
 
 void Course::placeZonesAndCheckpoints() {
@@ -815,7 +923,10 @@ void Course::placeDecor() {
         while (left(tree) > 0) {
             Pt p = freeSpot(width, true);
             double angle = 0;
-            if (tree == std::string("tree1") && !leaning) {
+            if (tree == std::string("tree1") && !leaning && !leanSpots_.empty()) {
+                // One tree leans out over the edge of a drop.
+                p = leanSpots_[leanSpots_.size() / 2];
+                p.y += 6;
                 angle = 38.192;
                 leaning = true;
             }
@@ -936,15 +1047,10 @@ void Course::finishGrounds() {
             throw std::runtime_error(at(spec_) + "a ground has more than 218 vertices");
 }
 
-LevelDoc Course::build() {
-    yStart_ = spec_.startY - 40;
-    planFeatures();
-    doc_.start = {spec_.startX, spec_.startY};
-
+int Course::slackFor(std::vector<int>& mins) const {
     const int n = int(features_.size());
-    const int lead = 850;  // from the left end of the ground to the usual run-up start
     const int x0 = spec_.startX - 500, xEnd = spec_.finishX - 700;
-    std::vector<int> mins(n + 1, kMinRun);
+    mins.assign(n + 1, kMinRun);
     for (int i = 0; i <= n; ++i) {
         int before = i < n ? features_[i].needBefore : 0;
         int after = i > 0 ? features_[i - 1].needAfter : 0;
@@ -953,26 +1059,48 @@ LevelDoc Course::build() {
             before = std::max(0, before - widthOf(features_[i - 1]));
         if (i < n && features_[i].kind == Kind::RailRun)
             after = std::max(0, after - widthOf(features_[i]));
-        // A flat rail run is flat ground itself: the runs beside it only serve their other side.
+        // Flat features are flat ground themselves: the runs beside them only serve their other
+        // side.
         auto flatish = [](const Feature& f) {
-            return f.kind == Kind::RailRun || f.kind == Kind::Downhill;
+            return f.kind == Kind::RailRun || f.kind == Kind::Downhill || f.kind == Kind::HazardRun;
         };
-        bool besideRail = (i < n && flatish(features_[i])) || (i > 0 && flatish(features_[i - 1]));
-        mins[i] = std::max({besideRail ? 0 : std::min(kMinRun, before + after), before, after,
+        bool besideFlat = (i < n && flatish(features_[i])) || (i > 0 && flatish(features_[i - 1]));
+        mins[i] = std::max({besideFlat ? 0 : std::min(kMinRun, before + after), before, after,
                             before + after - 150});
     }
-    mins[0] = std::max(0, mins[0] - lead);
+    mins[0] = std::max(0, mins[0] - kLead);
     int widths = 0;
     for (const Feature& f : features_)
         widths += widthOf(f);
-    const int slack = xEnd - (x0 + lead) - widths - std::accumulate(mins.begin(), mins.end(), 0);
-    if (slack < 0) {
-        std::string detail;
-        for (const Feature& f : features_)
-            detail.append(" ").append(std::to_string(widthOf(f)));
+    return xEnd - (x0 + kLead) - widths - std::accumulate(mins.begin(), mins.end(), 0);
+}
+
+LevelDoc Course::build() {
+    yStart_ = spec_.startY - 40;
+    planFeatures();
+    doc_.start = {spec_.startX, spec_.startY};
+
+    const int x0 = spec_.startX - 500, xEnd = spec_.finishX - 700;
+    std::vector<int> mins;
+    int slack = slackFor(mins);
+    if (slack < 0)
         throw std::runtime_error(at(spec_) + "features overrun the level by " +
-                                 std::to_string(-slack) + detail);
+                                 std::to_string(-slack));
+    // Spare length becomes flat stretches that each carry one hazard.
+    const int hazards = spec_.artDangers + spec_.birds + spec_.clowns + spec_.rollers;
+    const int stretches = std::min(hazards, slack / (kHazardRun + 100));
+    for (int k = 0; k < stretches; ++k) {
+        const size_t at = 1 + (2 * k + 1) * (features_.size() - 1) / (2 * stretches) + k;
+        features_.insert(features_.begin() + std::min(at, features_.size()), {Kind::HazardRun, ""});
     }
+    slack = slackFor(mins);
+    while (slack < 0) {
+        auto it = std::find_if(features_.rbegin(), features_.rend(),
+                               [](const Feature& f) { return f.kind == Kind::HazardRun; });
+        features_.erase(std::next(it).base());
+        slack = slackFor(mins);
+    }
+    const int n = int(features_.size());
     std::vector<double> weights;
     for (int i = 0; i <= n; ++i)
         weights.push_back(0.5 + rng_.unit());
@@ -981,7 +1109,7 @@ LevelDoc Course::build() {
     int x = x0, y = yStart_;
     addPoint(x, y);
     for (int i = 0; i <= n; ++i) {
-        const int len = mins[i] + extra[i] + (i == 0 ? lead : 0);
+        const int len = mins[i] + extra[i] + (i == 0 ? kLead : 0);
         if (len > 0)
             runs_.push_back({x, x + len, y, true});
         x += len;
@@ -992,6 +1120,7 @@ LevelDoc Course::build() {
     if (x != xEnd)
         throw std::runtime_error(at(spec_) + "layout does not end where planned");
     // Down (or up) to the finish line's ground.
+    addPoint(xEnd, y);
     addPoint(xEnd, spec_.finishY);
     runs_.push_back({xEnd, spec_.largestGroundX, spec_.finishY, false});
     addPoint(spec_.largestGroundX, spec_.finishY);

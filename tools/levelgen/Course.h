@@ -20,7 +20,7 @@ class Course {
     LevelDoc build();
 
   private:
-    enum class Kind { Kicker, Pit, RailPit, RailRun, ArrowPit, Downhill };
+    enum class Kind { Kicker, Pit, RailPit, RailRun, ArrowPit, Downhill, HazardRun };
     struct Feature {
         Kind kind;
         std::string sym;  // ramp symbol of a kicker or a downhill
@@ -40,6 +40,7 @@ class Course {
     void planRails();
     void planFeatures();
     int widthOf(const Feature& f) const;
+    int slackFor(std::vector<int>& mins) const;
     // Laying out.
     void layFeature(const Feature& f, int runBefore, int& x, int& y);
     void layPit(int xLip, int yTop, int y2, int gap, int depth, bool corner2Placed,
@@ -92,9 +93,11 @@ class Course {
     };
     std::vector<Ramp> kickers_, downhills_;
     std::vector<Pt> floorMids_;
+    // Where hazards can stand: flat stretches of their own, under flat rails, on kicker lips.
+    std::vector<Pt> hazardRunSpots_, railRunSpots_, lipSpots_, leanSpots_;
     std::vector<Pt> platformTokens_;
     std::vector<int> hazardXs_;
-    std::vector<Pt> railStarSpots_;
+    std::vector<std::vector<Pt>> railStarGroups_;
     std::vector<Pt> tokenSpots_;
     std::vector<int> runUps_;  // x where a run-up ends at a gap
     // Scenery layers, written back to front.

@@ -33,7 +33,12 @@ int main(int argc, char** argv) {
         const std::vector<LevelQuota> quotas = allocateQuotas();
         for (int i = 0; i < kLevelCount; ++i) {
             const LevelSpec& spec = levelTable()[i];
-            LevelDoc doc = Course(spec, quotas[i], profiles).build();
+            LevelDoc doc;
+            try {
+                doc = Course(spec, quotas[i], profiles).build();
+            } catch (const std::exception& e) {
+                throw std::runtime_error("level " + std::to_string(spec.level) + ": " + e.what());
+            }
             char name[32];
             if (!out.empty()) {
                 fs::create_directories(out);
