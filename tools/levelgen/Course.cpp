@@ -687,11 +687,13 @@ void Course::placeHazards() {
     shuffle(rollers);
 
     // Picks up to count unused spots spread evenly over a list.
-    auto pick = [](std::vector<Pt>& spots, std::vector<bool>& used, size_t count) {
+    // The first stretch after the start stays free of hazards.
+    const int calmStart = spec_.startX + 1500;
+    auto pick = [calmStart](std::vector<Pt>& spots, std::vector<bool>& used, size_t count) {
         std::vector<Pt> out;
         std::vector<size_t> free;
         for (size_t i = 0; i < spots.size(); ++i)
-            if (!used[i])
+            if (!used[i] && spots[i].x > calmStart)
                 free.push_back(i);
         count = std::min(count, free.size());
         for (size_t k = 0; k < count; ++k) {
