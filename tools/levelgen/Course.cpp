@@ -378,7 +378,9 @@ void Course::layFeature(const Feature& f, int runBefore, int& x, int& y) {
             lipSpots_.push_back({f.dropCorners ? xr + 30 : xr - 4, top});
             if (!f.gap) {
                 int h = top - (target(xl + 500) + rng_.range(-40, 40));
-                h = std::clamp(h, f.dropCorners ? 130 : 70, 560);
+                h = std::clamp(h, f.dropCorners ? 130 : 0, 560);
+                if (h < 70 && !f.dropCorners)
+                    h = h < 35 ? 0 : 70;  // a climbing level keeps the height
                 const int yl = top - h;
                 if (h >= 120)
                     leanSpots_.push_back({xl - 36, top});
