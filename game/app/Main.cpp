@@ -1,62 +1,212 @@
 #include "game/app/Main.h"
 
-#include "game/app/soundHandler.h"
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
 
-bool Main::isDebug = true;
-std::shared_ptr<rt::Stage> Main::Gstage;
+#include "extension/facade/GCExtension.h"
+#include "game/app/GAMEOVER.h"
+#include "game/app/LEVELSELECT.h"
+#include "game/app/MAINMENU.h"
+#include "game/app/Molvi.h"
+#include "game/app/RESULT.h"
+#include "game/app/soundHandler.h"
+#include "game/ride/GAMESCREEN.h"
+#include "runtime/core/Errors.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/StageScaleMode.h"
+#include "runtime/events/Function.h"
+#include "runtime/events/NetStatusEvent.h"
+#include "runtime/storage/SharedObject.h"
+#include "runtime/storage/SharedObjectFlushStatus.h"
+#include "runtime/system/Capabilities.h"
+#include "runtime/utils/Timer.h"
+#include "runtime/value/Conversions.h"
+
+bool Main::isDebug;
+rt::Stage* Main::Gstage;
 std::shared_ptr<Molvi> Main::ads;
-std::string Main::version = "1.0";
-std::string Main::lang = "en";
-std::uint32_t Main::totalMemory = 0;
+std::string Main::version;
+std::string Main::lang;
+std::uint32_t Main::totalMemory;
 std::shared_ptr<rt::Timer> Main::updateTimer;
 std::shared_ptr<rt::Timer> Main::adTimer;
 
-std::string Main::gameName = "Skarv";
-std::string Main::boardName = "com.mirel.tanq.board.Skarv";
-std::string Main::baseUrl = "http://127.0.0.1:8642/getVersionsV5.php";
+std::string Main::gameName;
+std::string Main::boardName;
+std::string Main::baseUrl;
 std::string Main::serverUrl;
 std::shared_ptr<rt::XML> Main::myxml;
 std::shared_ptr<rt::URLLoader> Main::loader;
-std::string Main::updateType = "No";
+std::string Main::updateType;
 std::string Main::updateTitle;
 std::string Main::updateMsg;
 std::string Main::updateUrl;
 std::string Main::updateOK;
 std::string Main::updateNO;
-std::string Main::serverPara = "no";
-std::string Main::action = "no";
-bool Main::connectingSever = false;
-bool Main::severHideAd = false;
-std::int32_t Main::severHideAdSec = 0;
-std::int32_t Main::localHideAdSec = 0;
-std::int32_t Main::showMoreGamesHZ = 2;
-std::int32_t Main::showMoreGameCnt = 1;
-std::uint32_t Main::linkServerCnt = 0;
-std::uint32_t Main::rateCnt = 0;
-std::uint32_t Main::levelCnt = 0;
+std::string Main::serverPara;
+std::string Main::action;
+bool Main::connectingSever;
+bool Main::severHideAd;
+std::int32_t Main::severHideAdSec;
+std::int32_t Main::localHideAdSec;
+std::int32_t Main::showMoreGamesHZ;
+std::int32_t Main::showMoreGameCnt;
+std::uint32_t Main::linkServerCnt;
+std::uint32_t Main::rateCnt;
+std::uint32_t Main::levelCnt;
 
-void Main::classInitializer() {}
+namespace {
 
-Main::Main(std::shared_ptr<rt::Stage> stage)
-    : medalData(LEVEL_COUNT, MedalTriple{false, false, false}), stage_(std::move(stage)) {
+bool classInitialized = false;
+
+}  // namespace
+
+void Main::classInitializer() {
+    classInitialized = true;
+    isDebug = true;
+    Gstage = nullptr;
+    ads = nullptr;
+    version = "1.0";
+    lang = "en";
+    totalMemory = 0;
+    if (updateTimer)
+        updateTimer->stop();
+    if (adTimer)
+        adTimer->stop();
+    updateTimer = nullptr;
+    adTimer = nullptr;
+
+    gameName = "Skarv";
+    boardName = "com.mirel.tanq.board.Skarv";
+    baseUrl = "http://127.0.0.1:8642/getVersionsV5.php";
+    serverUrl = "";
+    myxml = nullptr;
+    loader = nullptr;
+    updateType = "No";
+    updateTitle = "";
+    updateMsg = "";
+    updateUrl = "";
+    updateOK = "";
+    updateNO = "";
+    serverPara = "no";
+    action = "no";
+    connectingSever = false;
+    severHideAd = false;
+    severHideAdSec = 0;
+    localHideAdSec = 0;
+    showMoreGamesHZ = 2;
+    showMoreGameCnt = 1;
+    linkServerCnt = 0;
+    rateCnt = 0;
+    levelCnt = 0;
+}
+
+Main::Main() : medalData(LEVEL_COUNT, MedalTriple{false, false, false}), stage_(nullptr) {
+    if (!classInitialized)
+        classInitializer();
+    stage_ = rt::Stage::current();
+    if (!stage_)
+        throw rt::Error("Main needs the stage: create the rt::Stage first");
+
+    stage_->setScaleMode(rt::StageScaleMode::EXACT_FIT);
+    Gstage = stage_;
+    ads = std::make_shared<Molvi>();
     sh = std::make_shared<soundHandler>();
+    loadData();
+    initIntro();
+
+    returnFocus(nullptr);
+    stage_->addEventListener(rt::FocusEvent::FOCUS_OUT, rt::Listener([this](rt::Event& e) {
+                                 returnFocus(static_cast<rt::FocusEvent*>(&e));
+                             }));
+
+    if (rt::Capabilities::cpuArchitecture() == "ARM")
+        isDebug = false;
+    if (!isDebug) {
+        ext::GCExtension::init();
+        ext::GCExtension::setResolution(
+            static_cast<std::uint32_t>(rt::toInt32(rt::Capabilities::screenResolutionX())),
+            static_cast<std::uint32_t>(rt::toInt32(rt::Capabilities::screenResolutionY())));
+        ext::GCExtension::showAds();
+        ext::GCExtension::setStatusEventHandle(
+            rt::Function([](const rt::Value& level) { onStatusEvent(level.toString()); }));
+        version = ext::GCExtension::getAppVersion().value_or(version);
+        ext::GCExtension::appDebug(version);
+        // The language and memory queries are the only guarded calls of the start-up.
+        try {
+            getLang();
+            totalMemory = getMem();
+        } catch (const std::exception&) {
+        }
+    }
+
+    if (!updateTimer) {
+        updateTimer = std::make_shared<rt::Timer>(5000);
+        updateTimer->addEventListener(rt::TimerEvent::TIMER, updateTimerListener());
+        updateTimer->start();
+    }
+    if (!adTimer) {
+        adTimer = std::make_shared<rt::Timer>(1000);
+        adTimer->addEventListener(rt::TimerEvent::TIMER, adTimerListener());
+        adTimer->start();
+    }
+    LoadXML();
+    addEventListener(rt::Event::ADDED_TO_STAGE,
+                     rt::Listener::bind(this, &Main::__setPerspectiveProjection_));
 }
 
 Main::~Main() = default;
 
+const rt::Listener& Main::updateTimerListener() {
+    static const rt::Listener listener(
+        [](rt::Event& e) { updateTimerRun(static_cast<rt::TimerEvent&>(e)); });
+    return listener;
+}
+
+const rt::Listener& Main::adTimerListener() {
+    static const rt::Listener listener(
+        [](rt::Event& e) { adTimerRun(static_cast<rt::TimerEvent&>(e)); });
+    return listener;
+}
+
+const rt::Listener& Main::flushStatusListener() {
+    static const rt::Listener listener([](rt::Event& e) { onFlushStatus(e); });
+    return listener;
+}
+
+// ---- screen flow ----
+
 void Main::initIntro() {
     initMainMenu();
 }
-void Main::initMainMenu() {}
-void Main::initLevelSelect() {}
-void Main::initGame() {}
+
+void Main::initMainMenu() {
+    addChild(std::make_shared<MAINMENU>(this));
+}
+
+void Main::initLevelSelect() {
+    addChild(std::make_shared<LEVELSELECT>(this));
+}
+
+void Main::initGame() {
+    addChild(std::make_shared<GAMESCREEN>(this));
+}
+
 void Main::initResult() {
     endOfLevelPrompt();
     saveData();
+    addChild(std::make_shared<RESULT>(this));
 }
+
 void Main::initGameOver() {
     endOfLevelPrompt();
+    addChild(std::make_shared<GAMEOVER>(this));
 }
+
+// ---- sound ----
 
 void Main::playSound(int id) {
     sh->playSfx(id);
@@ -68,18 +218,157 @@ bool Main::mute() const {
     return sh->mute();
 }
 
-void Main::returnFocus(rt::FocusEvent*) {}
-void Main::__setPerspectiveProjection_(rt::Event&) {}
+void Main::returnFocus(rt::FocusEvent*) {
+    stage_->setFocus(stage_);
+}
 
-void Main::commitHighScore(double) {}
-void Main::commitHighLevel(double) {}
+void Main::__setPerspectiveProjection_(rt::Event&) {
+    rt::DisplayObject* r = root();
+    if (!r)
+        return;
+    rt::PerspectiveProjection& p = r->perspectiveProjection();
+    p.fieldOfView = 55;
+    p.projectionCenter = rt::Point(275, 200);
+}
+
+// ---- save data ----
+
+namespace {
+
+rt::Value medalsToValue(const std::vector<Main::MedalTriple>& medals) {
+    rt::Value list = rt::Value::array();
+    for (const Main::MedalTriple& m : medals) {
+        list.push(rt::Value::array({m[0], m[1], m[2]}));
+    }
+    return list;
+}
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+}  // namespace
+
+bool Main::readProgress(const rt::Value& data) {
+    const rt::Value storedMax = data.get("levelMax");
+    if (!storedMax.isNumber())
+        return false;
+    const double max = storedMax.toNumber();
+    if (!std::isfinite(max) || max < 0 || max >= 2147483648.0)
+        return false;
+
+    const rt::Value storedMedals = data.get("medalData");
+    if (!storedMedals.isArray() || storedMedals.length() != LEVEL_COUNT)
+        return false;
+    std::vector<MedalTriple> medals;
+    for (const rt::Value& entry : storedMedals.elements()) {
+        if (!entry.isArray() || entry.length() != 3)
+            return false;
+        MedalTriple triple{};
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!entry.at(i).isBoolean())
+                return false;
+            triple[i] = entry.at(i).asBoolean();
+        }
+        medals.push_back(triple);
+    }
+    levelMax = storedMax.toInt();
+    medalData = std::move(medals);
+    return true;
+}
+
+void Main::loadData() {
+    auto so = rt::SharedObject::getLocal(saveName);
+    const rt::Value data = so->data();
+    if (data.get("loadAble").toBoolean() != true) {
+        saveData();
+        return;
+    }
+    if (readProgress(data))
+        return;
+
+    // A damaged or hand-edited record: keep a copy of the file for inspection, then start the
+    // progress afresh. The other keys ("rated", "highScore", "highLevel") stay as they are.
+    const std::filesystem::path copy = so->keepCopy("malformed-" + utcStamp());
+    std::cerr << "warning: save data \"" << saveName << "\" holds no valid progress (levelMax "
+              << data.get("levelMax").debugString() << ", medalData of "
+              << data.get("medalData").className() << "); a copy was kept as " << copy.string()
+              << " and the progress starts afresh\n";
+    saveData();
+}
+
+void Main::saveData() {
+    auto so = rt::SharedObject::getLocal(saveName);
+    rt::Value data = so->data();
+    data.set("loadAble", true);
+    data.set("levelMax", levelMax);
+    data.set("medalData", medalsToValue(medalData));
+    so->flush(0);
+}
+
+namespace {
+
+// Flushes with room for 10000 bytes; an error is ignored (the value stays in the store), and a
+// pending answer waits for the store's status event.
+void flushWithOutcome(rt::SharedObject& so, const rt::Listener& onStatus) {
+    std::string outcome;
+    try {
+        outcome = so.flush(10000);
+    } catch (const std::exception&) {
+    }
+    if (outcome == rt::SharedObjectFlushStatus::PENDING) {
+        so.addEventListener(rt::NetStatusEvent::NET_STATUS, onStatus);
+    }
+}
+
+}  // namespace
+
+void Main::commitHighScore(double score) {
+    auto so = rt::SharedObject::getLocal(gameName);
+    rt::Value data = so->data();
+    const rt::Value stored = data.get("highScore");
+    if (score > 0 && (stored.isNullish() || stored.toNumber() < score)) {
+        if (!isDebug && ext::GCExtension::isAuthenticated()) {
+            ext::GCExtension::reportScore(boardName, rt::toInt32(score));
+        }
+    }
+    data.set("highScore", score);
+    flushWithOutcome(*so, flushStatusListener());
+}
+
+void Main::commitHighLevel(double level) {
+    if (!(level >= 0))
+        return;
+    auto so = rt::SharedObject::getLocal(gameName);
+    so->data().set("highLevel", level);
+    flushWithOutcome(*so, flushStatusListener());
+}
+
 std::int32_t Main::getHighScore() {
-    return 0;
+    const rt::Value stored = rt::SharedObject::getLocal(gameName)->data().get("highScore");
+    return stored.isNullish() ? 0 : stored.toInt();
 }
+
 std::int32_t Main::getLevel() {
-    return 1;
+    const rt::Value stored = rt::SharedObject::getLocal(gameName)->data().get("highLevel");
+    if (stored.isNullish()) {
+        commitHighLevel(1);
+        return 1;
+    }
+    return stored.toInt();
 }
-void Main::onFlushStatus(rt::Event&) {}
+
+void Main::onFlushStatus(rt::Event&) {
+    rt::SharedObject::getLocal(gameName)->removeEventListener(rt::NetStatusEvent::NET_STATUS,
+                                                              flushStatusListener());
+}
+
+// ---- server command check and prompts (filled in with the server check) ----
 
 void Main::LoadXML() {}
 void Main::updateTimerRun(rt::TimerEvent&) {}
@@ -106,6 +395,3 @@ std::uint32_t Main::getMem() {
 void Main::showLeaderBoard() {}
 void Main::onStatusEvent(const std::string&) {}
 void Main::endOfLevelPrompt() {}
-
-void Main::loadData() {}
-void Main::saveData() {}

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/events/EventDispatcher.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/events/FocusEvent.h"
+#include "runtime/events/TimerEvent.h"
+#include "runtime/value/Value.h"
 
 namespace rt {
 class Stage;
 class Timer;
-class TimerEvent;
-class FocusEvent;
 class XML;
 class URLLoader;
 }  // namespace rt
@@ -22,8 +23,8 @@ class Molvi;
 
 // The document class: builds the stage set-up, the sound handler and the save data, shows the
 // main menu and switches between the screens. Screens keep a plain pointer to the one Main,
-// which outlives them all.
-class Main : public rt::EventDispatcher {
+// which outlives them all (it is a child of the stage for the whole run).
+class Main : public rt::MovieClip {
   public:
     // One level's medals: [no crash, target score reached, all tokens collected].
     using MedalTriple = std::array<bool, 3>;
@@ -31,7 +32,7 @@ class Main : public rt::EventDispatcher {
 
     // ---- statics: start-up ----
     static bool isDebug;
-    static std::shared_ptr<rt::Stage> Gstage;
+    static rt::Stage* Gstage;
     static std::shared_ptr<Molvi> ads;
     static std::string version;
     static std::string lang;
@@ -68,8 +69,9 @@ class Main : public rt::EventDispatcher {
     // Main is built; tests call it again to start from a fresh process state.
     static void classInitializer();
 
-    // The stage is the one the runtime made for this document class.
-    explicit Main(std::shared_ptr<rt::Stage> stage);
+    // Runs the whole start-up on the live stage (rt::Stage::current()), which the caller then
+    // adds this Main to.
+    Main();
     ~Main() override;
 
     // ---- instance fields ----
@@ -127,6 +129,15 @@ class Main : public rt::EventDispatcher {
   private:
     void loadData();
     void saveData();
+    // Reads levelMax and medalData from a record that claims progress; false when either has
+    // the wrong shape.
+    bool readProgress(const rt::Value& data);
 
-    std::shared_ptr<rt::Stage> stage_;
+    // The timer handlers as listeners with a fixed identity, so they can be removed again.
+    static const rt::Listener& updateTimerListener();
+    static const rt::Listener& adTimerListener();
+    static const rt::Listener& flushStatusListener();
+
+    // The stage of the start-up; Main is put on it right after construction.
+    rt::Stage* stage_;
 };

@@ -79,7 +79,7 @@ GAMESCREEN::GAMESCREEN(Main* main, const rt::XML& level)
                                    rt::Listener::bind(this, &GAMESCREEN::moregameHandler));
     updateMute();
 
-    _keyMode = std::make_shared<KeyMode>(Main::Gstage.get());
+    _keyMode = std::make_shared<KeyMode>(Main::Gstage);
     addChild(_keyMode);
 }
 
