@@ -158,7 +158,21 @@ Main::Main() : medalData(LEVEL_COUNT, MedalTriple{false, false, false}), stage_(
                      rt::Listener::bind(this, &Main::__setPerspectiveProjection_));
 }
 
-Main::~Main() = default;
+// The statics that hold runtime objects (clips, timers, the loader) go with the one Main, while
+// the runtime that registered them still exists.
+Main::~Main() {
+    if (updateTimer)
+        updateTimer->stop();
+    if (adTimer)
+        adTimer->stop();
+    updateTimer = nullptr;
+    adTimer = nullptr;
+    ads = nullptr;
+    myxml = nullptr;
+    loader = nullptr;
+    if (Gstage == stage_)
+        Gstage = nullptr;
+}
 
 const rt::Listener& Main::updateTimerListener() {
     static const rt::Listener listener(
