@@ -6,7 +6,9 @@
 #include <iostream>
 #include <memory>
 
-#include "app/DemoScene.h"
+#include "game/app/MAINMENU.h"
+#include "game/app/Main.h"
+#include "game/symbols/registerSymbols.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/backend/headless/RecordingMixer.h"
 #include "runtime/backend/window/SdlMixer.h"
@@ -15,6 +17,23 @@
 #include "runtime/display/Stage.h"
 
 namespace {
+
+// The document class, built on the stage as the application starts. With a start level the
+// play screen of that level replaces the main menu.
+std::shared_ptr<Main> startGame(rt::Stage& stage, int startLevel) {
+    registerSymbols();
+    auto main = std::make_shared<Main>();
+    stage.addChild(main);
+    if (startLevel > 0) {
+        for (const auto& child : std::vector(main->children())) {
+            if (std::dynamic_pointer_cast<MAINMENU>(child))
+                main->removeChild(child);
+        }
+        main->level = startLevel - 1;
+        main->initGame();
+    }
+    return main;
+}
 
 // Exit codes: 0 done, 1 the run failed (no window, a screenshot not written), 2 bad usage.
 constexpr int usageError = 2;
@@ -29,6 +48,7 @@ int main(int argc, char** argv) {
     std::string inputFile;
     std::vector<std::string> screenshots;
     std::string dataDir;
+    int startLevel = 0;
 
     app.add_flag("--headless", runtimeOptions.headless,
                  "Step frames as fast as possible without a window");
@@ -50,6 +70,8 @@ int main(int argc, char** argv) {
     app.add_flag("--device", runtimeOptions.device,
                  "Run as a simulated device with the extension active");
     app.add_option("--server", runtimeOptions.server, "Address of the version server");
+    app.add_option("--level", startLevel, "Start straight in level N (1-15) after the start-up")
+        ->check(CLI::Range(1, Main::LEVEL_COUNT));
 
     try {
         app.parse(argc, argv);
@@ -84,8 +106,8 @@ int main(int argc, char** argv) {
 
     if (runtimeOptions.headless) {
         runtime.setSoundMixer(std::make_shared<rt::RecordingMixer>());
-        stage.addChild(std::make_shared<bmx::DemoScene>());
         try {
+            auto game = startGame(stage, startLevel);
             return rt::HeadlessBackend(runtime, stage, std::move(headlessOptions)).run();
         } catch (const std::exception& e) {
             std::cerr << "bmx: " << e.what() << "\n";
@@ -97,10 +119,13 @@ int main(int argc, char** argv) {
     try {
         rt::WindowBackend backend(runtime, stage, windowOptions);
         runtime.setSoundMixer(std::make_shared<rt::SdlMixer>());
-        stage.addChild(std::make_shared<bmx::DemoScene>());
+        auto game = startGame(stage, startLevel);
         return backend.run();
     } catch (const rt::WindowError& e) {
         std::cerr << "bmx: " << e.what() << "; run 'bmx --headless' to play without a window\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "bmx: " << e.what() << "\n";
         return 1;
     }
 }
