@@ -3,9 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <exception>
+#include <filesystem>
 #include <memory>
 
 #include "game/app/Main.h"
+#include "game/symbols/registerSymbols.h"
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "runtime/core/Runtime.h"
@@ -16,22 +18,27 @@ namespace {
 
 constexpr int LAST_LEVEL = 14;
 
+// Saves go to a scratch directory, never to the player's own.
+rt::RuntimeOptions options() {
+    rt::RuntimeOptions o;
+    o.dataDir = std::filesystem::temp_directory_path() / "bmx-ride-bench";
+    return o;
+}
+
 struct Ride {
-    rt::Runtime runtime{rt::RuntimeOptions{}};
+    rt::Runtime runtime{options()};
     std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
     std::shared_ptr<Main> main;
 
     explicit Ride(int level) {
         defineStandInSymbols();
+        registerSymbols();
         Main::classInitializer();
-        main = std::make_shared<Main>(stage);
-        if (!Main::Gstage)
-            Main::Gstage = stage;
+        main = std::make_shared<Main>();
         main->level = level;
     }
     ~Ride() {
         main.reset();
-        Main::Gstage.reset();
     }
     std::shared_ptr<GAMESCREEN> build() {
         auto screen = std::make_shared<GAMESCREEN>(main.get());

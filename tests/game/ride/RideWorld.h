@@ -1,13 +1,20 @@
 #pragma once
 
+#include <stdlib.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "game/app/Main.h"
+#include "game/symbols/registerSymbols.h"
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/storage/SharedObject.h"
 #include "runtime/events/KeyboardEvent.h"
 #include "runtime/xml/XML.h"
 #include "tests/game/ride/LevelText.h"
@@ -33,7 +40,8 @@ class RideWorld {
         // The stage is process-wide state: let it go with the world.
         screen_.reset();
         main_.reset();
-        Main::Gstage.reset();
+        rt::SharedObject::resetCacheForTesting();
+        std::filesystem::remove_all(dataDir_);
     }
     RideWorld(const RideWorld&) = delete;
     RideWorld& operator=(const RideWorld&) = delete;
@@ -52,11 +60,11 @@ class RideWorld {
 
   private:
     void makeMain(int levelIndex) {
+        registerSymbols();
         defineStandInSymbols();
+        rt::SharedObject::resetCacheForTesting();
         Main::classInitializer();
-        main_ = std::make_shared<Main>(stage_);
-        if (!Main::Gstage)
-            Main::Gstage = stage_;
+        main_ = std::make_shared<Main>();
         main_->level = levelIndex;
     }
     void key(const char* type, std::uint32_t code) {
@@ -64,7 +72,22 @@ class RideWorld {
         stage_->dispatchEvent(event);
     }
 
-    rt::Runtime runtime_{rt::RuntimeOptions{}};
+    // Each world saves to a fresh scratch directory, never to the player's own.
+    static std::filesystem::path scratchDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bmx-ride-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        return pattern;
+    }
+    static rt::RuntimeOptions options(const std::filesystem::path& dir) {
+        rt::RuntimeOptions o;
+        o.dataDir = dir;
+        return o;
+    }
+
+    std::filesystem::path dataDir_ = scratchDir();
+    rt::Runtime runtime_{options(dataDir_)};
     std::shared_ptr<rt::Stage> stage_ = std::make_shared<rt::Stage>();
     std::shared_ptr<Main> main_;
     std::shared_ptr<GAMESCREEN> screen_;
