@@ -10,7 +10,7 @@ namespace levelgen {
 
 namespace {
 
-constexpr double kScale = 0.1;  // image pixels per level pixel
+constexpr double kScale = 0.1;   // image pixels per level pixel
 constexpr int kRowSpan = 12000;  // level pixels per image row
 constexpr double kPi = 3.14159265358979323846;
 
