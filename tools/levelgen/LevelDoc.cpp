@@ -14,9 +14,8 @@ std::string formatNumber(double value) {
         text.pop_back();
     if (text.back() == '.')
         text.pop_back();
-    if (text == "-0")
-        text = "0";
-    return text;
+    // A value that rounds to zero from below prints as "-0"; the documents want "0".
+    return text == "-0" ? std::string("0") : text;
 }
 
 namespace {
