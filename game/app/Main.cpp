@@ -81,7 +81,7 @@ void Main::classInitializer() {
 
     gameName = "Skarv";
     boardName = "com.mirel.tanq.board.Skarv";
-    baseUrl = "http://127.0.0.1:8642/getVersionsV5.php";
+    baseUrl = configuredBaseUrl();
     serverUrl = "";
     myxml = nullptr;
     loader = nullptr;
@@ -126,7 +126,14 @@ Main::Main() : medalData(LEVEL_COUNT, MedalTriple{false, false, false}), stage_(
     if (rt::Capabilities::cpuArchitecture() == "ARM")
         isDebug = false;
     if (!isDebug) {
-        ext::GCExtension::init();
+        // Without the extension's native library the context cannot be made and init fails on
+        // its first use; the game then runs on the facade's fallbacks instead of ending here.
+        try {
+            ext::GCExtension::init();
+        } catch (const std::exception& e) {
+            std::cerr << "bmx: the device extension is not available (" << e.what()
+                      << "); running without it\n";
+        }
         ext::GCExtension::setResolution(
             static_cast<std::uint32_t>(rt::toInt32(rt::Capabilities::screenResolutionX())),
             static_cast<std::uint32_t>(rt::toInt32(rt::Capabilities::screenResolutionY())));
@@ -382,30 +389,4 @@ void Main::onFlushStatus(rt::Event&) {
                                                               flushStatusListener());
 }
 
-// ---- server command check and prompts (filled in with the server check) ----
-
-void Main::LoadXML() {}
-void Main::updateTimerRun(rt::TimerEvent&) {}
-void Main::adTimerRun(rt::TimerEvent&) {}
-void Main::onComplete(rt::Event&) {}
-void Main::onIOError(rt::Event&) {}
-void Main::onSecurityError(rt::Event&) {}
-bool Main::showWindow() {
-    return false;
-}
-bool Main::showMoreGame() {
-    return false;
-}
-bool Main::showMoreGameForce() {
-    return true;
-}
-void Main::rateForGame() {}
-std::string Main::getLang() {
-    return lang;
-}
-std::uint32_t Main::getMem() {
-    return 0;
-}
-void Main::showLeaderBoard() {}
-void Main::onStatusEvent(const std::string&) {}
-void Main::endOfLevelPrompt() {}
+// The server command check and the prompts are in Main_serverCheck.cpp.

@@ -137,6 +137,9 @@ class Main : public rt::MovieClip {
     static const rt::Listener& updateTimerListener();
     static const rt::Listener& adTimerListener();
     static const rt::Listener& flushStatusListener();
+    // The version script's address: the --server setting when it is usable, the built-in one
+    // without it, "" (the check is off) when it is refused.
+    static std::string configuredBaseUrl();
 
     // The stage of the start-up; Main is put on it right after construction.
     rt::Stage* stage_;

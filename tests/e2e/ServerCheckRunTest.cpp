@@ -1,0 +1,149 @@
+// bmx as a simulated device against the maker-server executable: the start-up without an
+// extension library, the first server request and a refused server address.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ServerCheckRun : public testing::Test {
+  protected:
+    ServerCheckRun()
+        : dir_(fs::temp_directory_path() / ("bmx-server-e2e-" + std::to_string(getpid()))) {
+        fs::create_directories(dir_);
+    }
+    ~ServerCheckRun() override {
+        stopServer();
+        fs::remove_all(dir_);
+    }
+
+    // Starts maker-server on a free port; the port, or -1.
+    int startServer(const fs::path& scenario) {
+        const std::string exe = std::string(BMX_BINARY_DIR) + "/tools/maker-server/maker-server";
+        const std::string out = (dir_ / "server.out").string();
+        const std::string log = (dir_ / "server.log").string();
+        const std::string scen = scenario.string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        const char* argv[] = {exe.c_str(),  "--port", "0",         "--scenario",
+                              scen.c_str(), "--log",  log.c_str(), nullptr};
+        const int failed = posix_spawn(&server_, exe.c_str(), &actions, nullptr,
+                                       const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed)
+            return -1;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string text = readFile(out);
+            const auto at = text.find("127.0.0.1:");
+            if (at != std::string::npos && text.find('\n', at) != std::string::npos)
+                return std::atoi(text.c_str() + at + 10);
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
+    }
+
+    // Stops the server and returns its exit code.
+    int stopServer() {
+        if (server_ <= 0)
+            return -1;
+        kill(server_, SIGTERM);
+        int status = 0;
+        waitpid(server_, &status, 0);
+        server_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Runs bmx; its exit code, with stdout and stderr in `output`.
+    int bmx(const std::string& arguments, std::string& output) {
+        const fs::path log = dir_ / "bmx.out";
+        const std::string command = std::string(BMX_BINARY_DIR) + "/app/bmx " + arguments +
+                                    " --data-dir " + (dir_ / "data").string() + " >" +
+                                    log.string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        output = readFile(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir_;
+    pid_t server_ = 0;
+};
+
+TEST_F(ServerCheckRun, DeviceRunWithoutTheExtensionLibrarySendsTheFirstRequest) {
+    const int port =
+        startServer(fs::path(BMX_SOURCE_DIR) / "tools/maker-server/examples/dialog.scenario");
+    ASSERT_GT(port, 0);
+    std::string output;
+    const int code = bmx("--device --headless --frames 100000 --server http://127.0.0.1:" +
+                             std::to_string(port) + "/getVersionsV5.php",
+                         output);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("device extension is not available"), std::string::npos) << output;
+    EXPECT_EQ(stopServer(), 0);
+
+    std::ifstream log(dir_ / "server.log");
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line)) << "no request reached the server";
+    const auto request = nlohmann::json::parse(line);
+    EXPECT_EQ(request["script"], "getVersionsV5.php");
+    const nlohmann::json expected = nlohmann::json::array({{"name", "Skarv"},
+                                                           {"language", "en"},
+                                                           {"version", "1.0"},
+                                                           {"hasRated", "0"},
+                                                           {"firstInstalled", "1"},
+                                                           {"action", "no"},
+                                                           {"serverPara", "no"}});
+    EXPECT_EQ(request["query"], expected);
+    // The first request wrote "rated" = false into the save record.
+    const auto record = nlohmann::json::parse(readFile(dir_ / "data" / "Skarv.json"));
+    EXPECT_NE(record.dump().find("\"rated\""), std::string::npos) << record.dump();
+}
+
+TEST_F(ServerCheckRun, AMalformedServerAddressIsRefusedAndTheGameRuns) {
+    std::string output;
+    const int code = bmx("--headless --frames 10 --server 'http://host/x?y=1'", output);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find("bmx: --server \"http://host/x?y=1\" refused: it may not have a query"),
+              std::string::npos)
+        << output;
+}
+
+TEST_F(ServerCheckRun, MakerServerRefusesABadScenarioNamingTheLine) {
+    std::ofstream(dir_ / "bad.scenario") << "[reply]\ntype = No\ntitel = x\n";
+    const std::string command =
+        std::string(BMX_BINARY_DIR) + "/tools/maker-server/maker-server --port 0 --scenario " +
+        (dir_ / "bad.scenario").string() + " 2>" + (dir_ / "err.txt").string();
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(readFile(dir_ / "err.txt").find("bad.scenario:3: unknown key 'titel'"),
+              std::string::npos);
+}
+
+}  // namespace
