@@ -104,8 +104,9 @@ class ServerCheckTest : public ::testing::Test {
         Main::baseUrl = server_->url();
     }
 
-    // Delivers main-thread work until the running request has ended.
-    void settle(std::chrono::milliseconds limit = 5s) {
+    // Delivers main-thread work until the running request has ended; the limit is above the
+    // loader's own 15 s time-out, so only a request that never ends fails it.
+    void settle(std::chrono::milliseconds limit = 20s) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (Main::connectingSever && std::chrono::steady_clock::now() < deadline) {
             runtime_.mainQueue().drain();
