@@ -25,7 +25,6 @@ struct LevelSpec {
     // Tuning.
     uint64_t seed;
     int pitMin, pitMax;  // width of a plain gap, pixels
-    int hazardGap;       // least distance between fixed hazards on a flat run, pixels
     int railMax;         // longest rail, pixels (short levels overlap their rail tiles)
 };
 
