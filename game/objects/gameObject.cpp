@@ -16,7 +16,7 @@ void gameObject::reset() {
 void gameObject::destroy() {
     removeChild(_skin);
     if (auto* holder = parent())
-        holder->removeChild(shared_from_this());
+        holder->removeChild(this);
     _gameScreen = nullptr;
 }
 

@@ -294,6 +294,9 @@ void GAMESCREEN::restart() {
 void GAMESCREEN::destroy() {
     if (_main == nullptr)
         return;  // already torn down
+    // Leaving the parent may drop the last owner (a pause-screen button tears the screen down
+    // from its own click handler).
+    auto keepAlive = shared_from_this();
     bg_mc->removeChild(background);
     background->bitmapData()->dispose();
     for (auto& object : gameObjects)
@@ -324,7 +327,7 @@ void GAMESCREEN::destroy() {
                                    rt::Listener::bind(this, &GAMESCREEN::keyUpHandler));
     }
     if (auto* holder = parent())
-        holder->removeChild(shared_from_this());
+        holder->removeChild(this);
     // The pause screen's tear-down plays its click through the owner, still set here.
     pauseScreen->destroy();
     _main = nullptr;

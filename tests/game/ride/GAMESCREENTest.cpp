@@ -340,3 +340,32 @@ TEST(GAMESCREEN, EveryLevelBuildsAndRidesAFewSeconds) {
         EXPECT_GT(world.bike().wheelBack()->x(), world.screen().spawnX());
     }
 }
+
+TEST(GAMESCREEN, RunsFromTheFrameEventAndTearsItselfDownSafelyAtTheEnd) {
+    // Only the display list holds the screen, as in the game: the end of the countdown removes
+    // it from the stage inside its own frame handler.
+    RideWorld world(flat());
+    world.frame(30);
+    EXPECT_TRUE(world.bike().onGround()) << "frames reach the screen's step";
+    world.screen().finish();
+    std::weak_ptr<GAMESCREEN> screen = world.release();
+    world.frame(40);
+    ASSERT_FALSE(screen.expired());
+    world.frame();
+    EXPECT_TRUE(screen.expired());
+    EXPECT_EQ(world.main().levelMax, 1);
+    world.frame(3);
+}
+
+TEST(GAMESCREEN, TearDownFromOutsideWhenOnlyTheDisplayListHoldsTheScreen) {
+    // As the pause screen's buttons do: the call that removes the screen from its parent drops
+    // the last owner while the tear-down is still running.
+    RideWorld world(flat());
+    world.step(3);
+    GAMESCREEN* screen = &world.screen();
+    std::weak_ptr<GAMESCREEN> weak = world.release();
+    screen->destroy();
+    EXPECT_TRUE(weak.expired());
+    world.keyDown(KEY_UP);  // the stage no longer calls into the screen
+    world.frame(2);
+}
