@@ -12,7 +12,6 @@
 #include "game/ride/biker.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
-#include "tests/game/ride/testSymbols.h"
 
 namespace {
 
@@ -31,7 +30,6 @@ struct Ride {
     std::shared_ptr<Main> main;
 
     explicit Ride(int level) {
-        defineStandInSymbols();
         registerSymbols();
         Main::classInitializer();
         main = std::make_shared<Main>();

@@ -110,8 +110,7 @@ TEST(checkPoint2, TriggersWithin240PixelsVerticallyOfThePassedLine) {
         EXPECT_EQ(!line->armed(), c.triggers) << c.y;
         EXPECT_EQ(world.screen().spawnX(), c.triggers ? -50 : 0);
         // A passed checkpoint shows its next frame.
-        int passedFrame = std::min(2, line->skin()->totalFrames());
-        EXPECT_EQ(line->skin()->currentFrame(), c.triggers ? passedFrame : 1);
+        EXPECT_EQ(line->skin()->currentFrame(), c.triggers ? 2 : 1);
     }
 }
 

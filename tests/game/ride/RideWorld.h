@@ -12,14 +12,12 @@
 #include "game/symbols/registerSymbols.h"
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
-#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/storage/SharedObject.h"
 #include "runtime/events/KeyboardEvent.h"
 #include "runtime/xml/XML.h"
 #include "tests/game/ride/LevelText.h"
-#include "tests/game/ride/testSymbols.h"
 
 // A play screen on the stage, built from a small level document, with its owner. step() runs
 // the screen's frame step; keys go to the stage as the touch pad and the keyboard send them.
@@ -56,25 +54,12 @@ class RideWorld {
         for (int i = 0; i < frames; ++i)
             screen_->update();
     }
-    // Whole frames of the runtime: timelines, then every frame listener (the screen's step).
-    void frame(int frames = 1) {
-        rt::FrameLoop loop(runtime_);
-        for (int i = 0; i < frames; ++i)
-            loop.tick();
-    }
-    // Leaves the screen owned by the display list alone, as the game holds it.
-    std::weak_ptr<GAMESCREEN> release() {
-        std::weak_ptr<GAMESCREEN> weak = screen_;
-        screen_.reset();
-        return weak;
-    }
     void keyDown(std::uint32_t code) { key(rt::KeyboardEvent::KEY_DOWN, code); }
     void keyUp(std::uint32_t code) { key(rt::KeyboardEvent::KEY_UP, code); }
 
   private:
     void makeMain(int levelIndex) {
         registerSymbols();
-        defineStandInSymbols();
         rt::SharedObject::resetCacheForTesting();
         Main::classInitializer();
         main_ = std::make_shared<Main>();
