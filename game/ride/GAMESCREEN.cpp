@@ -5,14 +5,19 @@
 #include <string>
 
 #include "game/app/Main.h"
+#include "game/app/PAUSESCREEN.h"
+#include "game/app/namedChild.h"
 #include "game/app/soundHandler.h"
+#include "game/app/symbolArt.h"
+#include "game/level/LEVELDATA.h"
 #include "game/objects/bikerDead.h"
 #include "game/objects/crashScreen.h"
 #include "game/objects/gameObject.h"
 #include "game/objects/trickName.h"
+#include "game/ride/KeyMode.h"
 #include "game/ride/biker.h"
-#include "game/ride/pending/neighbours.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/Stage.h"
 #include "runtime/value/Conversions.h"
 
 namespace {
@@ -25,12 +30,16 @@ constexpr double PIE_RADIUS = 15;
 constexpr double PIE_STEP = 0.0628318530717959;  // 2 pi / 100: one step per percent
 
 template <class T>
-std::shared_ptr<T> authoredChild(rt::DisplayObjectContainer& owner, const char* name) {
-    auto child = std::dynamic_pointer_cast<T>(owner.getChildByName(name));
-    if (!child)
-        throw std::runtime_error(std::string("GAMESCREEN: authored child \"") + name +
-                                 "\" is missing");
-    return child;
+std::shared_ptr<T> authoredChild(const rt::DisplayObjectContainer& owner, const char* name) {
+    return namedChild<T>(owner, name, "GAMESCREEN");
+}
+
+const rt::XML& levelDocument(int level) {
+    if (level < 0 || level >= static_cast<int>(LEVELDATA::DATA().size())) {
+        throw std::out_of_range("GAMESCREEN: no level document for level index " +
+                                std::to_string(level));
+    }
+    return LEVELDATA::DATA()[static_cast<std::size_t>(level)];
 }
 
 }  // namespace
@@ -40,7 +49,7 @@ GAMESCREEN::GAMESCREEN(Main* main) : GAMESCREEN(main, levelDocument(main->level)
 GAMESCREEN::GAMESCREEN(Main* main, const rt::XML& level)
     : background(std::make_shared<rt::Bitmap>(
           rt::getDefinitionByName("bg_pack1").create<rt::BitmapData>({800, 480}), "auto", false)) {
-    addAuthoredChildren(*this);
+    symbolArt::populate(*this, "GAMESCREEN");
     pause_but = authoredChild<rt::MovieClip>(*this, "pause_but");
     life_txt = authoredChild<rt::TextField>(*this, "life_txt");
     score_txt = authoredChild<rt::TextField>(*this, "score_txt");

@@ -9,13 +9,14 @@
 #include <string>
 
 #include "game/app/Main.h"
-#include "game/symbols/registerSymbols.h"
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
+#include "game/symbols/registerSymbols.h"
+#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
-#include "runtime/storage/SharedObject.h"
 #include "runtime/events/KeyboardEvent.h"
+#include "runtime/storage/SharedObject.h"
 #include "runtime/xml/XML.h"
 #include "tests/game/ride/LevelText.h"
 
@@ -54,6 +55,18 @@ class RideWorld {
         for (int i = 0; i < frames; ++i)
             screen_->update();
     }
+    // Whole frames of the runtime: timelines, then every frame listener (the screen's step).
+    void frame(int frames = 1) {
+        rt::FrameLoop loop(runtime_);
+        for (int i = 0; i < frames; ++i)
+            loop.tick();
+    }
+    // Leaves the screen owned by the display list alone, as the game holds it.
+    std::weak_ptr<GAMESCREEN> release() {
+        std::weak_ptr<GAMESCREEN> weak = screen_;
+        screen_.reset();
+        return weak;
+    }
     void keyDown(std::uint32_t code) { key(rt::KeyboardEvent::KEY_DOWN, code); }
     void keyUp(std::uint32_t code) { key(rt::KeyboardEvent::KEY_UP, code); }
 
@@ -72,8 +85,7 @@ class RideWorld {
 
     // Each world saves to a fresh scratch directory, never to the player's own.
     static std::filesystem::path scratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bmx-ride-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "bmx-ride-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         return pattern;
