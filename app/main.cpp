@@ -8,6 +8,7 @@
 
 #include "game/app/MAINMENU.h"
 #include "game/app/Main.h"
+#include "game/symbols/SymbolSheet.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/backend/headless/RecordingMixer.h"
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
     app.add_option("--server", runtimeOptions.server, "Address of the version server");
     app.add_option("--level", startLevel, "Start straight in level N (1-15) after the start-up")
         ->check(CLI::Range(1, Main::LEVEL_COUNT));
+    std::string symbolSheetDir;
+    app.add_option("--symbol-sheet", symbolSheetDir,
+                   "Write contact sheets (PNG) of every symbol, frame, button and screen into DIR, "
+                   "then exit");
 
     try {
         app.parse(argc, argv);
@@ -83,6 +88,18 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : usageError;
     }
     runtimeOptions.dataDir = dataDir;
+
+    if (!symbolSheetDir.empty()) {
+        try {
+            rt::Runtime sheetRuntime(runtimeOptions);
+            for (const auto& file : writeSymbolSheets(symbolSheetDir))
+                std::cout << file.string() << "\n";
+            return 0;
+        } catch (const std::exception& e) {
+            std::cerr << "bmx: " << e.what() << "\n";
+            return 1;
+        }
+    }
 
     rt::HeadlessOptions headlessOptions;
     if (runtimeOptions.headless) {

@@ -221,26 +221,26 @@ def screens(cat):
         return out
 
     medals = [("nocrash_mc", "nocrash"), ("topscore_mc", "score"), ("allcollect_mc", "collect")]
-    labels = [ui.text(x, 274, t, 12, fill="#6d7a84") for x, t in ((310, "NO CRASH"), (400, "TOP SCORE"), (490, "ALL TOKENS"))]
+    labels = [ui.text(x, 282, t, 12, fill="#6d7a84") for x, t in ((310, "NO CRASH"), (400, "TOP SCORE"), (490, "ALL TOKENS"))]
     pause = [ui.rect(0, 0, 800, 480, fill="#0b1d2e", fill_opacity=0.6)] + ui.panel(200, 90, 400, 300, "PAUSED") + labels
     cat.clip("PAUSESCREEN", [{"drawing": s.drawing("PAUSESCREEN", 0, 0, 800, 480, pause),
-                              "children": medal_row(226, medals) + [
-                                  child("resume_but", "ui_resume_button", 305, 118),
-                                  child("retry_but", "ui_retry_button", 230, 312),
-                                  child("level_but", "ui_level_button", 420, 312)]}], internal=True)
+                              "children": medal_row(234, medals) + [
+                                  child("resume_but", "ui_resume_button", 305, 128),
+                                  child("retry_but", "ui_retry_button", 230, 318),
+                                  child("level_but", "ui_level_button", 420, 318)]}], internal=True)
     result = bg + [ui.rect(0, 0, 800, 480, fill="#12324f", fill_opacity=0.3)] + ui.panel(200, 90, 400, 300, "LEVEL COMPLETE!", "#3fd16a") + labels
     cat.clip("RESULT", [{"drawing": s.drawing("RESULT", 0, 0, 800, 480, result, bg_defs),
-                         "children": medal_row(226, medals) + [
-                             child("next_but", "ui_next_button", 305, 118),
-                             child("retry_but", "ui_retry_button", 230, 312),
-                             child("level_but", "ui_level_button", 420, 312)]}], internal=True)
+                         "children": medal_row(234, medals) + [
+                             child("next_but", "ui_next_button", 305, 128),
+                             child("retry_but", "ui_retry_button", 230, 318),
+                             child("level_but", "ui_level_button", 420, 318)]}], internal=True)
     over = bg + [ui.rect(0, 0, 800, 480, fill="#2e0b0b", fill_opacity=0.35)] + ui.panel(200, 90, 400, 300, "GAME OVER", "#e8412c") + \
         [ui.text(400, 160, "Out of lives!", 24, fill="#2d2a32", weight="bold")] + labels
     cat.clip("GAMEOVER", [{"drawing": s.drawing("GAMEOVER", 0, 0, 800, 480, over, bg_defs),
-                           "children": [child(n, f"ui_medal_{k}", x, 226, alpha=0.35)
+                           "children": [child(n, f"ui_medal_{k}", x, 234, alpha=0.35)
                                         for (n, k), x in zip(medals, (310, 400, 490))] + [
-                               child("retry_but", "ui_retry_button", 230, 312),
-                               child("level_but", "ui_level_button", 420, 312)]}], internal=True)
+                               child("retry_but", "ui_retry_button", 230, 318),
+                               child("level_but", "ui_level_button", 420, 318)]}], internal=True)
 
     # Play screen: background holder, scrolling area, then the HUD on top.
     cat.clip("ui_empty", [{}], internal=True)
