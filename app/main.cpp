@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/replay/ReplayRun.h"
 #include "game/app/MAINMENU.h"
 #include "game/app/Main.h"
 #include "game/symbols/SymbolSheet.h"
@@ -77,17 +78,24 @@ int main(int argc, char** argv) {
     app.add_option("--symbol-sheet", symbolSheetDir,
                    "Write contact sheets (PNG) of every symbol, frame, button and screen into DIR, "
                    "then exit");
+    std::string replayFile;
+    app.add_option("--replay", replayFile,
+                   "Headless: play a recorded ride from its level and print its result line");
 
     try {
         app.parse(argc, argv);
-        if (!runtimeOptions.headless && (!inputFile.empty() || !screenshots.empty())) {
-            throw CLI::ValidationError("--input and --screenshot need --headless");
+        if (!runtimeOptions.headless &&
+            (!inputFile.empty() || !screenshots.empty() || !replayFile.empty())) {
+            throw CLI::ValidationError("--input, --screenshot and --replay need --headless");
         }
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : usageError;
     }
     runtimeOptions.dataDir = dataDir;
+    // A replay brings its own level, frame rate, seed and input.
+    if (!replayFile.empty())
+        return playReplayFile(replayFile, std::cout, std::cerr);
 
     if (!symbolSheetDir.empty()) {
         try {

@@ -99,6 +99,8 @@ int HeadlessBackend::run() {
         }
         if (afterFrame_)
             afterFrame_(frame);
+        if (stopWhen_ && stopWhen_(frame))
+            break;
     }
     return 0;
 }

@@ -26,6 +26,11 @@ class HeadlessBackend {
         afterFrame_ = std::move(callback);
     }
 
+    // Asked after each tick (after the after-frame callback): true ends the run there.
+    void setStopWhen(std::function<bool(std::uint64_t)> predicate) {
+        stopWhen_ = std::move(predicate);
+    }
+
   private:
     void queueInput(std::uint64_t frame);
 
@@ -33,6 +38,7 @@ class HeadlessBackend {
     Stage& stage_;
     HeadlessOptions options_;
     std::function<void(std::uint64_t)> afterFrame_;
+    std::function<bool(std::uint64_t)> stopWhen_;
 };
 
 }  // namespace rt

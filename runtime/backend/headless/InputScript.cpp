@@ -125,10 +125,13 @@ InputScript InputScript::parse(std::istream& in, const std::string& fileName) {
     }
     if (in.bad())
         throw InputScriptError(fileName + ": read error");
+    return InputScript(std::move(script.events_));
+}
+
+InputScript::InputScript(std::vector<ScriptedInput> events) : events_(std::move(events)) {
     std::stable_sort(
-        script.events_.begin(), script.events_.end(),
+        events_.begin(), events_.end(),
         [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
-    return script;
 }
 
 std::span<const ScriptedInput> InputScript::eventsAt(std::uint64_t frame) const {

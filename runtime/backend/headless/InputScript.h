@@ -47,6 +47,8 @@ class InputScriptError : public std::runtime_error {
 class InputScript {
   public:
     InputScript() = default;
+    // Events built in code (tools); kept in frame order, stable.
+    explicit InputScript(std::vector<ScriptedInput> events);
 
     // Reads the whole file; throws InputScriptError at the first bad line, so a run with a
     // faulty file never starts.

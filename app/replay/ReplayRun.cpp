@@ -1,0 +1,90 @@
+#include "app/replay/ReplayRun.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+#include "app/replay/RideWatcher.h"
+#include "app/replay/startLevel.h"
+#include "game/app/Main.h"
+#include "game/ride/GAMESCREEN.h"
+#include "runtime/backend/headless/HeadlessBackend.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Stage.h"
+
+namespace {
+
+// A save-data folder of its own for each run, so a replay neither reads nor changes the
+// player's progress.
+class ScratchDataDir {
+  public:
+    ScratchDataDir() {
+        static std::atomic<int> serial{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("bmx-replay-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDataDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDataDir(const ScratchDataDir&) = delete;
+    ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+RideResult ReplayRun::play() {
+    ScratchDataDir dataDir;
+    rt::RuntimeOptions options;
+    options.headless = true;
+    options.fps = replay_.fps;
+    options.seed = replay_.seed;
+    options.dataDir = dataDir.path();
+    rt::Runtime runtime(options);
+
+    RideWatcher watcher(replay_.level);
+    {
+        auto stage = std::make_shared<rt::Stage>();
+        stage->setFrameRate(replay_.fps);
+        LevelStart start(stage, replay_.level);
+        watcher.watch(start.screen());
+
+        rt::HeadlessOptions headless;
+        headless.frames = replay_.frameLimit();
+        headless.input = replay_.events;
+        rt::HeadlessBackend backend(runtime, *stage, std::move(headless));
+        backend.setAfterFrame([&](std::uint64_t frame) {
+            watcher.afterFrame(frame);
+            if (observer_)
+                observer_(frame, watcher.screen());
+        });
+        backend.setStopWhen([&](std::uint64_t frame) {
+            return watcher.over() || (stop_ && stop_(frame, watcher.screen()));
+        });
+        backend.run();
+    }
+    return watcher.result();
+}
+
+int playReplayFile(const std::string& path, std::ostream& out, std::ostream& err) {
+    Replay replay;
+    try {
+        replay = Replay::load(path);
+    } catch (const ReplayError& e) {
+        err << "bmx: " << e.what() << "\n";
+        return 2;
+    }
+    try {
+        out << ReplayRun(replay).play().line() << std::endl;
+    } catch (const std::exception& e) {
+        err << "bmx: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,57 @@
+// bmx --headless --replay: the result line, and the exit codes a script relies on.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReplayCommandLine : public testing::Test {
+  protected:
+    ReplayCommandLine()
+        : dir_(fs::temp_directory_path() / ("bmx-replay-e2e-" + std::to_string(getpid()))) {
+        fs::create_directories(dir_);
+    }
+    ~ReplayCommandLine() override { fs::remove_all(dir_); }
+
+    // Writes the replay text and runs bmx on it; returns the exit code, output in output_.
+    int play(const std::string& replayText, const std::string& flags = "--headless") {
+        std::ofstream(dir_ / "ride.replay") << replayText;
+        const fs::path log = dir_ / "output.txt";
+        const std::string command = std::string(BMX_BINARY_DIR) + "/app/bmx " + flags +
+                                    " --replay " + (dir_ / "ride.replay").string() + " >" +
+                                    log.string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        std::stringstream text;
+        text << std::ifstream(log).rdbuf();
+        output_ = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir_;
+    std::string output_;
+};
+
+TEST_F(ReplayCommandLine, AnUnfinishedRidePrintsItsResultAndSucceeds) {
+    ASSERT_EQ(play("bmx-replay 1\nlevel 2\nframes 45\n3 keydown 32\n3 keyup 32\n"), 0) << output_;
+    EXPECT_EQ(output_.rfind("result: level=2 finished=0 frames=45 score=", 0), 0u) << output_;
+    EXPECT_NE(output_.find(" tokens=0/"), std::string::npos) << output_;
+    EXPECT_NE(output_.find(" crashes=0 medals=none\n"), std::string::npos) << output_;
+}
+
+TEST_F(ReplayCommandLine, MalformedOrOldReplaysExitWithUsageError) {
+    EXPECT_EQ(play("bmx-replay 1\nlevel 2\n7 keydown\n"), 2);
+    EXPECT_NE(output_.find("ride.replay:3:"), std::string::npos) << output_;
+    EXPECT_EQ(play("bmx-replay 0\nlevel 2\n"), 2);
+    EXPECT_NE(output_.find("ride.replay:1: replay format version 0"), std::string::npos) << output_;
+    EXPECT_EQ(play("bmx-replay 1\nlevel 2\n", ""), 2) << "a replay needs --headless";
+}
+
+}  // namespace

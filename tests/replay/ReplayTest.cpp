@@ -1,0 +1,107 @@
+#include "app/replay/Replay.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/replay/RideResult.h"
+
+namespace {
+
+Replay parse(const std::string& text) {
+    std::istringstream in(text);
+    return Replay::parse(in, "ride.replay");
+}
+
+std::string errorOf(const std::string& text) {
+    try {
+        parse(text);
+    } catch (const ReplayError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(Replay, ReadsHeaderEventsAndExpectedResult) {
+    const Replay r = parse(
+        "bmx-replay 1\n"
+        "level 7\n"
+        "fps 60\n"
+        "seed 42\n"
+        "# expect: result: level=7 finished=0\n"
+        "12 keydown 38\n"
+        "13 keyup 38   # released\n"
+        "frames 900\n"
+        "5 keyup 32\n");
+    EXPECT_EQ(r.level, 7);
+    EXPECT_EQ(r.fps, 60);
+    EXPECT_EQ(r.seed, 42u);
+    EXPECT_EQ(r.frames, 900u);
+    EXPECT_EQ(r.frameLimit(), 900u);
+    EXPECT_EQ(r.expect, "result: level=7 finished=0");
+    ASSERT_EQ(r.events.events().size(), 3u);
+    EXPECT_EQ(r.events.events()[0].frame, 5u);  // kept in frame order
+    EXPECT_EQ(r.events.events()[0].keyCode, 32u);
+    EXPECT_EQ(r.events.events()[2].kind, rt::ScriptedInput::Kind::KeyUp);
+}
+
+TEST(Replay, DefaultsAndWriteReadsBack) {
+    Replay r = parse("bmx-replay 1\nlevel 3\n1 keydown 38\n2 touchbegin 1 10.5 20\n");
+    EXPECT_EQ(r.fps, 30);
+    EXPECT_EQ(r.seed, 1u);
+    EXPECT_EQ(r.frameLimit(), Replay::DEFAULT_FRAME_LIMIT);
+    r.expect = "result: level=3";
+    r.frames = 77;
+    std::ostringstream out;
+    r.write(out);
+    const Replay back = parse(out.str());
+    EXPECT_EQ(back.level, 3);
+    EXPECT_EQ(back.frames, 77u);
+    EXPECT_EQ(back.expect, "result: level=3");
+    EXPECT_EQ(back.events.events(), r.events.events());
+}
+
+TEST(Replay, BadFilesNameTheLine) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"", "ride.replay:1: empty file"},
+        {"level 1\n", "ride.replay:1: not a replay"},
+        {"bmx-replay 2\nlevel 1\n", "ride.replay:1: replay format version 2 is not supported"},
+        {"bmx-replay 1\n", "ride.replay:1: the replay names no level"},
+        {"bmx-replay 1\nlevel 16\n", "ride.replay:2: level '16' is not a level number"},
+        {"bmx-replay 1\nlevel 1\nfps 0\n", "ride.replay:3: fps '0'"},
+        {"bmx-replay 1\nlevel 1\nseed -1\n", "ride.replay:3: seed '-1'"},
+        {"bmx-replay 1\nlevel 1\nframes 0\n", "ride.replay:3: frames '0'"},
+        {"bmx-replay 1\nlevel 1\nspeed 3\n", "ride.replay:3: unknown setting 'speed'"},
+        {"bmx-replay 1\nlevel\n", "ride.replay:2: 'level' takes exactly one value"},
+        {"bmx-replay 1\nlevel 1\n\n4 jump 38\n", "ride.replay:4: unknown event 'jump'"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = errorOf(c.text);
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.text << " gave: " << error;
+    }
+}
+
+TEST(RideResult, LineAndMedals) {
+    RideResult r;
+    r.level = 4;
+    r.finished = true;
+    r.frames = 1200;
+    r.score = 9000;
+    r.targetScore = 9000;
+    r.tokens = 2;
+    r.tokensInLevel = 3;
+    EXPECT_EQ(r.line(),
+              "result: level=4 finished=1 frames=1200 score=9000 tokens=2/3 crashes=0 "
+              "medals=nocrash,score");
+    r.tokens = 3;
+    EXPECT_EQ(r.medals(), "nocrash,score,tokens");
+    r.crashes = 1;
+    EXPECT_EQ(r.medals(), "score,tokens");
+    r.finished = false;  // nothing is earned without the finish
+    EXPECT_EQ(r.medals(), "none");
+}
+
+}  // namespace
