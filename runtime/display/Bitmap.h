@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/BoundsEpoch.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/PixelSnapping.h"
 
@@ -19,7 +20,10 @@ class Bitmap : public DisplayObject {
           smoothing_(smoothing) {}
 
     const std::shared_ptr<BitmapData>& bitmapData() const { return bitmapData_; }
-    void setBitmapData(std::shared_ptr<BitmapData> d) { bitmapData_ = std::move(d); }
+    void setBitmapData(std::shared_ptr<BitmapData> d) {
+        BoundsEpoch::markChanged();
+        bitmapData_ = std::move(d);
+    }
     const std::string& pixelSnapping() const { return pixelSnapping_; }
     void setPixelSnapping(std::string v) { pixelSnapping_ = std::move(v); }
     bool smoothing() const { return smoothing_; }

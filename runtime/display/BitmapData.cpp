@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/core/Errors.h"
+#include "runtime/display/BoundsEpoch.h"
 
 namespace rt {
 
@@ -115,6 +116,7 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 }
 
 void BitmapData::dispose() {
+    BoundsEpoch::markChanged();
     pixels_.reset();
 }
 

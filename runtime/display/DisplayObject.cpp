@@ -42,11 +42,13 @@ DisplayObject::~DisplayObject() {
 void DisplayObject::setX(double v) {
     x_ = v;
     matrix_.tx = v;
+    matrixChanged();
 }
 
 void DisplayObject::setY(double v) {
     y_ = v;
     matrix_.ty = v;
+    matrixChanged();
 }
 
 void DisplayObject::setScaleX(double v) {
@@ -66,9 +68,11 @@ void DisplayObject::setRotation(double degrees) {
 
 void DisplayObject::updateMatrix() {
     matrix_ = Matrix::fromTransform(scaleX_, scaleY_, rotation_ * kDegToRad, x_, y_);
+    matrixChanged();
 }
 
 void DisplayObject::setMatrix(const Matrix& m) {
+    matrixChanged();
     matrix_ = m;
     x_ = m.tx;
     y_ = m.ty;
@@ -166,7 +170,41 @@ void DisplayObject::accumulateBounds(const Matrix& toSpace, bool withStrokes,
     }
 }
 
+void DisplayObject::matrixChanged() {
+    if (parent_)
+        parent_->invalidateBounds();
+    else
+        BoundsEpoch::markChanged();  // a parentless object may be a button's state
+}
+
+void DisplayObject::invalidateBounds() {
+    const std::uint64_t now = BoundsEpoch::current();
+    DisplayObject* node = this;
+    for (;;) {
+        CachedBounds* cached = node->cachedBounds_;
+        // A parent's box is only ever computed from its children's, so above a stale box
+        // every box is stale already.
+        if (cached[0].epoch != now && cached[1].epoch != now)
+            return;
+        cached[0].epoch = cached[1].epoch = 0;
+        if (!node->parent_)
+            break;
+        node = node->parent_;
+    }
+    // A tree off the stage may be a button's state, whose box the button borrows without
+    // being its parent.
+    if (!dynamic_cast<Stage*>(node))
+        BoundsEpoch::markChanged();
+}
+
 std::optional<Rectangle> DisplayObject::localBounds(bool withStrokes) const {
+    CachedBounds& cached = cachedBounds_[withStrokes ? 1 : 0];
+    if (cached.epoch != BoundsEpoch::current())
+        cached = {BoundsEpoch::current(), computeLocalBounds(withStrokes)};
+    return cached.box;
+}
+
+std::optional<Rectangle> DisplayObject::computeLocalBounds(bool withStrokes) const {
     std::optional<Rectangle> acc;
     accumulateBounds(Matrix(), withStrokes, acc);
     return acc;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/core/LiveRegistry.h"
+#include "runtime/display/BoundsEpoch.h"
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/geom/Matrix.h"
 #include "runtime/geom/PerspectiveProjection.h"
@@ -92,12 +93,18 @@ class DisplayObject : public EventDispatcher {
     static std::size_t enterFrameListenerCount();
 
     // Content bounds in local space, children included; nullopt when there is no content.
+    // Cached until anything on a display list changes (see BoundsEpoch).
     std::optional<Rectangle> localBounds(bool withStrokes = true) const;
+    // The same, recomputed from the content without any cache (for checks).
+    std::optional<Rectangle> computeLocalBounds(bool withStrokes = true) const;
     // Bounds of the content this object draws itself (graphics, bitmap, text), local space.
     virtual std::optional<Rectangle> ownContentBounds(bool withStrokes) const;
     // Point test in stage space against the individual content boxes; toStage maps this
     // object's space to the stage.
     virtual bool hitTestShape(const Matrix& toStage, const Point& stagePoint) const;
+
+    // Called by content that belongs to this object alone (its own drawing) when it changes.
+    void contentChanged() { invalidateBounds(); }
 
   protected:
     EventDispatcher* eventParent() const override;
@@ -110,6 +117,10 @@ class DisplayObject : public EventDispatcher {
   private:
     friend class DisplayObjectContainer;
     void updateMatrix();
+    // The parent's box may have changed.
+    void matrixChanged();
+    // This object's box and those of its ancestors may have changed.
+    void invalidateBounds();
 
     std::string name_;
     DisplayObjectContainer* parent_ = nullptr;
@@ -121,6 +132,12 @@ class DisplayObject : public EventDispatcher {
     double alpha_ = 1.0;
     bool visible_ = true;
     Matrix matrix_;
+    // localBounds without and with strokes, valid while their epoch is current (0: stale).
+    struct CachedBounds {
+        std::uint64_t epoch = 0;
+        std::optional<Rectangle> box;
+    };
+    mutable CachedBounds cachedBounds_[2];
     std::unique_ptr<PerspectiveProjection> perspective_;
     LiveRegistry<DisplayObject>::Handle enterFrameEntry_;
 };

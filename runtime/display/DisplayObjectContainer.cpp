@@ -77,6 +77,7 @@ void DisplayObjectContainer::insertChild(std::shared_ptr<DisplayObject> child, i
     int at = index < 0 ? numChildren() : std::min(index, numChildren());
     children_.insert(children_.begin() + at, child);
     child->parent_ = this;
+    invalidateBounds();
 
     Event added(Event::ADDED, true);
     child->dispatchEvent(added);
@@ -96,6 +97,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::detach(std::size_t index)
         if (it != children_.end())
             children_.erase(it);
         child->parent_ = nullptr;
+        invalidateBounds();
     }
     return child;
 }

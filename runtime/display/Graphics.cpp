@@ -4,19 +4,36 @@
 #include <cmath>
 
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/BoundsEpoch.h"
+#include "runtime/display/DisplayObject.h"
 
 namespace rt {
 
 void Graphics::add(gfx::Command c) {
     commands_.push_back(std::move(c));
-    ++version_;
-    measured_ = false;
+    changed();
 }
 
 void Graphics::clear() {
     commands_.clear();
+    changed();
+}
+
+Graphics& Graphics::operator=(const Graphics& other) {
+    if (this != &other) {
+        commands_ = other.commands_;
+        changed();
+    }
+    return *this;
+}
+
+void Graphics::changed() {
     ++version_;
     measured_ = false;
+    if (owner_)
+        owner_->contentChanged();
+    else
+        BoundsEpoch::markChanged();
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha, bool pixelHinting,

@@ -14,6 +14,7 @@
 namespace rt {
 
 class BitmapData;
+class DisplayObject;
 
 // Drawing commands as recorded by Graphics, in call order, for the renderer to replay.
 namespace gfx {
@@ -76,6 +77,14 @@ using Command = std::variant<LineStyle, BeginFill, BeginBitmapFill, EndFill, Mov
 // commands (drawRect, drawCircle ...) are closed sub-paths of the current fill and line.
 class Graphics {
   public:
+    Graphics() = default;
+    // A drawing that belongs to one display object tells it when it changes (so only the boxes
+    // above it go stale); a shared one cannot, and starts a new bounds epoch instead.
+    explicit Graphics(DisplayObject* owner) : owner_(owner) {}
+    // Copying copies the drawing, never the owner.
+    Graphics(const Graphics& other) : commands_(other.commands_), measured_(false) {}
+    Graphics& operator=(const Graphics& other);
+
     void clear();
     // No arguments (NaN thickness): no line. Thickness is clamped to 0..255; 0 is a hairline.
     void lineStyle(double thickness = std::numeric_limits<double>::quiet_NaN(),
@@ -107,8 +116,10 @@ class Graphics {
 
   private:
     void add(gfx::Command c);
+    void changed();
     void measure() const;
 
+    DisplayObject* owner_ = nullptr;
     std::vector<gfx::Command> commands_;
     std::uint64_t version_ = 0;
     mutable bool measured_ = true;

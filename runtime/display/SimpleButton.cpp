@@ -35,16 +35,28 @@ void SimpleButton::onPointer(Event& e) {
         pressed_ = false;
     }
     if (!enabled_) {
-        phase_ = Phase::Up;
+        setPhase(Phase::Up);
         return;
     }
-    phase_ = pressed_ ? Phase::Down : pointerOver_ ? Phase::Over : Phase::Up;
+    setPhase(pressed_ ? Phase::Down : pointerOver_ ? Phase::Over : Phase::Up);
 }
 
 void SimpleButton::setEnabled(bool v) {
     enabled_ = v;
     if (!v)
-        phase_ = Phase::Up;
+        setPhase(Phase::Up);
+}
+
+void SimpleButton::setPhase(Phase phase) {
+    if (phase != phase_)
+        BoundsEpoch::markChanged();
+    phase_ = phase;
+}
+
+void SimpleButton::replaceState(std::shared_ptr<DisplayObject>& slot,
+                                std::shared_ptr<DisplayObject> state) {
+    BoundsEpoch::markChanged();
+    slot = std::move(state);
 }
 
 const std::shared_ptr<DisplayObject>& SimpleButton::currentState() const {

@@ -22,10 +22,10 @@ class SimpleButton : public InteractiveObject {
     const std::shared_ptr<DisplayObject>& overState() const { return over_; }
     const std::shared_ptr<DisplayObject>& downState() const { return down_; }
     const std::shared_ptr<DisplayObject>& hitTestState() const { return hit_; }
-    void setUpState(std::shared_ptr<DisplayObject> s) { up_ = std::move(s); }
-    void setOverState(std::shared_ptr<DisplayObject> s) { over_ = std::move(s); }
-    void setDownState(std::shared_ptr<DisplayObject> s) { down_ = std::move(s); }
-    void setHitTestState(std::shared_ptr<DisplayObject> s) { hit_ = std::move(s); }
+    void setUpState(std::shared_ptr<DisplayObject> s) { replaceState(up_, std::move(s)); }
+    void setOverState(std::shared_ptr<DisplayObject> s) { replaceState(over_, std::move(s)); }
+    void setDownState(std::shared_ptr<DisplayObject> s) { replaceState(down_, std::move(s)); }
+    void setHitTestState(std::shared_ptr<DisplayObject> s) { replaceState(hit_, std::move(s)); }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool v);
@@ -43,6 +43,10 @@ class SimpleButton : public InteractiveObject {
 
   private:
     void onPointer(Event& e);
+    // The shown state decides the button's bounds.
+    void setPhase(Phase phase);
+    static void replaceState(std::shared_ptr<DisplayObject>& slot,
+                             std::shared_ptr<DisplayObject> state);
 
     std::shared_ptr<DisplayObject> up_, over_, down_, hit_;
     bool enabled_ = true;

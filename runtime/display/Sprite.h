@@ -8,6 +8,8 @@ namespace rt {
 // A container with its own drawing, drawn beneath its children.
 class Sprite : public DisplayObjectContainer {
   public:
+    Sprite() : graphics_(this) {}
+
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
 

@@ -1,5 +1,7 @@
 #include "runtime/display/TextField.h"
 
+#include "runtime/display/BoundsEpoch.h"
+
 namespace rt {
 
 TextField::TextField() {
@@ -20,11 +22,13 @@ void TextField::setText(std::string text) {
 }
 
 void TextField::setWidth(double w) {
+    BoundsEpoch::markChanged();
     boxWidth_ = w < 0 ? 0 : w;
     ++version_;
 }
 
 void TextField::setHeight(double h) {
+    BoundsEpoch::markChanged();
     boxHeight_ = h < 0 ? 0 : h;
     ++version_;
 }

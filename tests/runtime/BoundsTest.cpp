@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/Shape.h"
+#include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/events/MouseEvent.h"
 
 namespace {
 
@@ -201,6 +205,83 @@ TEST(Bounds, MatrixRoundTripKeepsPropertiesInStep) {
     EXPECT_DOUBLE_EQ(s->rotation(), 90);
     s->transform().perspectiveProjection().fieldOfView = 55;
     EXPECT_EQ(s->transform().perspectiveProjection().fieldOfView, 55);
+}
+
+// Bounds are cached; a change anywhere below an object must show in its bounds at once. Each
+// piece of content holds one edge of the whole, so each change moves the root's box. A button's
+// states are not its children, yet their changes must reach it too.
+TEST(Bounds, CachedBoundsFollowEveryChangeBelow) {
+    struct Tree {
+        std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
+        std::shared_ptr<Sprite> root = stage->addChild(std::make_shared<Sprite>());
+        std::shared_ptr<Sprite> mid = root->addChild(std::make_shared<Sprite>());
+        std::shared_ptr<Sprite> leaf = mid->addChild(box(10, 10));  // the right edge
+        std::shared_ptr<rt::Shape> shared = mid->addChild(std::make_shared<rt::Shape>());
+        std::shared_ptr<rt::BitmapData> pixels = std::make_shared<rt::BitmapData>(20, 20);
+        std::shared_ptr<rt::Bitmap> bitmap =  // the bottom edge
+            mid->addChild(std::make_shared<rt::Bitmap>(pixels));
+        std::shared_ptr<rt::TextField> text =  // the left edge
+            mid->addChild(std::make_shared<rt::TextField>());
+        std::shared_ptr<rt::SimpleButton> button =  // the top edge
+            mid->addChild(std::make_shared<rt::SimpleButton>(box(5, 5), box(3000, 3000)));
+        Tree() {
+            leaf->setX(1000);
+            bitmap->setY(1000);
+            text->setX(-1000);
+            button->setY(-1000);
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Tree&)> change;
+    };
+    const Case cases[] = {
+        {"x", [](Tree& t) { t.leaf->setX(2000); }},
+        {"y", [](Tree& t) { t.leaf->setY(-2000); }},
+        {"scale", [](Tree& t) { t.leaf->setScaleX(50); }},
+        {"rotation", [](Tree& t) { t.leaf->setRotation(180); }},
+        {"matrix", [](Tree& t) { t.leaf->setMatrix(rt::Matrix(1, 0, 0, 1, 3000, 0)); }},
+        {"drawing",
+         [](Tree& t) {
+             t.leaf->graphics().beginFill(0);
+             t.leaf->graphics().drawRect(0, 0, 50, 1);
+         }},
+        {"drawing cleared", [](Tree& t) { t.leaf->graphics().clear(); }},
+        {"drawing replaced", [](Tree& t) { t.leaf->graphics() = box(3000, 1)->graphics(); }},
+        {"shared drawing",
+         [](Tree& t) {
+             rt::Shape other(t.shared->sharedGraphics());
+             other.graphics().beginFill(0);
+             other.graphics().drawRect(-5000, -5000, 1, 1);
+         }},
+        {"child added", [](Tree& t) { t.leaf->addChild(box(500, 1)); }},
+        {"child removed", [](Tree& t) { t.mid->removeChild(t.leaf.get()); }},
+        {"bitmap replaced",
+         [](Tree& t) { t.bitmap->setBitmapData(std::make_shared<rt::BitmapData>(400, 1)); }},
+        {"bitmap disposed", [](Tree& t) { t.pixels->dispose(); }},
+        {"text box", [](Tree& t) { t.text->setHeight(5000); }},
+        {"button state shown",
+         [](Tree& t) {
+             rt::MouseEvent over(rt::MouseEvent::MOUSE_OVER);
+             t.button->dispatchEvent(over);
+         }},
+        {"button state replaced", [](Tree& t) { t.button->setUpState(box(2000, 1)); }},
+        {"button state moved", [](Tree& t) { t.button->upState()->setY(-3000); }},
+        {"button state grown",
+         [](Tree& t) {
+             auto below = box(1, 1);
+             below->setY(-5000);
+             std::static_pointer_cast<Sprite>(t.button->upState())->addChild(below);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree t;
+        const auto before = t.root->localBounds();
+        c.change(t);
+        EXPECT_EQ(t.root->localBounds(), t.root->computeLocalBounds());
+        EXPECT_NE(t.root->localBounds(), before);
+    }
 }
 
 }  // namespace
