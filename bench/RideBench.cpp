@@ -1,5 +1,6 @@
 // The ride: one physics step, one whole simulated frame of the busiest level (physics, 328
-// objects, minimap, camera; no rendering) and building that level.
+// objects, minimap, camera; no rendering), the same frame rendered to the 800 x 480 frame, and
+// building that level.
 #include <benchmark/benchmark.h>
 
 #include <exception>
@@ -7,11 +8,13 @@
 #include <memory>
 
 #include "game/app/Main.h"
-#include "game/symbols/registerSymbols.h"
+#include "game/objects/checkPoint2.h"
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
+#include "game/symbols/registerSymbols.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/render/Renderer.h"
 
 namespace {
 
@@ -35,9 +38,7 @@ struct Ride {
         main = std::make_shared<Main>();
         main->level = level;
     }
-    ~Ride() {
-        main.reset();
-    }
+    ~Ride() { main.reset(); }
     std::shared_ptr<GAMESCREEN> build() {
         auto screen = std::make_shared<GAMESCREEN>(main.get());
         stage->addChild(screen);
@@ -52,6 +53,20 @@ void rideIn(GAMESCREEN& screen, int frames) {
             screen.bike()->speed(22);
         screen.update();
     }
+}
+
+// Restarts the ride from the level's first checkpoint and rides in from there, so the camera
+// shows the level's busy middle with the rider on the move rather than its start.
+void rideInFromCheckpoint(GAMESCREEN& screen) {
+    for (const auto& object : screen.objects()) {
+        if (const auto* point = dynamic_cast<const checkPoint2*>(object.get());
+            point && !point->isFinish()) {
+            screen.updateSpawnPoint(point->x(), point->y());
+            screen.restart();
+            break;
+        }
+    }
+    rideIn(screen, 60);
 }
 
 // Builds level 15, or reports why it cannot be built here.
@@ -100,6 +115,35 @@ void BM_GameFrameLevel15(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameFrameLevel15)->Unit(benchmark::kMicrosecond);
+
+// One frame of level 15 in play as the player sees it: one game update, then the whole stage
+// drawn by the cairo renderer. Crashes are taken out of the figure: the ride restarts from the
+// checkpoint, untimed, whenever the rider goes down.
+void BM_RenderedFrameLevel15(benchmark::State& state) {
+    Ride ride(LAST_LEVEL);
+    auto screen = tryBuild(ride, state);
+    if (!screen)
+        return;
+    rideInFromCheckpoint(*screen);
+    rt::Renderer renderer;
+    renderer.render(*ride.stage);  // bitmaps and shapes are cached from the first frame on
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 10 == 0)
+            screen->bike()->speed(22);
+        screen->update();
+        renderer.render(*ride.stage);
+        benchmark::DoNotOptimize(renderer.pixels());
+        if (!screen->riderAlive() || screen->destroyed()) {
+            state.PauseTiming();
+            if (screen->destroyed())
+                screen = ride.build();
+            rideInFromCheckpoint(*screen);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_RenderedFrameLevel15)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildLevel15(benchmark::State& state) {
     Ride ride(LAST_LEVEL);

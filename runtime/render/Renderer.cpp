@@ -151,25 +151,48 @@ void Renderer::drawObject(const DisplayObject& object, const Matrix& parent, dou
     drawContent(object, object.matrix().then(parent), a);
 }
 
+Renderer::Kind Renderer::kindOf(const DisplayObject& object) {
+    const std::type_info* type = &typeid(object);
+    if (auto found = kinds_.find(type); found != kinds_.end())
+        return found->second;
+    Kind kind = Kind::Other;
+    if (dynamic_cast<const SimpleButton*>(&object))
+        kind = Kind::Button;
+    else if (dynamic_cast<const Bitmap*>(&object))
+        kind = Kind::Bitmap;
+    else if (dynamic_cast<const TextField*>(&object))
+        kind = Kind::Text;
+    else if (dynamic_cast<const Shape*>(&object))
+        kind = Kind::Shape;
+    else if (dynamic_cast<const Sprite*>(&object))
+        kind = Kind::Sprite;
+    else if (dynamic_cast<const DisplayObjectContainer*>(&object))
+        kind = Kind::Container;
+    kinds_.emplace(type, kind);
+    return kind;
+}
+
 void Renderer::drawContent(const DisplayObject& object, const Matrix& device, double a) {
     if (a <= 0.0)
         return;
-    if (const auto* button = dynamic_cast<const SimpleButton*>(&object)) {
-        if (const auto& state = button->currentState())
+    const Kind kind = kindOf(object);
+    if (kind == Kind::Button) {
+        if (const auto& state = static_cast<const SimpleButton&>(object).currentState())
             drawObject(*state, device, a);
-    } else if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object)) {
-        drawBitmap(*bitmap, device, a);
-    } else if (const auto* field = dynamic_cast<const TextField*>(&object)) {
-        drawText(*field, device, a);
-    } else if (const auto* shape = dynamic_cast<const Shape*>(&object)) {
-        drawGraphics(shape->graphics(), device, a);
-    } else if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
-        const auto* sprite = dynamic_cast<const Sprite*>(&object);
+    } else if (kind == Kind::Bitmap) {
+        drawBitmap(static_cast<const Bitmap&>(object), device, a);
+    } else if (kind == Kind::Text) {
+        drawText(static_cast<const TextField&>(object), device, a);
+    } else if (kind == Kind::Shape) {
+        drawGraphics(static_cast<const Shape&>(object).graphics(), device, a);
+    } else if (kind == Kind::Sprite || kind == Kind::Container) {
+        const auto& container = static_cast<const DisplayObjectContainer&>(object);
+        const auto* sprite = kind == Kind::Sprite ? &static_cast<const Sprite&>(object) : nullptr;
         const Graphics* graphics =
             sprite && !sprite->graphics().empty() ? &sprite->graphics() : nullptr;
         // Group alpha: overlapping parts of a translucent container do not show through each other.
         std::size_t items = graphics ? 1 : 0;
-        for (const auto& child : container->children()) {
+        for (const auto& child : container.children()) {
             if (child->visible() && child->alpha() > 0.0)
                 ++items;
         }
@@ -177,7 +200,7 @@ void Renderer::drawContent(const DisplayObject& object, const Matrix& device, do
         if (!group) {
             if (graphics)
                 drawGraphics(*graphics, device, a);
-            drawChildren(*container, device, a);
+            drawChildren(container, device, a);
             return;
         }
         const auto local = object.localBounds(true);
@@ -202,7 +225,7 @@ void Renderer::drawContent(const DisplayObject& object, const Matrix& device, do
         cairo_push_group(cr);
         if (graphics)
             drawGraphics(*graphics, device, 1.0);
-        drawChildren(*container, device, 1.0);
+        drawChildren(container, device, 1.0);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, a);
         cairo_restore(cr);

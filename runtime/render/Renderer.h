@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "runtime/geom/Matrix.h"
 #include "runtime/render/BitmapSurfaceCache.h"
@@ -49,6 +51,12 @@ class Renderer {
     void writePng(const std::filesystem::path& path) const;
 
   private:
+    // What the renderer draws of an object, by its most derived class.
+    enum class Kind { Button, Bitmap, Text, Shape, Sprite, Container, Other };
+    // Looked up once per class: a chain of dynamic casts for every object of every frame costs
+    // more than the drawing itself on a busy level.
+    Kind kindOf(const DisplayObject& object);
+
     void drawObject(const DisplayObject& object, const Matrix& parent, double alpha);
     // device: the object's own space to the frame; alpha: its accumulated alpha.
     void drawContent(const DisplayObject& object, const Matrix& device, double alpha);
@@ -68,6 +76,7 @@ class Renderer {
     ShapeCache shapes_;
     GraphicsPainter painter_;
     TextPainter text_;
+    std::unordered_map<const std::type_info*, Kind> kinds_;
 };
 
 }  // namespace rt
