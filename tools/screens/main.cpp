@@ -1,10 +1,13 @@
-// bmx-screens OUTDIR: writes menu.png, levelselect.png, level1.png, result.png and gameover.png
-// of a fresh game, headless, with its saves in a scratch directory. The menu, the level select
-// and level 1 are reached by clicks as a player would; the result and game-over screens are
-// opened the way the play screen opens them at the end of a ride (level 1 finished with the
-// no-crash and all-tokens medals, then a lost ride).
+// bmx-screens OUTDIR: writes menu.png, levelselect.png, level1.png, trick.png, crash.png,
+// result.png and gameover.png of a fresh game, headless, with its saves in a scratch directory.
+// The menu, the level select and level 1 are reached by clicks as a player would; the trick and
+// the crash are ridden with the player's keys (a pedal stroke and a jump, then pedalling on
+// until the rider hits a hazard); the result and game-over screens are opened the way the play
+// screen opens them at the end of a ride (level 1 finished with the no-crash and all-tokens
+// medals, then a lost ride).
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "game/app/Main.h"
 #include "game/app/level_mc.h"
 #include "game/ride/GAMESCREEN.h"
+#include "game/ride/biker.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/backend/headless/RecordingMixer.h"
 #include "runtime/core/FrameLoop.h"
@@ -41,6 +45,15 @@ void click(rt::Stage& stage, const rt::DisplayObject& object) {
     stage.injectMouseUp(r.x + r.width / 2, r.y + r.height / 2);
 }
 
+// The player's keys: releasing Space pedals, pressing Up jumps.
+constexpr std::uint32_t KEY_PEDAL = 32;
+constexpr std::uint32_t KEY_JUMP = 38;
+// Frames from a jump to the trick pose in mid-air, and from a crash to its picture at full size.
+constexpr int TRICK_FRAMES = 8;
+constexpr int CRASH_FRAMES = 12;
+// Longest pedal-only ride allowed to reach a hazard (a minute at 30 frames per second).
+constexpr int MAX_RIDE_FRAMES = 1800;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,9 +77,19 @@ int main(int argc, char** argv) {
         rt::Stage stage;
         rt::Renderer renderer;
         registerSymbols();
-        auto shoot = [&](const char* name, int frames) {
+        auto ticks = [&](int frames) {
             for (int i = 0; i < frames; ++i)
                 loop.tick();
+        };
+        // A key stroke spread over two frames, as a player's press and release.
+        auto press = [&](std::uint32_t key) {
+            stage.injectKeyDown(key, key == KEY_PEDAL ? KEY_PEDAL : 0);
+            loop.tick();
+            stage.injectKeyUp(key, key == KEY_PEDAL ? KEY_PEDAL : 0);
+            loop.tick();
+        };
+        auto shoot = [&](const char* name, int frames) {
+            ticks(frames);
             renderer.render(stage);
             renderer.writePng(out / name);
             std::cout << (out / name).string() << "\n";
@@ -79,6 +102,27 @@ int main(int argc, char** argv) {
         shoot("levelselect.png", 2);
         click(stage, *topScreen<LEVELSELECT>(*main)->levelButtons().at(0));
         shoot("level1.png", 90);
+
+        auto ride = topScreen<GAMESCREEN>(*main);
+        press(KEY_PEDAL);
+        ticks(23);
+        press(KEY_JUMP);
+        ticks(TRICK_FRAMES - 2);
+        if (!ride->bike()->trick()->visible())
+            throw std::runtime_error("the rider landed before the trick picture");
+        shoot("trick.png", 0);
+
+        // Pedal strokes every 10 frames until the rider hits something.
+        for (int frame = 1; ride->riderAlive(); ++frame) {
+            if (frame > MAX_RIDE_FRAMES)
+                throw std::runtime_error("level 1 ridden for a minute without a crash");
+            if (frame % 10 == 1)
+                stage.injectKeyDown(KEY_PEDAL, KEY_PEDAL);
+            if (frame % 10 == 2)
+                stage.injectKeyUp(KEY_PEDAL, KEY_PEDAL);
+            loop.tick();
+        }
+        shoot("crash.png", CRASH_FRAMES);
 
         main->levelMax = 1;
         main->medalData[0] = {true, false, true};
