@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "game/objects/trickName.h"
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
+#include "runtime/display/TextField.h"
 #include "tests/game/ride/RideWorld.h"
 
 namespace {
@@ -88,6 +92,35 @@ TEST(biker, JumpNeedsGroundOrRail) {
     world.bike().doJump();
     EXPECT_EQ(world.bike().currentJumpPower(), 0);
     EXPECT_EQ(world.screen().currentScore(), 0);  // no trick caption either
+}
+
+// Jumps with the player's key on the real trick clip: each jump names the trick whose pose the
+// clip then shows, and eight jumps go once round the eight tricks.
+TEST(biker, EightJumpsCycleThroughTheEightTricksCaptionMatchingPose) {
+    RideWorld world(flatLevel());
+    world.frame(60);
+    ASSERT_TRUE(world.bike().onGround());
+    const std::vector<std::string> expected = {
+        "Tail whip +100", "No footer +100",  "Double candy bar +100", "No hands +100",
+        "Table top +100", "Front flip +100", "Back flip +100",        "Back peg grab +100"};
+    std::vector<std::string> captions;
+    for (int jump = 0; jump < 8; ++jump) {
+        world.keyDown(38);
+        world.frame();
+        world.keyUp(38);
+        const auto* caption = dynamic_cast<const trickName*>(world.screen().objects().back().get());
+        ASSERT_NE(caption, nullptr) << "jump " << jump + 1;
+        auto txt = std::dynamic_pointer_cast<rt::TextField>(caption->skin()->getChildByName("txt"));
+        ASSERT_NE(txt, nullptr);
+        captions.push_back(txt->text());
+        EXPECT_EQ(world.bike().trick()->currentFrame(), jump < 7 ? jump + 2 : 1)
+            << "pose of " << txt->text();
+        for (int i = 0; i < 60 && !world.bike().onGround(); ++i)
+            world.frame();
+        ASSERT_TRUE(world.bike().onGround()) << "jump " << jump + 1;
+    }
+    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(world.screen().currentScore(), 800);
 }
 
 TEST(biker, PedalSetsSpeedOnlyOnTheGroundScaledBySpeedZones) {
