@@ -117,8 +117,8 @@ void BM_GameFrameLevel15(benchmark::State& state) {
 BENCHMARK(BM_GameFrameLevel15)->Unit(benchmark::kMicrosecond);
 
 // One frame of level 15 in play as the player sees it: one game update, then the whole stage
-// drawn by the cairo renderer. Crashes are taken out of the figure: the ride restarts from the
-// checkpoint, untimed, whenever the rider goes down.
+// drawn by the cairo renderer. Crashes are taken out of the figure: whenever the rider goes down
+// the level is built again and ridden in from the checkpoint, untimed.
 void BM_RenderedFrameLevel15(benchmark::State& state) {
     Ride ride(LAST_LEVEL);
     auto screen = tryBuild(ride, state);
@@ -135,9 +135,10 @@ void BM_RenderedFrameLevel15(benchmark::State& state) {
         renderer.render(*ride.stage);
         benchmark::DoNotOptimize(renderer.pixels());
         if (!screen->riderAlive() || screen->destroyed()) {
+            // A fresh level, so fallen riders (they stay until the level ends) do not pile up.
             state.PauseTiming();
-            if (screen->destroyed())
-                screen = ride.build();
+            screen->destroy();
+            screen = ride.build();
             rideInFromCheckpoint(*screen);
             state.ResumeTiming();
         }
