@@ -94,8 +94,17 @@ int main(int argc, char** argv) {
     }
     runtimeOptions.dataDir = dataDir;
     // A replay brings its own level, frame rate, seed and input.
-    if (!replayFile.empty())
-        return playReplayFile(replayFile, std::cout, std::cerr);
+    if (!replayFile.empty()) {
+        std::vector<rt::ScreenshotRequest> shots;
+        try {
+            for (const auto& text : screenshots)
+                shots.push_back(rt::ScreenshotRequest::parse(text));
+        } catch (const std::exception& e) {
+            std::cerr << "bmx: " << e.what() << "\n";
+            return usageError;
+        }
+        return playReplayFile(replayFile, std::cout, std::cerr, std::move(shots));
+    }
 
     if (!symbolSheetDir.empty()) {
         try {

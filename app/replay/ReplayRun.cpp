@@ -58,6 +58,7 @@ RideResult ReplayRun::play() {
         rt::HeadlessOptions headless;
         headless.frames = replay_.frameLimit();
         headless.input = replay_.events;
+        headless.screenshots = shots_;
         rt::HeadlessBackend backend(runtime, *stage, std::move(headless));
         backend.setAfterFrame([&](std::uint64_t frame) {
             watcher.afterFrame(frame);
@@ -72,7 +73,8 @@ RideResult ReplayRun::play() {
     return watcher.result();
 }
 
-int playReplayFile(const std::string& path, std::ostream& out, std::ostream& err) {
+int playReplayFile(const std::string& path, std::ostream& out, std::ostream& err,
+                   std::vector<rt::ScreenshotRequest> shots) {
     Replay replay;
     try {
         replay = Replay::load(path);
@@ -81,7 +83,9 @@ int playReplayFile(const std::string& path, std::ostream& out, std::ostream& err
         return 2;
     }
     try {
-        out << ReplayRun(replay).play().line() << std::endl;
+        ReplayRun run(replay);
+        run.setScreenshots(std::move(shots));
+        out << run.play().line() << std::endl;
     } catch (const std::exception& e) {
         err << "bmx: " << e.what() << "\n";
         return 1;

@@ -5,9 +5,11 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/replay/Replay.h"
 #include "app/replay/RideResult.h"
+#include "runtime/backend/headless/ScreenshotRequest.h"
 
 class GAMESCREEN;
 
@@ -28,15 +30,21 @@ class ReplayRun {
         stop_ = std::move(stop);
     }
 
+    // Pictures of the given frames, written as they are rendered (none after the ride ends).
+    void setScreenshots(std::vector<rt::ScreenshotRequest> shots) { shots_ = std::move(shots); }
+
     RideResult play();
 
   private:
     const Replay& replay_;
     Observer observer_;
     std::function<bool(std::uint64_t, const GAMESCREEN&)> stop_;
+    std::vector<rt::ScreenshotRequest> shots_;
 };
 
-// bmx --replay FILE: plays the file and prints its result line to out. Returns the exit code:
-// 0 when the replay ran (finished or not), 2 for a malformed replay (message on err, naming
-// the line), 1 when the game failed to run.
-int playReplayFile(const std::string& path, std::ostream& out, std::ostream& err);
+// bmx --replay FILE: plays the file (writing the screenshots asked for) and prints its result
+// line to out. Returns the exit code: 0 when the replay ran (finished or not), 2 for a malformed
+// replay (message on err, naming the line), 1 when the game failed to run or a picture could not
+// be written.
+int playReplayFile(const std::string& path, std::ostream& out, std::ostream& err,
+                   std::vector<rt::ScreenshotRequest> shots = {});

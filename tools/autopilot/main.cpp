@@ -1,47 +1,143 @@
-// autopilot: plans a ride through a level and writes it as a replay, then plays the replay
-// back through the game and prints its result line.
+// autopilot: plans a ride through a level with the player's keys and writes it as a replay,
+// then plays the replay back through the game and prints its result line.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
+
+#include <unistd.h>
 
 #include "app/replay/ReplayRun.h"
-#include "tools/autopilot/Planner.h"
+#include "game/objects/collectable.h"
+#include "game/ride/GAMESCREEN.h"
+#include "game/ride/biker.h"
+#include "tools/autopilot/BeamSearch.h"
+#include "tools/autopilot/GameProcess.h"
+#include "tools/autopilot/Goal.h"
+#include "tools/autopilot/ProcessTree.h"
+#include "tools/autopilot/TokenGap.h"
+
+namespace {
+
+// Jumps (a trick is worth 100 points at once) and grinding frames of a played replay, and for
+// each token the nearest the bike came to it (stage pixels) while it was out.
+struct RideFigures {
+    int jumps = 0;
+    int grindFrames = 0;
+    std::map<const collectable*, std::pair<double, double>> tokenAt;  // level x, y
+    std::map<const collectable*, double> nearest;
+    std::map<const collectable*, bool> taken;
+};
+
+RideResult playBack(const Replay& replay, RideFigures* figures) {
+    ReplayRun run(replay);
+    int lastScore = 0;
+    run.setObserver([&](std::uint64_t, const GAMESCREEN& screen) {
+        if (screen.currentScore() - lastScore >= 100)
+            ++figures->jumps;
+        lastScore = screen.currentScore();
+        if (screen.destroyed() || !screen.bike())
+            return;
+        if (screen.bike()->grinding())
+            ++figures->grindFrames;
+        for (const auto& object : screen.objects()) {
+            const auto* token = dynamic_cast<const collectable*>(object.get());
+            if (!token)
+                continue;
+            figures->tokenAt[token] = {token->x(), token->y()};
+            figures->taken[token] = !token->visible();
+            const double gap = tokenGap(*token, *screen.bike());
+            if (token->visible() && gap >= 0 &&
+                (!figures->nearest.count(token) || gap < figures->nearest[token]))
+                figures->nearest[token] = gap;
+        }
+    });
+    return run.play();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"autopilot: find a replay for a level"};
-    Planner::Settings settings;
+    GameProcess::Settings game;
+    BeamSearch::Settings search;
     std::string output;
-    app.add_option("--level", settings.level, "Level (1-15)")->required()->check(CLI::Range(1, 15));
+    std::string goalName = "medals";
+    int workers = 3;
+    app.add_option("--level", game.level, "Level (1-15)")->required()->check(CLI::Range(1, 15));
     app.add_option("--out", output, "Replay file to write")->required();
-    app.add_option("--fps", settings.fps, "Frames per second")->capture_default_str();
-    app.add_option("--seed", settings.seed, "Random seed")->capture_default_str();
-    app.add_option("--step", settings.step, "Frames between decisions")->capture_default_str();
-    app.add_option("--horizon", settings.horizon, "Rollout frames")->capture_default_str();
+    app.add_option("--goal", goalName, "medals, crash or checkpoint")->capture_default_str();
+    app.add_option("--fps", game.fps, "Frames per second")->capture_default_str();
+    app.add_option("--seed", game.seed, "Random seed")->capture_default_str();
+    app.add_option("--width", search.width, "States kept per step")->capture_default_str();
+    app.add_option("--step", search.stepFrames, "Frames per planned move")->capture_default_str();
+    app.add_option("--workers", workers, "Game processes playing at once")->capture_default_str();
+    app.add_flag("--verbose", search.verbose, "Progress on stderr");
     CLI11_PARSE(app, argc, argv);
 
-    const auto started = std::chrono::steady_clock::now();
-    Replay replay;
-    {
-        Planner planner(settings);
-        replay = planner.plan();
+    Goal goal(Goal::Kind::Medals);
+    try {
+        goal = Goal(Goal::parse(goalName));
+    } catch (const std::exception& e) {
+        std::cerr << "autopilot: " << e.what() << "\n";
+        return 2;
     }
+
+    const auto started = std::chrono::steady_clock::now();
+    game.dataDir =
+        std::filesystem::temp_directory_path() / ("bmx-autopilot-" + std::to_string(::getpid()));
+    BeamSearch::Outcome outcome;
+    try {
+        std::unique_ptr<GameProcess> process;
+        ProcessTree tree(
+            [&] {
+                process = std::make_unique<GameProcess>(game);
+                return process->state();
+            },
+            [&](const Tactic& tactic, std::vector<KeyPress>* sent) {
+                return process->play(tactic, sent);
+            },
+            workers);
+        outcome = BeamSearch(tree, goal, search).run();
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(game.dataDir, ignored);
+    const double planned =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    Replay replay;
+    replay.level = game.level;
+    replay.fps = game.fps;
+    replay.seed = game.seed;
+    replay.events = rt::InputScript(std::move(outcome.events));
+    if (goal.kind() != Goal::Kind::Medals)
+        replay.frames = outcome.state.frame + goal.tailFrames();
     // The replay is checked by playing it back, and its result is kept in it.
-    const RideResult result = ReplayRun(replay).play();
+    RideFigures figures;
+    const RideResult result = playBack(replay, &figures);
     replay.expect = result.line();
-    replay.frames = 0;
-    if (!result.finished)
-        replay.frames = result.frames;
     std::ofstream out(output);
     replay.write(out);
     if (!out) {
         std::cerr << "autopilot: cannot write " << output << "\n";
         return 1;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::cout << result.line() << " target=" << result.targetScore << " planned_in=" << seconds
-              << "s\n";
-    return 0;
+    std::cout << result.line() << " target=" << result.targetScore << " jumps=" << figures.jumps
+              << " grind_frames=" << figures.grindFrames
+              << " goal=" << (outcome.reached ? "reached" : "missed")
+              << " expansions=" << outcome.expansions << " planned_in=" << planned << "s\n";
+    for (const auto& [token, at] : figures.tokenAt) {
+        if (!figures.taken[token]) {
+            std::cout << "missed token at x=" << at.first << " y=" << at.second
+                      << " nearest=" << figures.nearest[token] << "\n";
+        }
+    }
+    return outcome.reached ? 0 : 3;
 }

@@ -300,13 +300,21 @@ void Course::placeHazards() {
 }
 
 void Course::placePickups() {
-    // Tokens: platforms, high points of throws and jumps, rail ends.
-    std::vector<Pt> tokens = platformTokens_;
+    // Tokens: platforms, high points of throws and jumps, rail ends. The course begins before
+    // the start, but a token behind the start is hidden when the ride begins (the game shows
+    // only pickups ahead of the spawn point), so places there are left out.
+    std::vector<Pt> tokens;
+    auto offer = [&](Pt t) {
+        if (t.x >= spec_.startX + kTokenAfterStart)
+            tokens.push_back(t);
+    };
+    for (const Pt& t : platformTokens_)
+        offer(t);
     for (const ArcPath& a : arcs_)
         if (a.token)
-            tokens.push_back({a.apex.x, a.apex.y + 45});
+            offer({a.apex.x, a.apex.y + 45});
     for (const Pt& t : tokenSpots_)
-        tokens.push_back(t);
+        offer(t);
     std::sort(tokens.begin(), tokens.end(), [](const Pt& a, const Pt& b) { return a.x < b.x; });
     const int nTokens = spec_.tokens;
     if (int(tokens.size()) < nTokens)
@@ -314,7 +322,7 @@ void Course::placePickups() {
     std::vector<Pt> chosenTokens;
     // Every platform keeps its token; the rest spread over the level.
     for (const Pt& t : platformTokens_)
-        if (int(chosenTokens.size()) < nTokens)
+        if (int(chosenTokens.size()) < nTokens && t.x >= spec_.startX + kTokenAfterStart)
             chosenTokens.push_back(t);
     std::vector<Pt> others;
     for (const Pt& t : tokens)

@@ -1,0 +1,119 @@
+#include "tools/autopilot/BeamSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace {
+
+// States that differ in nothing the ride depends on are one state.
+auto stateKey(const RideState& s) {
+    auto q = [](double v) { return std::llround(v * 1000); };
+    return std::make_tuple(q(s.x), q(s.y), q(s.speed), q(s.jumpPower), q(s.grav), s.score, s.tokens,
+                           s.onGround, s.grinding, s.alive, s.crashes);
+}
+
+}  // namespace
+
+BeamSearch::Outcome BeamSearch::run() {
+    Outcome outcome;
+    const std::vector<Tactic> plans = Tactic::candidates(settings_.stepFrames);
+    std::vector<Member> beam = {{tree_.root().id, tree_.root().state, 0, nullptr}};
+    std::shared_ptr<const Trace> bestTrace;
+    std::uint64_t nextReport = 0;
+    while (!beam.empty()) {
+        std::vector<Member> candidates;
+        for (const Member& member : beam) {
+            const std::vector<ProcessTree::Node> children = tree_.expand(member.id, plans);
+            ++outcome.expansions;
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                auto trace = std::make_shared<const Trace>(Trace{member.trace, children[i].sent});
+                const auto value = goal_.value(children[i].state);
+                if (!value) {
+                    tree_.drop(children[i].id);
+                    continue;
+                }
+                candidates.push_back({children[i].id, children[i].state, *value, trace});
+            }
+            tree_.drop(member.id);
+        }
+        beam = select(std::move(candidates));
+        if (beam.empty())
+            break;
+        const Member& best = beam.front();
+        if (settings_.verbose && best.state.frame >= nextReport) {
+            nextReport = best.state.frame + 500;
+            std::cerr << "frame " << best.state.frame << " x " << std::lround(best.state.x) << "/"
+                      << std::lround(best.state.finishX) << " score " << best.state.score << "/"
+                      << best.state.targetScore << " tokens " << best.state.tokens << "/"
+                      << best.state.tokensInLevel << " (" << best.state.tokensBehind
+                      << " lost, closeness " << best.state.tokenCloseness << ") beam "
+                      << beam.size() << " nodes " << tree_.liveNodes() << " expansions "
+                      << outcome.expansions << "\n";
+        }
+        outcome.state = best.state;
+        bestTrace = best.trace;
+        if (goal_.reached(best.state)) {
+            outcome.reached = true;
+            break;
+        }
+        if (best.state.frame >= settings_.maxFrames)
+            break;
+    }
+    for (const Member& member : beam)
+        tree_.drop(member.id);
+    outcome.events = events(bestTrace);
+    return outcome;
+}
+
+std::vector<BeamSearch::Member> BeamSearch::select(std::vector<Member> candidates) const {
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Member& a, const Member& b) { return a.value > b.value; });
+    const auto width = static_cast<std::size_t>(settings_.width);
+    std::vector<Member> kept;
+    std::vector<Member> overflow;  // distinct, but their stretch already has its share
+    std::set<decltype(stateKey(RideState{}))> seen;
+    std::map<std::pair<long, int>, int> perBucket;
+    for (Member& member : candidates) {
+        if (!seen.insert(stateKey(member.state)).second) {
+            tree_.drop(member.id);
+            continue;
+        }
+        const auto bucket = std::make_pair(
+            std::lround(std::floor(member.state.x / settings_.bucketPixels)), member.state.tokens);
+        if (kept.size() < width && perBucket[bucket]++ < settings_.perBucket)
+            kept.push_back(std::move(member));
+        else
+            overflow.push_back(std::move(member));
+    }
+    for (Member& member : overflow) {
+        if (kept.size() < width)
+            kept.push_back(std::move(member));
+        else
+            tree_.drop(member.id);
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const Member& a, const Member& b) { return a.value > b.value; });
+    return kept;
+}
+
+std::vector<rt::ScriptedInput> BeamSearch::events(const std::shared_ptr<const Trace>& trace) {
+    std::vector<const Trace*> chain;
+    for (const Trace* t = trace.get(); t != nullptr; t = t->before.get())
+        chain.push_back(t);
+    std::vector<rt::ScriptedInput> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        for (const KeyPress& key : (*it)->sent) {
+            rt::ScriptedInput event;
+            event.frame = key.frame;
+            event.kind =
+                key.down ? rt::ScriptedInput::Kind::KeyDown : rt::ScriptedInput::Kind::KeyUp;
+            event.keyCode = key.code;
+            out.push_back(event);
+        }
+    }
+    return out;
+}

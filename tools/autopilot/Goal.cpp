@@ -1,0 +1,109 @@
+#include "tools/autopilot/Goal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+constexpr double TOKEN = 3000;        // points a token is worth to the planner
+constexpr double PER_PIXEL = 0.2;     // points a pixel of progress is worth
+constexpr double PACE_SLACK = 1500;   // pixels the rider may run ahead of the score's pace
+constexpr double FINISH_GUARD = 800;  // pixels before the finish kept clear until the ride is done
+constexpr double GUARD_COST = 2;      // points per pixel into that stretch
+constexpr double STAGE = 1e7;         // one stage of a goal over the previous
+constexpr int RIDE_ON_FRAMES = 150;   // frames ridden after coming back to a checkpoint
+constexpr std::uint64_t CRASH_TAIL = 60;  // frames shown after a crash (the countdown is 40)
+
+bool passedCheckpoint(const RideState& s) {
+    return !std::isnan(s.spawnX) && s.spawnX > s.startX;
+}
+
+}  // namespace
+
+Goal::Kind Goal::parse(const std::string& name) {
+    if (name == "medals")
+        return Kind::Medals;
+    if (name == "crash")
+        return Kind::Crash;
+    if (name == "checkpoint")
+        return Kind::Checkpoint;
+    throw std::invalid_argument("unknown goal '" + name + "' (medals, crash, checkpoint)");
+}
+
+std::optional<double> Goal::value(const RideState& s) const {
+    if (s.failed)
+        return std::nullopt;
+    switch (kind_) {
+        case Kind::Medals:
+            return medals(s);
+        case Kind::Crash:
+            return crash(s);
+        case Kind::Checkpoint:
+            return checkpoint(s);
+    }
+    return std::nullopt;
+}
+
+// Score and tokens while alive, with progress counted only as far as the score keeps pace with
+// it (and counted against beyond that): the finish ends the ride, so it is worth reaching only with
+// the target score and every token, and then the sooner the better.
+std::optional<double> Goal::medals(const RideState& s) const {
+    if (s.crashes > 0 || s.tokensBehind > 0)
+        return std::nullopt;
+    const bool complete = s.score >= s.targetScore && s.tokens == s.tokensInLevel;
+    if (s.countingDown || s.closed) {
+        if (!complete)
+            return std::nullopt;
+        return 2 * STAGE - static_cast<double>(s.frame);
+    }
+    const double length = std::max(1.0, s.finishX - s.startX);
+    const double done = std::clamp(s.x - s.startX, 0.0, length);
+    if (complete)
+        return STAGE + done;
+    const double pace = s.targetScore > 0 ? static_cast<double>(s.score) / s.targetScore : 1.0;
+    // Running ahead of the pace costs as much as the progress would have earned.
+    const double limit = length * pace + PACE_SLACK;
+    const double credited = done <= limit ? done : 2 * limit - done;
+    const double guard = std::max(0.0, done - (length - FINISH_GUARD));
+    return s.score + TOKEN * (s.tokens + 0.5 * s.tokenCloseness) + PER_PIXEL * credited -
+           GUARD_COST * guard;
+}
+
+std::optional<double> Goal::crash(const RideState& s) const {
+    if (s.countingDown && s.alive)
+        return std::nullopt;  // past the finish
+    if (s.crashes > 0)
+        return STAGE - static_cast<double>(s.frame);
+    return s.x - s.startX;
+}
+
+std::optional<double> Goal::checkpoint(const RideState& s) const {
+    if ((s.countingDown && s.alive && s.crashes == 0) || s.closed || s.crashes > 1)
+        return std::nullopt;
+    if (!passedCheckpoint(s))
+        return s.crashes == 0 ? std::optional<double>(s.x - s.startX) : std::nullopt;
+    if (s.crashes == 0)
+        return STAGE + s.x - s.startX;
+    if (s.respawnFrame == 0)
+        return 2 * STAGE;  // down, waiting to come back
+    return 3 * STAGE + s.x - s.spawnX;
+}
+
+bool Goal::reached(const RideState& s) const {
+    switch (kind_) {
+        case Kind::Medals:
+            return s.closed && s.alive && s.crashes == 0 && s.score >= s.targetScore &&
+                   s.tokens == s.tokensInLevel;
+        case Kind::Crash:
+            return s.crashes > 0;
+        case Kind::Checkpoint:
+            return s.crashes == 1 && s.respawnFrame > 0 && s.alive &&
+                   s.frame >= s.respawnFrame + RIDE_ON_FRAMES;
+    }
+    return false;
+}
+
+std::uint64_t Goal::tailFrames() const {
+    return kind_ == Kind::Crash ? CRASH_TAIL : 0;
+}
