@@ -20,29 +20,30 @@ auto stateKey(const RideState& s) {
 
 BeamSearch::Outcome BeamSearch::run() {
     Outcome outcome;
-    const std::vector<Tactic> plans = Tactic::candidates(settings_.stepFrames);
-    std::vector<Member> beam = {{tree_.root().id, tree_.root().state, 0, nullptr}};
+    // The beams from the oldest kept to the current one, each with the tactics variant to try
+    // from it next.
+    struct Step {
+        std::vector<Member> beam;
+        int variant = 0;
+    };
+    std::vector<Step> path = {{{{tree_.root().id, tree_.root().state, 0, nullptr}}, 0}};
     std::shared_ptr<const Trace> bestTrace;
     std::uint64_t nextReport = 0;
-    while (!beam.empty()) {
-        std::vector<Member> candidates;
-        for (const Member& member : beam) {
-            const std::vector<ProcessTree::Node> children = tree_.expand(member.id, plans);
-            ++outcome.expansions;
-            for (std::size_t i = 0; i < children.size(); ++i) {
-                auto trace = std::make_shared<const Trace>(Trace{member.trace, children[i].sent});
-                const auto value = goal_.value(children[i].state);
-                if (!value) {
-                    tree_.drop(children[i].id);
-                    continue;
-                }
-                candidates.push_back({children[i].id, children[i].state, *value, trace});
+    while (!path.empty()) {
+        std::vector<Member> beam = select(expand(path.back().beam, path.back().variant, outcome));
+        if (beam.empty()) {
+            // Step back to the latest beam with tactics left to try.
+            while (!path.empty() && ++path.back().variant >= Tactic::VARIANTS) {
+                drop(path.back().beam);
+                path.pop_back();
             }
-            tree_.drop(member.id);
+            if (++outcome.backtracks > settings_.maxBacktracks) {
+                for (const Step& step : path)
+                    drop(step.beam);
+                path.clear();
+            }
+            continue;
         }
-        beam = select(std::move(candidates));
-        if (beam.empty())
-            break;
         const Member& best = beam.front();
         if (settings_.verbose && best.state.frame >= nextReport) {
             nextReport = best.state.frame + 500;
@@ -52,21 +53,51 @@ BeamSearch::Outcome BeamSearch::run() {
                       << best.state.tokensInLevel << " (" << best.state.tokensBehind
                       << " lost, closeness " << best.state.tokenCloseness << ") beam "
                       << beam.size() << " nodes " << tree_.liveNodes() << " expansions "
-                      << outcome.expansions << "\n";
+                      << outcome.expansions << " backtracks " << outcome.backtracks << "\n";
         }
         outcome.state = best.state;
         bestTrace = best.trace;
-        if (goal_.reached(best.state)) {
-            outcome.reached = true;
+        const bool done = goal_.reached(best.state);
+        outcome.reached = done;
+        path.push_back({std::move(beam), 0});
+        if (path.size() > settings_.history) {
+            drop(path.front().beam);
+            path.erase(path.begin());
+        }
+        if (done || outcome.state.frame >= settings_.maxFrames) {
+            for (const Step& step : path)
+                drop(step.beam);
             break;
         }
-        if (best.state.frame >= settings_.maxFrames)
-            break;
     }
-    for (const Member& member : beam)
-        tree_.drop(member.id);
     outcome.events = events(bestTrace);
     return outcome;
+}
+
+// Every tactic from every member; the new states that can still lead to the goal.
+std::vector<BeamSearch::Member> BeamSearch::expand(const std::vector<Member>& beam, int variant,
+                                                   Outcome& outcome) {
+    const std::vector<Tactic> tactics = Tactic::candidates(settings_.stepFrames, variant);
+    std::vector<Member> candidates;
+    for (const Member& member : beam) {
+        const std::vector<ProcessTree::Node> children = tree_.expand(member.id, tactics);
+        ++outcome.expansions;
+        for (const ProcessTree::Node& child : children) {
+            const auto value = goal_.value(child.state);
+            if (!value) {
+                tree_.drop(child.id);
+                continue;
+            }
+            candidates.push_back({child.id, child.state, *value,
+                                  std::make_shared<const Trace>(Trace{member.trace, child.sent})});
+        }
+    }
+    return candidates;
+}
+
+void BeamSearch::drop(const std::vector<Member>& beam) const {
+    for (const Member& member : beam)
+        tree_.drop(member.id);
 }
 
 std::vector<BeamSearch::Member> BeamSearch::select(std::vector<Member> candidates) const {

@@ -28,8 +28,12 @@ GameProcess::GameProcess(Settings settings) : settings_(std::move(settings)) {
     startX_ = screen.bike()->wheelBack()->x();
     finishX_ = startX_;
     for (const auto& object : screen.objects()) {
-        if (auto* mark = dynamic_cast<const checkPoint2*>(object.get()); mark && mark->isFinish())
-            finishX_ = mark->x();
+        if (auto* mark = dynamic_cast<const checkPoint2*>(object.get())) {
+            if (mark->isFinish())
+                finishX_ = mark->x();
+            else
+                ++checkpoints_;
+        }
         if (auto* token = dynamic_cast<const collectable*>(object.get()))
             tokens_.push_back(token);
     }
@@ -111,6 +115,7 @@ RideState GameProcess::state() const {
     s.finishX = finishX_;
     s.targetScore = screen.targetScore();
     s.tokensInLevel = screen.tokensInLevel();
+    s.checkpoints = checkpoints_;
     s.score = screen.currentScore();
     s.tokens = screen.tokens();
     s.crashes = crashes_;

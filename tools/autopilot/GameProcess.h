@@ -57,6 +57,7 @@ class GameProcess {
     bool jumpKeyDown_ = false;
     double startX_ = 0;
     double finishX_ = 0;
+    int checkpoints_ = 0;
     std::vector<const collectable*> tokens_;
     std::vector<double> nearest_;  // per token: the smallest gap yet to the bike, stage pixels
 };

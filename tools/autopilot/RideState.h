@@ -11,6 +11,7 @@ struct RideState {
     double finishX = 0;  // the finish line
     int targetScore = 0;
     int tokensInLevel = 0;
+    int checkpoints = 0;  // not counting the finish
     // The rider (back wheel, gameArea pixels; speed in pixels per frame).
     double x = 0;
     double y = 0;

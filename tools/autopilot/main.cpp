@@ -102,6 +102,12 @@ int main(int argc, char** argv) {
                 return process->play(tactic, sent);
             },
             workers);
+        if (goal.kind() == Goal::Kind::Checkpoint && tree.root().state.checkpoints == 0) {
+            std::cerr << "autopilot: level " << game.level << " has no checkpoint\n";
+            std::error_code ignored;
+            std::filesystem::remove_all(game.dataDir, ignored);
+            return 3;
+        }
         outcome = BeamSearch(tree, goal, search).run();
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
@@ -123,18 +129,21 @@ int main(int argc, char** argv) {
     RideFigures figures;
     const RideResult result = playBack(replay, &figures);
     replay.expect = result.line();
-    std::ofstream out(output);
+    // A ride that missed its goal is kept aside for a look, never in place of a good one.
+    const std::string file = outcome.reached ? output : output + ".missed";
+    std::ofstream out(file);
     replay.write(out);
     if (!out) {
-        std::cerr << "autopilot: cannot write " << output << "\n";
+        std::cerr << "autopilot: cannot write " << file << "\n";
         return 1;
     }
     std::cout << result.line() << " target=" << result.targetScore << " jumps=" << figures.jumps
               << " grind_frames=" << figures.grindFrames
               << " goal=" << (outcome.reached ? "reached" : "missed")
-              << " expansions=" << outcome.expansions << " planned_in=" << planned << "s\n";
+              << " expansions=" << outcome.expansions << " backtracks=" << outcome.backtracks
+              << " planned_in=" << planned << "s\n";
     for (const auto& [token, at] : figures.tokenAt) {
-        if (!figures.taken[token]) {
+        if (goal.kind() == Goal::Kind::Medals && !figures.taken[token]) {
             std::cout << "missed token at x=" << at.first << " y=" << at.second
                       << " nearest=" << figures.nearest[token] << "\n";
         }

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Plans the committed replays again: for each level given (default 1-15) a medal ride, a crash
+# and a checkpoint restart, three planners at a time, each with one game process playing. A ride
+# that misses its goal is left beside the replays as FILE.missed; logs go to $TMPDIR.
+# Usage: tools/autopilot/plan-replays.sh [LEVEL...]   (from the repository root, after a build)
+set -u
+autopilot=build/release/tools/autopilot/autopilot
+logs=${TMPDIR:-/tmp}/bmx-autopilot-logs
+mkdir -p replays "$logs"
+levels=${*:-$(seq 1 15)}
+jobs=""
+for level in $levels; do
+    nn=$(printf '%02d' "$level")
+    for goal in medals crash checkpoint; do
+        jobs="$jobs $nn:$goal"
+    done
+done
+printf '%s\n' $jobs | xargs -P 3 -I{} sh -c '
+    nn=${1%%:*}; goal=${1#*:}
+    "$0" --level "$nn" --goal "$goal" --workers 1 --out "replays/level$nn-$goal.replay" \
+        > "$2/level$nn-$goal.log" 2>&1
+    echo "level$nn-$goal: $(head -1 "$2/level$nn-$goal.log")"
+' "$autopilot" {} "$logs"
