@@ -8,11 +8,11 @@ autopilot=build/release/tools/autopilot/autopilot
 logs=${TMPDIR:-/tmp}/bmx-autopilot-logs
 mkdir -p replays "$logs"
 levels=${*:-$(seq 1 15)}
+# The long medal rides first, the longest (last levels) at the head.
 jobs=""
-for level in $levels; do
-    nn=$(printf '%02d' "$level")
-    for goal in medals crash checkpoint; do
-        jobs="$jobs $nn:$goal"
+for goal in medals crash checkpoint; do
+    for level in $(printf '%s\n' $levels | sort -rn); do
+        jobs="$jobs $(printf '%02d' "$level"):$goal"
     done
 done
 printf '%s\n' $jobs | xargs -P 3 -I{} sh -c '
