@@ -21,7 +21,7 @@ class BeamSearch {
         int perBucket = 2;          // states kept per stretch of the level and token count
         double bucketPixels = 150;  // length of a stretch
         std::uint64_t maxFrames = 17000;
-        std::size_t history = 8;  // earlier beams kept alive to step back to
+        std::size_t history = 16;  // earlier beams kept alive to step back to
         int maxBacktracks = 60;
         bool verbose = false;
     };

@@ -8,7 +8,7 @@ namespace {
 
 constexpr double TOKEN = 3000;        // points a token is worth to the planner
 constexpr double PER_PIXEL = 0.2;     // points a pixel of progress is worth
-constexpr double PACE_SLACK = 1500;   // pixels the rider may run ahead of the score's pace
+constexpr double FARM_ZONE = 400;     // pixels after the start where the score is collected
 constexpr double FINISH_GUARD = 800;  // pixels before the finish kept clear until the ride is done
 constexpr double GUARD_COST = 2;      // points per pixel into that stretch
 constexpr double STAGE = 1e7;         // one stage of a goal over the previous
@@ -45,29 +45,30 @@ std::optional<double> Goal::value(const RideState& s) const {
     return std::nullopt;
 }
 
-// Score and tokens while alive, with progress counted only as far as the score keeps pace with
-// it (and counted against beyond that): the finish ends the ride, so it is worth reaching only with
-// the target score and every token, and then the sooner the better.
+// Score first, near the start: the rider collects the target score with jumps while keeping
+// within the first stretch of the level (progress beyond it is counted against), then rides on
+// at full speed for the tokens left and the finish, as the course is built to be ridden.
+// Tokens count throughout, and so does coming near one. The finish ends the ride, so it is
+// worth reaching only with the target score and every token, and then the sooner the better.
 std::optional<double> Goal::medals(const RideState& s) const {
     if (s.crashes > 0 || s.tokensBehind > 0)
         return std::nullopt;
-    const bool complete = s.score >= s.targetScore && s.tokens == s.tokensInLevel;
+    const bool scored = s.score >= s.targetScore;
+    const bool complete = scored && s.tokens == s.tokensInLevel;
     if (s.countingDown || s.closed) {
         if (!complete)
             return std::nullopt;
-        return 2 * STAGE - static_cast<double>(s.frame);
+        return 3 * STAGE - static_cast<double>(s.frame);
     }
     const double length = std::max(1.0, s.finishX - s.startX);
     const double done = std::clamp(s.x - s.startX, 0.0, length);
-    if (complete)
-        return STAGE + done;
-    const double pace = s.targetScore > 0 ? static_cast<double>(s.score) / s.targetScore : 1.0;
-    // Running ahead of the pace costs as much as the progress would have earned.
-    const double limit = length * pace + PACE_SLACK;
-    const double credited = done <= limit ? done : 2 * limit - done;
-    const double guard = std::max(0.0, done - (length - FINISH_GUARD));
-    return s.score + TOKEN * (s.tokens + 0.5 * s.tokenCloseness) + PER_PIXEL * credited -
-           GUARD_COST * guard;
+    const double tokens = TOKEN * (s.tokens + 0.5 * s.tokenCloseness);
+    const double guard = complete ? 0.0 : std::max(0.0, done - (length - FINISH_GUARD));
+    if (scored)
+        return STAGE + tokens + done - GUARD_COST * guard;
+    const double zone = std::min(FARM_ZONE, length - FINISH_GUARD);
+    const double credited = done <= zone ? done : 2 * zone - done;
+    return s.score + tokens + PER_PIXEL * credited - GUARD_COST * guard;
 }
 
 std::optional<double> Goal::crash(const RideState& s) const {

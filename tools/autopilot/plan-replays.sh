@@ -17,7 +17,7 @@ for goal in medals crash checkpoint; do
 done
 printf '%s\n' $jobs | xargs -P 3 -I{} sh -c '
     nn=${1%%:*}; goal=${1#*:}
-    "$0" --level "$nn" --goal "$goal" --workers 1 --out "replays/level$nn-$goal.replay" \
-        > "$2/level$nn-$goal.log" 2>&1
-    echo "level$nn-$goal: $(head -1 "$2/level$nn-$goal.log")"
+    "$0" --level "$nn" --goal "$goal" --workers 1 --verbose \
+        --out "replays/level$nn-$goal.replay" > "$2/level$nn-$goal.log" 2>&1
+    echo "level$nn-$goal: $(grep "^result" "$2/level$nn-$goal.log")"
 ' "$autopilot" {} "$logs"
