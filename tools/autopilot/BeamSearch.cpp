@@ -9,6 +9,9 @@
 
 namespace {
 
+// Level pixels to the next token within which moves are timed more finely.
+constexpr double NEAR_TOKEN = 700;
+
 // States that differ in nothing the ride depends on are one state.
 auto stateKey(const RideState& s) {
     auto q = [](double v) { return std::llround(v * 1000); };
@@ -77,9 +80,12 @@ BeamSearch::Outcome BeamSearch::run() {
 // Every tactic from every member; the new states that can still lead to the goal.
 std::vector<BeamSearch::Member> BeamSearch::expand(const std::vector<Member>& beam, int variant,
                                                    Outcome& outcome) {
-    const std::vector<Tactic> tactics = Tactic::candidates(settings_.stepFrames, variant);
+    const std::vector<Tactic> usual = Tactic::candidates(settings_.stepFrames, variant);
+    const std::vector<Tactic> precise = Tactic::precise(settings_.stepFrames);
     std::vector<Member> candidates;
     for (const Member& member : beam) {
+        const bool nearToken = member.state.nextTokenAhead < NEAR_TOKEN;
+        const std::vector<Tactic>& tactics = variant == 0 && nearToken ? precise : usual;
         const std::vector<ProcessTree::Node> children = tree_.expand(member.id, tactics);
         ++outcome.expansions;
         for (const ProcessTree::Node& child : children) {

@@ -1,6 +1,7 @@
 #include "tools/autopilot/GameProcess.h"
 
 #include <algorithm>
+#include <cmath>
 #include "app/replay/startLevel.h"
 
 #include "game/objects/checkPoint2.h"
@@ -127,8 +128,11 @@ RideState GameProcess::state() const {
         if (!tokens_[i]->visible())
             continue;
         s.tokenCloseness += 1 - nearest_[i] / TOKEN_REACH;
-        if (tokens_[i]->x() < screen.bike()->wheelBack()->x() - TOKEN_BEHIND)
+        const double ahead = tokens_[i]->x() - screen.bike()->wheelBack()->x();
+        if (ahead < -TOKEN_BEHIND)
             ++s.tokensBehind;
+        else
+            s.nextTokenAhead = std::min(s.nextTokenAhead, std::abs(ahead));
     }
     if (s.closed)
         return s;

@@ -8,7 +8,7 @@ namespace {
 
 constexpr double TOKEN = 3000;        // points a token is worth to the planner
 constexpr double PER_PIXEL = 0.2;     // points a pixel of progress is worth
-constexpr double FARM_ZONE = 400;     // pixels after the start where the score is collected
+constexpr double FARM_ZONE = 0;       // pixels after the start where the score is collected
 constexpr double FINISH_GUARD = 800;  // pixels before the finish kept clear until the ride is done
 constexpr double GUARD_COST = 2;      // points per pixel into that stretch
 constexpr double STAGE = 1e7;         // one stage of a goal over the previous

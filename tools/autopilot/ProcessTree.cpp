@@ -18,8 +18,8 @@ namespace {
 // The planner's order to a node: fork one child per plan.
 struct Order {
     std::uint32_t count = 0;
-    ProcessTree::NodeId ids[16];
-    Tactic tactics[16];
+    ProcessTree::NodeId ids[24];
+    Tactic tactics[24];
 };
 
 struct Report {

@@ -27,7 +27,8 @@ struct RideState {
     // For each token still out, how near the bike has come to it so far: 1 touching, 0 at
     // TOKEN_REACH pixels or more; summed.
     double tokenCloseness = 0;
-    int tokensBehind = 0;  // tokens still out that the rider has left well behind
+    int tokensBehind = 0;         // tokens still out that the rider has left well behind
+    double nextTokenAhead = 1e9;  // level pixels from the rider to the nearest token still out
     int crashes = 0;
     int lives = 0;
     double spawnX = 0;               // where the rider comes back after a crash

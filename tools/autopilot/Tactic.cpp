@@ -31,3 +31,13 @@ std::vector<Tactic> Tactic::candidates(int frames, int variant) {
     }
     return out;
 }
+
+std::vector<Tactic> Tactic::precise(int frames) {
+    std::vector<Tactic> out;
+    for (double pedal : {NEVER, 10.0, FAST}) {
+        for (int k = 0; k < 6; ++k)
+            out.push_back({frames, pedal, k * (frames - 2) / 6});
+        out.push_back({frames, pedal, NO_JUMP});
+    }
+    return out;
+}

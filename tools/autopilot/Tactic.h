@@ -23,4 +23,6 @@ struct Tactic {
     // is tried first; the others time the keys differently, for when every move of variant 0
     // has led nowhere.
     static std::vector<Tactic> candidates(int frames, int variant = 0);
+    // Finer timings, tried near a token: it may take a jump on the right frame.
+    static std::vector<Tactic> precise(int frames);
 };

@@ -12,12 +12,12 @@ levels=${*:-$(seq 1 15)}
 jobs=""
 for goal in medals crash checkpoint; do
     for level in $(printf '%s\n' $levels | sort -rn); do
-        jobs="$jobs $(printf '%02d' "$level"):$goal"
+        jobs="$jobs $level:$goal"
     done
 done
 printf '%s\n' $jobs | xargs -P 3 -I{} sh -c '
-    nn=${1%%:*}; goal=${1#*:}
-    "$0" --level "$nn" --goal "$goal" --workers 1 --verbose \
+    level=${1%%:*}; goal=${1#*:}; nn=$(printf "%02d" "$level")
+    "$0" --level "$level" --goal "$goal" --workers 1 --verbose \
         --out "replays/level$nn-$goal.replay" > "$2/level$nn-$goal.log" 2>&1
     echo "level$nn-$goal: $(grep "^result" "$2/level$nn-$goal.log")"
 ' "$autopilot" {} "$logs"
