@@ -1,5 +1,6 @@
 #include "app/replay/Replay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -10,6 +11,8 @@ namespace {
 
 constexpr int LEVEL_COUNT = 15;
 constexpr const char* EXPECT_PREFIX = "# expect: ";
+constexpr const char* TRACE_PREFIX = "# trace:";
+constexpr std::size_t TRACE_PER_LINE = 10;
 
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
@@ -87,6 +90,15 @@ Replay Replay::parse(std::istream& in, const std::string& fileName) {
         ++lineNumber;
         if (line.rfind(EXPECT_PREFIX, 0) == 0)
             replay.expect = line.substr(std::string(EXPECT_PREFIX).size());
+        if (line.rfind(TRACE_PREFIX, 0) == 0) {
+            std::istringstream samples(line.substr(std::string(TRACE_PREFIX).size()));
+            for (std::string word; samples >> word;) {
+                RideTrace::Sample sample;
+                if (!RideTrace::parse(word, sample))
+                    fail("trace sample '" + word + "' is not FRAME:X,Y");
+                replay.trace.push_back(sample);
+            }
+        }
         std::string content = line.substr(0, line.find('#'));
         std::istringstream words(content);
         std::vector<std::string> tokens;
@@ -143,6 +155,12 @@ void Replay::write(std::ostream& out) const {
         out << "frames " << frames << '\n';
     if (!expect.empty())
         out << EXPECT_PREFIX << expect << '\n';
+    for (std::size_t i = 0; i < trace.size(); i += TRACE_PER_LINE) {
+        out << TRACE_PREFIX;
+        for (std::size_t k = i; k < std::min(trace.size(), i + TRACE_PER_LINE); ++k)
+            out << ' ' << RideTrace::format(trace[k]);
+        out << '\n';
+    }
     for (const rt::ScriptedInput& e : events.events()) {
         out << e.frame << ' ' << kindName(e.kind);
         switch (e.kind) {

@@ -6,7 +6,9 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "app/replay/RideTrace.h"
 #include "runtime/backend/headless/InputScript.h"
 
 // A bad replay file; the message names the file and the line ("ride.replay:3: ...").
@@ -23,7 +25,8 @@ class ReplayError : public std::runtime_error {
 //   seed S                    seed of the random generator (default 1)
 //   frames N                  optional: stop after N frames even if the ride goes on
 //   F keydown CODE ...        timed events, as in a headless input file
-// '#' starts a comment; "# expect: result: ..." keeps the result the ride is known to give.
+// '#' starts a comment; "# expect: result: ..." keeps the result the ride is known to give, and
+// "# trace: F:x,y ..." lines where the rider was on the way (see RideTrace).
 struct Replay {
     static constexpr int VERSION = 1;
     static constexpr const char* MAGIC = "bmx-replay";
@@ -35,7 +38,8 @@ struct Replay {
     std::uint32_t seed = 1;
     std::uint64_t frames = 0;  // 0: until the play screen closes or DEFAULT_FRAME_LIMIT
     rt::InputScript events;
-    std::string expect;  // the expected result line, empty when none is recorded
+    std::string expect;                    // the expected result line, empty when none is recorded
+    std::vector<RideTrace::Sample> trace;  // the expected trace, empty when none is recorded
 
     static Replay load(const std::filesystem::path& path);
     static Replay parse(std::istream& in, const std::string& fileName);

@@ -7,6 +7,7 @@
 
 #include "app/replay/Replay.h"
 #include "app/replay/ReplayRun.h"
+#include "app/replay/RideTrace.h"
 
 namespace {
 
@@ -28,7 +29,16 @@ class CommittedReplay : public testing::TestWithParam<std::filesystem::path> {};
 TEST_P(CommittedReplay, GivesItsRecordedResult) {
     const Replay replay = Replay::load(GetParam());
     ASSERT_FALSE(replay.expect.empty()) << GetParam() << " records no expected result";
-    EXPECT_EQ(ReplayRun(replay).play().line(), replay.expect) << GetParam();
+    ReplayRun run(replay);
+    RideTrace trace;
+    run.setObserver(
+        [&](std::uint64_t frame, const GAMESCREEN& screen) { trace.afterFrame(frame, screen); });
+    const std::string line = run.play().line();
+    // Where the ride went apart from the recorded one, when it did.
+    if (!replay.trace.empty()) {
+        EXPECT_EQ(RideTrace::firstDifference(replay.trace, trace.samples()), "") << GetParam();
+    }
+    EXPECT_EQ(line, replay.expect) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, CommittedReplay, testing::ValuesIn(committedReplays()),

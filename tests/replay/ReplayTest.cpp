@@ -84,6 +84,29 @@ TEST(Replay, BadFilesNameTheLine) {
     }
 }
 
+TEST(Replay, TraceReadsBackAndNamesWhereARideWentApart) {
+    Replay replay = parse(
+        "bmx-replay 1\nlevel 2\n# trace: 30:-100,250 60:-40,251\n"
+        "# trace: 90:12,-3\n5 keydown 32\n");
+    ASSERT_EQ(replay.trace.size(), 3u);
+    EXPECT_EQ(replay.trace[2], (RideTrace::Sample{90, 12, -3}));
+    std::ostringstream out;
+    replay.write(out);
+    EXPECT_EQ(parse(out.str()).trace, replay.trace);
+
+    auto rode = replay.trace;
+    EXPECT_EQ(RideTrace::firstDifference(replay.trace, rode), "");
+    rode[1].y = 260;
+    EXPECT_EQ(RideTrace::firstDifference(replay.trace, rode),
+              "frame 60: expected 60:-40,251, rode 60:-40,260");
+    rode.resize(1);
+    EXPECT_EQ(RideTrace::firstDifference(replay.trace, rode), "the ride ended before frame 60");
+    EXPECT_EQ(RideTrace::firstDifference(rode, replay.trace), "the ride went on to frame 60");
+
+    EXPECT_EQ(errorOf("bmx-replay 1\nlevel 2\n# trace: 30:1,2 30:1\n"),
+              "ride.replay:3: trace sample '30:1' is not FRAME:X,Y");
+}
+
 TEST(RideResult, LineAndMedals) {
     RideResult r;
     r.level = 4;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/replay/ReplayRun.h"
+#include "app/replay/RideTrace.h"
 #include "game/objects/collectable.h"
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
@@ -33,10 +34,11 @@ struct RideFigures {
     std::map<const collectable*, bool> taken;
 };
 
-RideResult playBack(const Replay& replay, RideFigures* figures) {
+RideResult playBack(const Replay& replay, RideFigures* figures, RideTrace* trace) {
     ReplayRun run(replay);
     int lastScore = 0;
-    run.setObserver([&](std::uint64_t, const GAMESCREEN& screen) {
+    run.setObserver([&](std::uint64_t frame, const GAMESCREEN& screen) {
+        trace->afterFrame(frame, screen);
         if (screen.currentScore() - lastScore >= 100)
             ++figures->jumps;
         lastScore = screen.currentScore();
@@ -59,6 +61,33 @@ RideResult playBack(const Replay& replay, RideFigures* figures) {
     return run.play();
 }
 
+// Plays each replay as it is and writes its result and trace back into it.
+int retraceFiles(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        Replay replay;
+        try {
+            replay = Replay::load(file);
+        } catch (const ReplayError& e) {
+            std::cerr << "autopilot: " << e.what() << "\n";
+            return 2;
+        }
+        RideFigures figures;
+        RideTrace trace;
+        const RideResult result = playBack(replay, &figures, &trace);
+        replay.expect = result.line();
+        replay.trace = trace.samples();
+        std::ofstream out(file);
+        replay.write(out);
+        if (!out) {
+            std::cerr << "autopilot: cannot write " << file << "\n";
+            return 1;
+        }
+        std::cout << file << ": " << result.line() << " jumps=" << figures.jumps
+                  << " grind_frames=" << figures.grindFrames << "\n";
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,8 +97,13 @@ int main(int argc, char** argv) {
     std::string output;
     std::string goalName = "medals";
     int workers = 3;
-    app.add_option("--level", game.level, "Level (1-15)")->required()->check(CLI::Range(1, 15));
-    app.add_option("--out", output, "Replay file to write")->required();
+    std::vector<std::string> retrace;
+    auto* level = app.add_option("--level", game.level, "Level (1-15)")->check(CLI::Range(1, 15));
+    auto* out = app.add_option("--out", output, "Replay file to write");
+    app.add_option("--retrace", retrace,
+                   "Play these replays and record their result and trace in them again")
+        ->excludes(level)
+        ->excludes(out);
     app.add_option("--goal", goalName, "medals, crash or checkpoint")->capture_default_str();
     app.add_option("--fps", game.fps, "Frames per second")->capture_default_str();
     app.add_option("--seed", game.seed, "Random seed")->capture_default_str();
@@ -78,6 +112,12 @@ int main(int argc, char** argv) {
     app.add_option("--workers", workers, "Game processes playing at once")->capture_default_str();
     app.add_flag("--verbose", search.verbose, "Progress on stderr");
     CLI11_PARSE(app, argc, argv);
+    if (!retrace.empty())
+        return retraceFiles(retrace);
+    if (level->count() == 0 || out->count() == 0) {
+        std::cerr << "autopilot: --level and --out are needed (or --retrace FILE...)\n";
+        return 2;
+    }
 
     Goal goal(Goal::Kind::Medals);
     try {
@@ -127,13 +167,15 @@ int main(int argc, char** argv) {
         replay.frames = outcome.state.frame + goal.tailFrames();
     // The replay is checked by playing it back, and its result is kept in it.
     RideFigures figures;
-    const RideResult result = playBack(replay, &figures);
+    RideTrace trace;
+    const RideResult result = playBack(replay, &figures, &trace);
     replay.expect = result.line();
+    replay.trace = trace.samples();
     // A ride that missed its goal is kept aside for a look, never in place of a good one.
     const std::string file = outcome.reached ? output : output + ".missed";
-    std::ofstream out(file);
-    replay.write(out);
-    if (!out) {
+    std::ofstream written(file);
+    replay.write(written);
+    if (!written) {
         std::cerr << "autopilot: cannot write " << file << "\n";
         return 1;
     }
