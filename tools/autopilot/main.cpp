@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
     app.add_option("--seed", game.seed, "Random seed")->capture_default_str();
     app.add_option("--width", search.width, "States kept per step")->capture_default_str();
     app.add_option("--step", search.stepFrames, "Frames per planned move")->capture_default_str();
+    app.add_option("--backtracks", search.maxBacktracks, "Steps back before giving up")
+        ->capture_default_str();
     app.add_option("--workers", workers, "Game processes playing at once")->capture_default_str();
     app.add_flag("--verbose", search.verbose, "Progress on stderr");
     CLI11_PARSE(app, argc, argv);
