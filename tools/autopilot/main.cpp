@@ -88,6 +88,16 @@ int retraceFiles(const std::vector<std::string>& files) {
     return 0;
 }
 
+// The game processes' save folder, removed when the planner ends: by then the processes that
+// may still have written to it after the search are gone too.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +142,7 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     game.dataDir =
         std::filesystem::temp_directory_path() / ("bmx-autopilot-" + std::to_string(::getpid()));
+    const ScratchFolder scratch{game.dataDir};
     BeamSearch::Outcome outcome;
     try {
         std::unique_ptr<GameProcess> process;
@@ -146,8 +157,6 @@ int main(int argc, char** argv) {
             workers);
         if (goal.kind() == Goal::Kind::Checkpoint && tree.root().state.checkpoints == 0) {
             std::cerr << "autopilot: level " << game.level << " has no checkpoint\n";
-            std::error_code ignored;
-            std::filesystem::remove_all(game.dataDir, ignored);
             return 3;
         }
         outcome = BeamSearch(tree, goal, search).run();
@@ -155,8 +164,6 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << "\n";
         return 1;
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(game.dataDir, ignored);
     const double planned =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
