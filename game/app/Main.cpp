@@ -1,7 +1,6 @@
 #include "game/app/Main.h"
 
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <iostream>
 
@@ -21,6 +20,7 @@
 #include "runtime/events/NetStatusEvent.h"
 #include "runtime/storage/SharedObject.h"
 #include "runtime/storage/SharedObjectFlushStatus.h"
+#include "runtime/storage/SideFile.h"
 #include "runtime/system/Capabilities.h"
 #include "runtime/utils/Timer.h"
 #include "runtime/value/Conversions.h"
@@ -264,15 +264,6 @@ rt::Value medalsToValue(const std::vector<Main::MedalTriple>& medals) {
     return list;
 }
 
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
-}
-
 }  // namespace
 
 bool Main::readProgress(const rt::Value& data) {
@@ -315,7 +306,7 @@ void Main::loadData() {
 
     // A damaged or hand-edited record: keep a copy of the file for inspection, then start the
     // progress afresh. The other keys ("rated", "highScore", "highLevel") stay as they are.
-    const std::filesystem::path copy = so->keepCopy("malformed-" + utcStamp());
+    const std::filesystem::path copy = so->keepCopy("malformed-" + rt::utcStamp());
     std::cerr << "warning: save data \"" << saveName << "\" holds no valid progress (levelMax "
               << data.get("levelMax").debugString() << ", medalData of "
               << data.get("medalData").className() << "); a copy was kept as " << copy.string()

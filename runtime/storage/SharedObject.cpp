@@ -6,6 +6,7 @@
 
 #include "runtime/core/Errors.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/storage/SideFile.h"
 
 namespace rt {
 
@@ -77,12 +78,7 @@ std::filesystem::path SharedObject::keepCopy(const std::string& label) const {
     const std::filesystem::path& record = file_.path();
     if (!std::filesystem::exists(record, ec))
         return {};
-    std::filesystem::path copy = record;
-    copy += "." + label;
-    for (int n = 1; std::filesystem::exists(copy, ec); ++n) {
-        copy = record;
-        copy += "." + label + "-" + std::to_string(n);
-    }
+    const std::filesystem::path copy = freeSideName(record, label);
     std::filesystem::copy_file(record, copy, ec);
     if (ec) {
         throw Error("local store " + record.string() + " could not be copied to " + copy.string() +

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -16,6 +15,7 @@
 #include <stdexcept>
 
 #include "runtime/core/Errors.h"
+#include "runtime/storage/SideFile.h"
 
 namespace rt {
 
@@ -110,15 +110,6 @@ Value decodeArray(const json& elements, std::string className) {
     for (const json& e : elements)
         out.push(SharedObjectFile::decode(e));
     return out;
-}
-
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
 }
 
 // Writes all of text to fd, retrying interrupted and partial writes.
@@ -235,12 +226,7 @@ Value SharedObjectFile::load() const {
     }
 
     // Keep the damaged file for inspection under a name no flush will ever write to.
-    std::filesystem::path aside = path_;
-    aside += ".corrupt-" + utcStamp();
-    for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
-        aside = path_;
-        aside += ".corrupt-" + utcStamp() + "-" + std::to_string(n);
-    }
+    const std::filesystem::path aside = freeSideName(path_, "corrupt-" + utcStamp());
     std::filesystem::rename(path_, aside, ec);
     if (ec) {
         throw Error("local store " + path_.string() + " is damaged (" + problem +
