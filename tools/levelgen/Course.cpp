@@ -577,8 +577,8 @@ LevelDoc Course::build() {
     runs_.push_back({xEnd, spec_.largestGroundX, spec_.finishY, false});
     addPoint(spec_.largestGroundX, spec_.finishY);
 
-    placePlatforms();
     placeHazards();
+    placePlatforms();
     placeStrips();
     placePickups();
     placeZonesAndCheckpoints();

@@ -22,7 +22,6 @@ void Course::placePlatforms() {
         if (r.hazards)
             for (int s = r.xa + 260; s + kStrip + 260 <= r.xb; s += 1100)
                 slots.push_back({s, r.y});
-    // Short levels also bridge narrow gaps with a platform above the near lip.
     // Short levels also bridge gaps: over the near lip of a narrow one, as a stepping stone in
     // the middle of a wide one.
     if (int(slots.size()) < count)
@@ -35,8 +34,36 @@ void Course::placePlatforms() {
     std::sort(slots.begin(), slots.end(), [](const Pt& a, const Pt& b) { return a.x < b.x; });
     if (int(slots.size()) < count)
         throw std::runtime_error(at(spec_) + "too few runs for platforms");
+    // A platform under a rail is reached only along the ground beneath the rail and the rails
+    // it runs on from (a jump there lands on the rail), so a hazard on that ground shuts it off
+    // and its slot gives way to the nearest free one.
+    auto shutOff = [&](const Pt& slot) {
+        const int middle = slot.x + kStrip / 2, top = slot.y + 115;
+        int from = middle;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const auto& rail : doc_.rails)
+                if (!rail.empty() && rail.front().x < from && from <= rail.back().x &&
+                    rail.front().y > top) {
+                    from = rail.front().x;
+                    grew = true;
+                }
+        }
+        return std::any_of(hazardXs_.begin(), hazardXs_.end(),
+                           [&](int h) { return from < h && h < middle; });
+    };
+    std::vector<bool> taken(slots.size(), false);
     for (int k = 0; k < count; ++k) {
-        const Pt s = slots[(2 * k + 1) * slots.size() / (2 * count)];
+        const int even = int((2 * k + 1) * slots.size() / (2 * count));
+        int pick = -1;
+        for (int d = 0; pick < 0 && d < int(slots.size()); ++d)
+            for (int i : {even + d, even - d})
+                if (pick < 0 && i >= 0 && i < int(slots.size()) && !taken[i] && !shutOff(slots[i]))
+                    pick = i;
+        if (pick < 0)
+            throw std::runtime_error(at(spec_) + "too few platform places that a rider can reach");
+        taken[pick] = true;
+        const Pt s = slots[pick];
         const int y = s.y + 115;
         addScenery(ground_, "ground8", s.x, y - 35);
         platforms_.push_back({{s.x, y}, {s.x + kStrip, y}});
