@@ -21,29 +21,6 @@ bool parseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
-const char* kindName(rt::ScriptedInput::Kind kind) {
-    using Kind = rt::ScriptedInput::Kind;
-    switch (kind) {
-        case Kind::KeyDown:
-            return "keydown";
-        case Kind::KeyUp:
-            return "keyup";
-        case Kind::Click:
-            return "click";
-        case Kind::TouchBegin:
-            return "touchbegin";
-        case Kind::TouchMove:
-            return "touchmove";
-        case Kind::TouchEnd:
-            return "touchend";
-        case Kind::Activate:
-            return "activate";
-        case Kind::Deactivate:
-            return "deactivate";
-    }
-    return "";
-}
-
 }  // namespace
 
 Replay Replay::load(const std::filesystem::path& path) {
@@ -161,24 +138,6 @@ void Replay::write(std::ostream& out) const {
             out << ' ' << RideTrace::format(trace[k]);
         out << '\n';
     }
-    for (const rt::ScriptedInput& e : events.events()) {
-        out << e.frame << ' ' << kindName(e.kind);
-        switch (e.kind) {
-            case rt::ScriptedInput::Kind::KeyDown:
-            case rt::ScriptedInput::Kind::KeyUp:
-                out << ' ' << e.keyCode;
-                break;
-            case rt::ScriptedInput::Kind::Click:
-                out << ' ' << e.x << ' ' << e.y;
-                break;
-            case rt::ScriptedInput::Kind::TouchBegin:
-            case rt::ScriptedInput::Kind::TouchMove:
-            case rt::ScriptedInput::Kind::TouchEnd:
-                out << ' ' << e.touchId << ' ' << e.x << ' ' << e.y;
-                break;
-            default:
-                break;
-        }
-        out << '\n';
-    }
+    for (const rt::ScriptedInput& e : events.events())
+        out << rt::InputScript::format(e) << '\n';
 }

@@ -33,6 +33,13 @@ TEST(InputScript, ReadsEveryKindOfEventSkippingCommentsAndBlankLines) {
     };
     EXPECT_EQ(script.events(), expected);
     EXPECT_EQ(script.lastFrame(), 9u);
+
+    // Written back one line per event, every kind reads back as it was.
+    std::string written;
+    for (const rt::ScriptedInput& event : expected)
+        written += rt::InputScript::format(event) + "\n";
+    EXPECT_EQ(parse(written).events(), expected);
+    EXPECT_EQ(rt::InputScript::format(expected[3]), "6 touchbegin 1 10.25 -20");
 }
 
 TEST(InputScript, GroupsEventsByFrameKeepingFileOrderWithinAFrame) {

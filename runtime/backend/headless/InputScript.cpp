@@ -42,6 +42,31 @@ bool parseNumber(const std::string& text, double& out) {
 
 }  // namespace
 
+std::string InputScript::format(const ScriptedInput& event) {
+    const auto* info = std::find_if(std::begin(kinds), std::end(kinds),
+                                    [&](const KindInfo& k) { return k.kind == event.kind; });
+    std::ostringstream out;
+    out << event.frame << ' ' << info->name;
+    switch (event.kind) {
+        case ScriptedInput::Kind::KeyDown:
+        case ScriptedInput::Kind::KeyUp:
+            out << ' ' << event.keyCode;
+            break;
+        case ScriptedInput::Kind::Click:
+            out << ' ' << event.x << ' ' << event.y;
+            break;
+        case ScriptedInput::Kind::TouchBegin:
+        case ScriptedInput::Kind::TouchMove:
+        case ScriptedInput::Kind::TouchEnd:
+            out << ' ' << event.touchId << ' ' << event.x << ' ' << event.y;
+            break;
+        case ScriptedInput::Kind::Activate:
+        case ScriptedInput::Kind::Deactivate:
+            break;
+    }
+    return out.str();
+}
+
 InputScript InputScript::load(const std::filesystem::path& path) {
     std::ifstream in(path);
     if (!in)

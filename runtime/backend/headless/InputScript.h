@@ -54,6 +54,8 @@ class InputScript {
     // faulty file never starts.
     static InputScript load(const std::filesystem::path& path);
     static InputScript parse(std::istream& in, const std::string& fileName);
+    // One event as a line of such a file (without the newline): what parse reads back.
+    static std::string format(const ScriptedInput& event);
 
     const std::vector<ScriptedInput>& events() const { return events_; }
     // The events delivered at the start of the given frame, in file order.
