@@ -141,8 +141,10 @@ int main(int argc, char** argv) {
     if (runtimeOptions.headless) {
         runtime.setSoundMixer(std::make_shared<rt::RecordingMixer>());
         try {
+            // The backend reports touch support before the game asks for it.
+            rt::HeadlessBackend backend(runtime, stage, std::move(headlessOptions));
             auto game = startGame(stage, startLevel);
-            return rt::HeadlessBackend(runtime, stage, std::move(headlessOptions)).run();
+            return backend.run();
         } catch (const std::exception& e) {
             std::cerr << "bmx: " << e.what() << "\n";
             return 1;

@@ -52,14 +52,14 @@ RideResult ReplayRun::play() {
     {
         auto stage = std::make_shared<rt::Stage>();
         stage->setFrameRate(replay_.fps);
-        LevelStart start(stage, replay_.level);
-        watcher.watch(start.screen());
-
         rt::HeadlessOptions headless;
         headless.frames = replay_.frameLimit();
         headless.input = replay_.events;
         headless.screenshots = shots_;
+        // The backend reports touch support before the game asks for it.
         rt::HeadlessBackend backend(runtime, *stage, std::move(headless));
+        LevelStart start(stage, replay_.level);
+        watcher.watch(start.screen());
         backend.setAfterFrame([&](std::uint64_t frame) {
             watcher.afterFrame(frame);
             if (observer_)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "runtime/geom/Point.h"
 #include "runtime/geom/Rectangle.h"
 
@@ -48,6 +50,12 @@ struct Matrix {
     Rectangle transformRect(const Rectangle& r) const;
 
     bool isIdentity() const { return *this == Matrix(); }
+    // False when the transform collapses the plane onto a line or a point (a zero scale) or is
+    // not finite: nothing drawn through it covers any area.
+    bool invertible() const {
+        const double det = a * d - b * c;
+        return det != 0.0 && std::isfinite(det) && std::isfinite(tx) && std::isfinite(ty);
+    }
     bool operator==(const Matrix&) const = default;
 };
 

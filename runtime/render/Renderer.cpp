@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <stdexcept>
 #include <type_traits>
 #include <variant>
@@ -103,14 +104,26 @@ void Renderer::render(const Stage& stage) {
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     drawChildren(stage, stage.matrix(), 1.0);
     cairo_surface_flush(surface_.get());
+    recoverFromError();
     bitmaps_.prune();
     shapes_.endFrame();
+}
+
+void Renderer::recoverFromError() {
+    const cairo_status_t status = cairo_status(cr_.get());
+    if (status == CAIRO_STATUS_SUCCESS)
+        return;
+    // A context in error draws nothing ever again: report it and start the next frame afresh.
+    std::cerr << "warning: a frame could not be drawn in full (" << cairo_status_to_string(status)
+              << ")\n";
+    cr_.reset(cairo_create(surface_.get()));
 }
 
 void Renderer::draw(const DisplayObject& object, const Matrix& toFrame, double alpha) {
     if (object.visible())
         drawContent(object, toFrame, alpha * object.alpha());
     cairo_surface_flush(surface_.get());
+    recoverFromError();
 }
 
 const std::uint8_t* Renderer::pixels() const {
@@ -173,7 +186,9 @@ Renderer::Kind Renderer::kindOf(const DisplayObject& object) {
 }
 
 void Renderer::drawContent(const DisplayObject& object, const Matrix& device, double a) {
-    if (a <= 0.0)
+    // A zero scale shows nothing, and cairo refuses such a transform by putting the whole
+    // context into an error state that blanks every later frame.
+    if (a <= 0.0 || !device.invertible())
         return;
     const Kind kind = kindOf(object);
     if (kind == Kind::Button) {

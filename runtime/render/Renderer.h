@@ -67,6 +67,8 @@ class Renderer {
     // Whether a local box, mapped to the frame, can touch it (a pixel of margin for
     // antialiasing and hairlines).
     bool onFrame(double x, double y, double w, double h, const Matrix& device) const;
+    // Replaces a drawing context that an error has made unusable.
+    void recoverFromError();
 
     int width_;
     int height_;

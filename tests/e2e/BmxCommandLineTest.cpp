@@ -99,6 +99,29 @@ TEST_F(BmxCommandLine, HelpListsEveryFlag) {
     }
 }
 
+// The on-screen arrows answer a finger from the first frame of a level started from the command
+// line: touching the right arrow rides exactly as the space bar does.
+TEST_F(BmxCommandLine, ThePadAnswersTouchesInALevelStartedFromTheCommandLine) {
+    write("keys.txt", "10 keydown 32\n11 keyup 32\n30 keydown 32\n31 keyup 32\n");
+    write("touches.txt",
+          "10 touchbegin 0 63 409\n11 touchend 0 63 409\n"
+          "30 touchbegin 0 63 409\n31 touchend 0 63 409\n");
+    write("nothing.txt", "");
+    for (const char* ride : {"keys", "touches", "nothing"}) {
+        const std::string name = ride;
+        const Result r =
+            run("--headless --level 1 --frames 60 --data-dir " + path(name + "-data") +
+                " --input " + path(name + ".txt") + " --screenshot 60:" + path(name + ".png"));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+    }
+    auto bytes = [this](const std::string& name) {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes("touches.png"), bytes("keys.png"));
+    EXPECT_NE(bytes("nothing.png"), bytes("keys.png"));
+}
+
 TEST_F(BmxCommandLine, WindowWithoutADisplaySaysToUseHeadless) {
     const Result r = run("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(r.exitCode, 1) << r.output;

@@ -165,6 +165,29 @@ TEST_F(RendererTest, BitmapChangesAndDisposalShowOnTheNextFrame) {
     EXPECT_EQ(at(0, 0), white);
 }
 
+// A picture that grows from nothing is drawn with a zero scale on its first frame. That frame
+// shows nothing of it, and every later frame is drawn in full (a degenerate transform must not
+// leave the drawing context unusable).
+TEST_F(RendererTest, ObjectsScaledToNothingDrawNothingAndSpoilNoLaterFrame) {
+    auto holder = stage_.addChild(std::make_shared<rt::Sprite>());
+    holder->addChild(std::make_shared<rt::Bitmap>(checker()));
+    holder->addChild(rect(0, 0, 2, 2, 0x0000FF));
+    holder->setX(50);
+    holder->setY(50);
+    for (auto [sx, sy] : {std::pair{0.0, 0.0}, {0.0, 1.0}, {1.0, 0.0}}) {
+        holder->setScaleX(sx);
+        holder->setScaleY(sy);
+        render();
+        EXPECT_EQ(at(50, 50), white) << sx << " x " << sy;
+    }
+    holder->setScaleX(10);
+    holder->setScaleY(10);
+    stage_.addChild(rect(0, 0, 10, 10, 0xFF0000));
+    render();
+    EXPECT_EQ(at(5, 5), red);
+    EXPECT_EQ(at(55, 55), blue);
+}
+
 TEST_F(RendererTest, RepeatingBitmapFillFollowsItsMatrix) {
     auto hill = stage_.addChild(std::make_shared<rt::Shape>());
     rt::Matrix m(10, 0, 0, 10, 5, 0);  // each image pixel 10 x 10, shifted right by 5

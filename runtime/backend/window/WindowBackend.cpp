@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <limits>
+
 #include "runtime/backend/window/FramePacer.h"
 #include "runtime/backend/window/SdlKeyMap.h"
 #include "runtime/core/FrameLoop.h"
@@ -13,6 +15,9 @@
 namespace rt {
 
 namespace {
+
+// The key of the mouse's touch point among SDL's finger ids.
+constexpr std::int64_t kMouseFinger = std::numeric_limits<std::int64_t>::min();
 
 // Where a key sits: 0 standard, 1 left, 2 right, 3 numeric keypad.
 std::uint32_t keyLocation(SDL_Keycode key) {
@@ -63,7 +68,10 @@ int WindowBackend::run() {
         loop.tick();
         renderer_.render(stage_);
         window_.present(renderer_.pixels(), renderer_.stride());
-        pacer.wait();
+        if (afterFrame_)
+            afterFrame_(frame);
+        if (options_.paced)
+            pacer.wait();
     }
     return 0;
 }
@@ -89,6 +97,29 @@ std::int32_t WindowBackend::touchId(std::int64_t finger, bool release) {
     if (release)
         touchIds_.erase(found);
     return id;
+}
+
+// A pressed left button is a touch point; the stage sends the mouse events of the primary touch
+// point, so a click is a click and a touch alike (with a finger already down, the button is a
+// second finger, as on a touch screen).
+void WindowBackend::handleMouseButton(const SDL_Event& event) {
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        return;
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    if (down == mouseDown_)
+        return;  // a press or release the window missed (e.g. outside it)
+    mouseDown_ = down;
+    double x, y;
+    window_.windowToFrame(event.button.x, event.button.y, x, y);
+    const std::int32_t id = touchId(kMouseFinger, !down);
+    Stage* stage = &stage_;
+    runtime_.mainQueue().post([stage, id, x, y, down] {
+        if (down) {
+            stage->injectTouchBegin(id, x, y);
+        } else {
+            stage->injectTouchEnd(id, x, y);
+        }
+    });
 }
 
 void WindowBackend::handle(const SDL_Event& event) {
@@ -128,23 +159,18 @@ void WindowBackend::handle(const SDL_Event& event) {
                 break;  // touches arrive as touches
             double x, y;
             window_.windowToFrame(event.motion.x, event.motion.y, x, y);
-            post([stage, x, y] { stage->injectMouseMove(x, y); });
+            if (mouseDown_) {
+                const std::int32_t id = touchId(kMouseFinger, false);
+                post([stage, id, x, y] { stage->injectTouchMove(id, x, y); });
+            } else {
+                post([stage, x, y] { stage->injectMouseMove(x, y); });
+            }
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
-                break;
-            }
-            double x, y;
-            window_.windowToFrame(event.button.x, event.button.y, x, y);
-            if (event.type == SDL_MOUSEBUTTONDOWN) {
-                post([stage, x, y] { stage->injectMouseDown(x, y); });
-            } else {
-                post([stage, x, y] { stage->injectMouseUp(x, y); });
-            }
+        case SDL_MOUSEBUTTONUP:
+            handleMouseButton(event);
             break;
-        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,13 +20,17 @@ struct WindowOptions {
     std::string title = "bmx";
     // Stop after this many frames (0: run until the window is closed).
     std::uint64_t frames = 0;
+    // False: each frame follows the last at once instead of at the frame rate (tests).
+    bool paced = true;
 };
 
 // Runs the application in a resizable SDL window at the configured frame rate: SDL input is
 // queued for the start of the next tick (keys with the game's key codes, mouse and touch in
 // stage coordinates, focus changes and minimising as activate and deactivate), the stage is
 // rendered at its own size and the finished frame is stretched once to the window. F11 or
-// Alt+Enter toggles full screen; closing the window ends the run.
+// Alt+Enter toggles full screen; closing the window ends the run. The left mouse button is also
+// one touch point, as on touch desktops, so touch controls answer a click as they answer a
+// finger.
 class WindowBackend {
   public:
     // Opens the window; throws WindowError when there is no display.
@@ -35,10 +40,18 @@ class WindowBackend {
     // Returns the exit code (0).
     int run();
 
+    // Called after each frame is presented, with its number from 1 (tests watch the run).
+    void setAfterFrame(std::function<void(std::uint64_t)> afterFrame) {
+        afterFrame_ = std::move(afterFrame);
+    }
+    // The last frame drawn.
+    const Renderer& renderer() const { return renderer_; }
+
   private:
     void handle(const SDL_Event& event);
     void setActive(bool active);
     std::int32_t touchId(std::int64_t finger, bool release);
+    void handleMouseButton(const SDL_Event& event);
 
     Runtime& runtime_;
     Stage& stage_;
@@ -49,6 +62,8 @@ class WindowBackend {
     bool active_ = true;
     std::map<std::int64_t, std::int32_t> touchIds_;
     std::int32_t nextTouchId_ = 0;
+    bool mouseDown_ = false;
+    std::function<void(std::uint64_t)> afterFrame_;
 };
 
 }  // namespace rt
