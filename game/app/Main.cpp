@@ -1,6 +1,5 @@
 #include "game/app/Main.h"
 
-#include <cmath>
 #include <filesystem>
 #include <iostream>
 
@@ -10,6 +9,7 @@
 #include "game/app/MAINMENU.h"
 #include "game/app/Molvi.h"
 #include "game/app/RESULT.h"
+#include "game/app/SavedProgress.h"
 #include "game/app/soundHandler.h"
 #include "game/ride/GAMESCREEN.h"
 #include "runtime/core/Errors.h"
@@ -264,54 +264,40 @@ rt::Value medalsToValue(const std::vector<Main::MedalTriple>& medals) {
     return list;
 }
 
-}  // namespace
-
-bool Main::readProgress(const rt::Value& data) {
-    const rt::Value storedMax = data.get("levelMax");
-    if (!storedMax.isNumber())
-        return false;
-    const double max = storedMax.toNumber();
-    if (!std::isfinite(max) || max < 0 || max >= 2147483648.0)
-        return false;
-
-    const rt::Value storedMedals = data.get("medalData");
-    if (!storedMedals.isArray() || storedMedals.length() != LEVEL_COUNT)
-        return false;
-    std::vector<MedalTriple> medals;
-    for (const rt::Value& entry : storedMedals.elements()) {
-        if (!entry.isArray() || entry.length() != 3)
-            return false;
-        MedalTriple triple{};
-        for (std::size_t i = 0; i < 3; ++i) {
-            if (!entry.at(i).isBoolean())
-                return false;
-            triple[i] = entry.at(i).asBoolean();
-        }
-        medals.push_back(triple);
+// Copies the save record aside before a repair or reset overwrites it and tells the player what
+// was wrong in one line; false when no copy could be made.
+bool keepOriginal(const rt::SharedObject& so, const std::vector<std::string>& repairs,
+                  const std::string& label) {
+    std::filesystem::path copy;
+    try {
+        copy = so.keepCopy(label + rt::utcStamp());
+    } catch (const std::exception&) {
+        // Without a copy the record on disk is the only original: it is not overwritten now.
     }
-    levelMax = storedMax.toInt();
-    medalData = std::move(medals);
-    return true;
+    std::cerr << SavedProgress::notice(repairs, copy) << "\n";
+    return !copy.empty();
 }
+
+}  // namespace
 
 void Main::loadData() {
     auto so = rt::SharedObject::getLocal(saveName);
     const rt::Value data = so->data();
     if (data.get("loadAble").toBoolean() != true) {
-        saveData();
+        // Progress without the flag is not used; the record it sits in is kept before the first
+        // record replaces it.
+        const std::string lost = SavedProgress::unflaggedProgress(data);
+        if (lost.empty() || keepOriginal(*so, {lost}, "reset-"))
+            saveData();
         return;
     }
-    if (readProgress(data))
-        return;
-
-    // A damaged or hand-edited record: keep a copy of the file for inspection, then start the
-    // progress afresh. The other keys ("rated", "highScore", "highLevel") stay as they are.
-    const std::filesystem::path copy = so->keepCopy("malformed-" + rt::utcStamp());
-    std::cerr << "warning: save data \"" << saveName << "\" holds no valid progress (levelMax "
-              << data.get("levelMax").debugString() << ", medalData of "
-              << data.get("medalData").className() << "); a copy was kept as " << copy.string()
-              << " and the progress starts afresh\n";
-    saveData();
+    SavedProgress progress = SavedProgress::read(data, LEVEL_COUNT);
+    levelMax = progress.levelMax;
+    medalData = std::move(progress.medalData);
+    // A repaired record is written back at once, so the repair is made and reported only once.
+    // The other keys ("rated", "highScore", "highLevel") stay as they are.
+    if (!progress.repairs.empty() && keepOriginal(*so, progress.repairs, "repaired-"))
+        saveData();
 }
 
 void Main::saveData() {

@@ -129,9 +129,6 @@ class Main : public rt::MovieClip {
   private:
     void loadData();
     void saveData();
-    // Reads levelMax and medalData from a record that claims progress; false when either has
-    // the wrong shape.
-    bool readProgress(const rt::Value& data);
 
     // The timer handlers as listeners with a fixed identity, so they can be removed again.
     static const rt::Listener& updateTimerListener();

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "game/app/LEVELSELECT.h"
@@ -107,81 +109,179 @@ TEST_F(MainSaveDataTest, StoredProgressIsLoadedAndShownByTheLevelSelect) {
     EXPECT_TRUE(buttons[2]->collect_sml_mc->visible());
 }
 
-// A record that claims progress but whose progress has the wrong shape must not stop the game:
-// the progress starts afresh, the other keys stay, and the file is kept aside for inspection.
-TEST_F(MainSaveDataTest, MalformedProgressStartsAfreshKeepsOtherKeysAndACopy) {
-    auto withMedals = [](Value m) {
-        Value d = Value::object();
-        d.set("levelMax", 3);
-        d.set("medalData", m);
-        return d;
-    };
-    auto shortEntry = freshMedals();
-    shortEntry.setAt(5, Value::array({true, true}));
-    auto numberEntry = freshMedals();
-    numberEntry.setAt(0, Value::array({1, 0, 1}));
-    auto shortList = Value::array({Value::array({true, true, true})});
+// A record from an older build, a hand edit or a damaged disk: what is sound is loaded as it is;
+// what the game could not use is repaired. A repair or reset keeps the original file beside the
+// record, says in one line what was wrong, writes the repaired progress back (so it happens once)
+// and leaves the other keys alone. A sound record is neither rewritten nor copied nor reported.
+TEST_F(MainSaveDataTest, ProgressIsLoadedAsFarAsItIsSoundAndRepairedWhereItIsNot) {
+    using Triples = std::vector<Main::MedalTriple>;
+    const Main::MedalTriple none{}, all{true, true, true}, some{true, false, true};
+    Triples sixteen(16, some);  // levels up to 9 finished, and an entry past the last level
+    std::fill(sixteen.begin() + 9, sixteen.begin() + 15, none);
+    Triples upToEight(15);  // level 8 (index 7) is the last one with a medal
+    upToEight[1] = all;
+    upToEight[7] = some;
+    Triples oneEntry(15);
+    oneEntry[0] = all;
+    Value badEntries = medals(upToEight);
+    badEntries.setAt(1, Value::array({1, 0, 1}));
+    badEntries.setAt(5, Value::array({true, true}));
+    Triples withoutBad = upToEight;
+    withoutBad[1] = none;
+    const Triples fresh(15);
+
+    const Value absent;
     const struct {
         const char* what;
-        Value data;
+        Value loadAble, levelMax, medalData;
+        int wantMax;
+        Triples wantMedals;
+        std::vector<std::string> says;  // empty: a sound record, nothing reported
     } cases[] = {
-        {"medalData missing",
-         [] {
-             Value d = Value::object();
-             d.set("levelMax", 3);
-             return d;
-         }()},
-        {"medalData a string", withMedals("[[true,true,true]]")},
-        {"medalData too short", withMedals(shortList)},
-        {"an entry of two", withMedals(shortEntry)},
-        {"an entry of numbers", withMedals(numberEntry)},
-        {"levelMax a string",
-         [&] {
-             Value d = withMedals(freshMedals());
-             d.set("levelMax", "three");
-             return d;
-         }()},
+        {"sound", true, 4, medals(upToEight), 4, upToEight, {}},
+        {"levelMax 9 and 16 entries", true, 9, medals(sixteen), 9, sixteen, {}},
+        {"levelMax as text", true, "5", medals(upToEight), 5, upToEight, {}},
+        {"levelMax 6 and one entry",
+         true,
+         6,
+         medals(Triples{all}),
+         6,
+         oneEntry,
+         {"\"medalData\" had 1 entry instead of 15, so the missing levels start without medals"}},
+        {"levelMax not a number",
+         true,
+         "three",
+         medals(upToEight),
+         8,
+         upToEight,
+         {"\"levelMax\" was \"three\", not a level number, so it is set to 8, the level after the "
+          "last one with a medal"}},
+        {"levelMax blank", true, "", medals(upToEight), 8, upToEight, {"\"levelMax\" was \"\""}},
+        {"levelMax missing",
+         true,
+         absent,
+         medals(fresh),
+         0,
+         fresh,
+         {"\"levelMax\" was missing, so it is set to 0 as no level has a medal"}},
         {"levelMax negative",
-         [&] {
-             Value d = withMedals(freshMedals());
-             d.set("levelMax", -2);
-             return d;
-         }()},
+         true,
+         -2,
+         medals(upToEight),
+         8,
+         upToEight,
+         {"\"levelMax\" was -2, outside 0 to 15"}},
+        {"levelMax past the last level",
+         true,
+         16,
+         medals(upToEight),
+         8,
+         upToEight,
+         {"\"levelMax\" was 16, outside 0 to 15"}},
+        {"levelMax a fraction",
+         true,
+         2.5,
+         medals(upToEight),
+         8,
+         upToEight,
+         {"\"levelMax\" was 2.5, not a whole number"}},
         {"levelMax NaN",
+         true,
+         std::numeric_limits<double>::quiet_NaN(),
+         medals(upToEight),
+         8,
+         upToEight,
+         {"\"levelMax\" was NaN, not a level number"}},
+        {"bad entries",
+         true,
+         3,
+         badEntries,
+         3,
+         withoutBad,
+         {"the \"medalData\" entries for levels 2 and 6 were not three true/false values, so "
+          "those levels start without medals"}},
+        {"medalData text",
+         true,
+         3,
+         "[[true,true,true]]",
+         3,
+         fresh,
+         {"\"medalData\" was \"[[true,true,true]]\" instead of a list, so all levels start "
+          "without medals"}},
+        {"medalData missing", true, 3, absent, 3, fresh, {"\"medalData\" was missing"}},
+        {"both faulty",
+         true,
+         "x",
+         medals(Triples{none, all}),
+         2,
          [&] {
-             Value d = withMedals(freshMedals());
-             d.set("levelMax", std::numeric_limits<double>::quiet_NaN());
-             return d;
-         }()},
+             Triples t(15);
+             t[1] = all;
+             return t;
+         }(),
+         {"\"levelMax\" was \"x\", not a level number, so it is set to 2",
+          "; \"medalData\" had 2 entries instead of 15"}},
+        {"loadAble false",
+         false,
+         9,
+         medals(upToEight),
+         0,
+         fresh,
+         {"\"loadAble\" was false instead of true, so the levels and medals in the record are "
+          "not used"}},
+        {"loadAble missing", absent, 9, medals(upToEight), 0, fresh, {"\"loadAble\" was missing"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& old : filesMatching(".malformed-"))
+        for (const auto& old : filesMatching("Skarv"))
             fs::remove(old);
-        Value data = c.data;
-        data.set("loadAble", true);
+        Value data = Value::object();
+        const std::pair<const char*, Value> fields[] = {
+            {"loadAble", c.loadAble}, {"levelMax", c.levelMax}, {"medalData", c.medalData}};
+        for (const auto& [key, value] : fields) {
+            if (!value.isUndefined())
+                data.set(key, value);
+        }
         data.set("rated", false);
         data.set("highScore", 500.0);
-        data.set("highLevel", 2.0);
         writeRecord(data);
         const std::string before = readFile(record());
 
+        testing::internal::CaptureStderr();
         Main& main = restart();
-        EXPECT_EQ(main.levelMax, 0);
-        EXPECT_EQ(main.medalData, std::vector<Main::MedalTriple>(15));
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(main.levelMax, c.wantMax);
+        EXPECT_EQ(main.medalData, c.wantMedals);
+        const auto copies = filesMatching("Skarv.json.");
+        if (c.says.empty()) {
+            EXPECT_EQ(said, "");
+            EXPECT_TRUE(copies.empty());
+            EXPECT_EQ(readFile(record()), before);
+            continue;
+        }
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(readFile(copies[0]), before);
+        EXPECT_EQ(said.rfind("saved progress: ", 0), 0u) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line
+        for (const std::string& part : c.says)
+            EXPECT_NE(said.find(part), std::string::npos) << said;
+        EXPECT_NE(said.find("(the original is kept as " + copies[0].string() + ")"),
+                  std::string::npos)
+            << said;
+
         const Value stored = reread();
-        EXPECT_TRUE(stored.get("levelMax").strictEquals(0));
-        EXPECT_TRUE(stored.get("medalData").deepEquals(freshMedals()));
+        EXPECT_TRUE(stored.get("levelMax").strictEquals(c.wantMax));
+        EXPECT_TRUE(stored.get("medalData").deepEquals(medals(c.wantMedals)));
         EXPECT_TRUE(stored.get("rated").strictEquals(false));
         EXPECT_TRUE(stored.get("highScore").strictEquals(500.0));
-        EXPECT_TRUE(stored.get("highLevel").strictEquals(2.0));
-        const auto copies = filesMatching(".malformed-");
-        ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(copies[0].parent_path(), dir_);
-        EXPECT_EQ(readFile(copies[0]), before);
-        // The level select still opens on the repaired progress.
-        main.initLevelSelect();
-        EXPECT_EQ(only<LEVELSELECT>()->levelButtons()[0]->currentFrame(), 2);
+
+        // The repaired record loads quietly on the next start.
+        testing::internal::CaptureStderr();
+        Main& again = restart();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(again.levelMax, c.wantMax);
+        EXPECT_EQ(filesMatching("Skarv.json.").size(), 1u);
     }
 }
 
