@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -35,6 +36,22 @@ std::shared_ptr<Main> startGame(rt::Stage& stage, int startLevel) {
         main->initGame();
     }
     return main;
+}
+
+// Why saves could never be kept in the folder, or "" when it is usable: the folder, or the
+// nearest of its parents that exists, is not a folder.
+std::string dataDirProblem(const std::filesystem::path& dir) {
+    std::error_code ec;
+    for (std::filesystem::path at = dir; !at.empty(); at = at.parent_path()) {
+        const auto status = std::filesystem::status(at, ec);
+        if (!std::filesystem::exists(status))
+            continue;
+        if (std::filesystem::is_directory(status))
+            return "";
+        return at == dir ? dir.string() + " is a file, not a folder"
+                         : dir.string() + " cannot be made: " + at.string() + " is not a folder";
+    }
+    return "";
 }
 
 // Exit codes: 0 done, 1 the run failed (no window, a screenshot not written), 2 bad usage.
@@ -91,6 +108,10 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : usageError;
+    }
+    if (const std::string problem = dataDirProblem(dataDir); !problem.empty()) {
+        std::cerr << "bmx: --data-dir " << problem << "\n";
+        return usageError;
     }
     runtimeOptions.dataDir = dataDir;
     // A replay brings its own level, frame rate, seed and input.

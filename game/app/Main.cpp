@@ -306,7 +306,19 @@ void Main::saveData() {
     data.set("loadAble", true);
     data.set("levelMax", levelMax);
     data.set("medalData", medalsToValue(medalData));
-    so->flush(0);
+    // A store that cannot be written (a full or read-only disk) must not end the game before the
+    // result screen: the progress stays in memory for this run, and the record on disk keeps its
+    // last good state.
+    try {
+        so->flush(0);
+        saveFailureReported_ = false;
+    } catch (const rt::Error& e) {
+        if (!saveFailureReported_) {
+            std::cerr << "bmx: your progress could not be saved (" << e.what()
+                      << "); play goes on and the next finished level tries again\n";
+        }
+        saveFailureReported_ = true;
+    }
 }
 
 namespace {

@@ -140,4 +140,6 @@ class Main : public rt::MovieClip {
 
     // The stage of the start-up; Main is put on it right after construction.
     rt::Stage* stage_;
+    // Set while saves keep failing, so the player is told once rather than after every level.
+    bool saveFailureReported_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "runtime/core/UncaughtErrors.h"
+
 namespace rt {
 
 void MainThreadQueue::post(std::function<void()> task) {
@@ -15,20 +17,8 @@ void MainThreadQueue::drain() {
         std::lock_guard lock(mutex_);
         batch.swap(tasks_);
     }
-    // A task that throws leaves the tasks after it queued, ahead of anything posted since, so
-    // one failing task does not swallow the others' work.
-    while (!batch.empty()) {
-        auto task = std::move(batch.front());
-        batch.pop_front();
-        try {
-            task();
-        } catch (...) {
-            std::lock_guard lock(mutex_);
-            tasks_.insert(tasks_.begin(), std::make_move_iterator(batch.begin()),
-                          std::make_move_iterator(batch.end()));
-            throw;
-        }
-    }
+    for (auto& task : batch)
+        runReportingErrors(task, [] { return std::string("a queued task"); });
 }
 
 bool MainThreadQueue::empty() const {

@@ -1,5 +1,7 @@
 #include "runtime/core/NativeApplication.h"
 
+#include "runtime/core/UncaughtErrors.h"
+
 namespace rt {
 
 const std::shared_ptr<NativeApplication>& NativeApplication::nativeApplication() {
@@ -10,12 +12,12 @@ const std::shared_ptr<NativeApplication>& NativeApplication::nativeApplication()
 
 void NativeApplication::activate() {
     Event event(Event::ACTIVATE);
-    dispatchEvent(event);
+    dispatchReportingErrors(*this, event);
 }
 
 void NativeApplication::deactivate() {
     Event event(Event::DEACTIVATE);
-    dispatchEvent(event);
+    dispatchReportingErrors(*this, event);
 }
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "runtime/core/UncaughtErrors.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Stage.h"
 
@@ -284,7 +285,8 @@ void DisplayObject::listenersChanged(const std::string& type) {
 
 void DisplayObject::broadcastEnterFrame() {
     Event event(Event::ENTER_FRAME);
-    enterFrameListeners().forEach([&](DisplayObject& obj) { obj.dispatchEventToTarget(event); });
+    enterFrameListeners().forEach(
+        [&](DisplayObject& obj) { dispatchToTargetReportingErrors(obj, event); });
 }
 
 std::size_t DisplayObject::enterFrameListenerCount() {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "runtime/core/Errors.h"
+#include "runtime/core/UncaughtErrors.h"
 #include "runtime/display/Shape.h"
 
 namespace rt {
@@ -128,12 +129,28 @@ void MovieClip::advance() {
 void MovieClip::advanceAll() {
     liveClips().forEach([](MovieClip& clip) {
         auto keepAlive = clip.weak_from_this().lock();
-        clip.advance();
+        // Entering a frame builds its children, whose constructors and listeners are game code.
+        const int from = clip.currentFrame_;
+        runReportingErrors([&] { clip.advance(); },
+                           [&] {
+                               return "the timeline of " + describeObject(clip) +
+                                      " leaving frame " + std::to_string(from);
+                           });
     });
 }
 
 void MovieClip::runPendingScripts() {
-    liveClips().forEach([](MovieClip& clip) { clip.runScript(); });
+    liveClips().forEach([](MovieClip& clip) {
+        if (!clip.scriptPending_)
+            return;
+        auto keepAlive = clip.weak_from_this().lock();
+        const int frame = clip.currentFrame_;
+        runReportingErrors([&] { clip.runScript(); },
+                           [&] {
+                               return "the frame " + std::to_string(frame) + " script of " +
+                                      describeObject(clip);
+                           });
+    });
 }
 
 void MovieClip::buildFrame() {

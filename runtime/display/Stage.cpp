@@ -4,6 +4,7 @@
 
 #include "runtime/core/Errors.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/core/UncaughtErrors.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/events/FocusEvent.h"
 #include "runtime/events/KeyboardEvent.h"
@@ -142,7 +143,7 @@ void sendMouse(InteractiveObject* target, const char* type, double x, double y,
     MouseEvent e(type, bubbles, false, local.x, local.y, related, false, false, false, buttonDown);
     e.stageX = x;
     e.stageY = y;
-    target->dispatchEvent(e);
+    dispatchReportingErrors(*target, e);
 }
 
 void sendTouch(InteractiveObject* target, const char* type, std::int32_t id, bool primary, double x,
@@ -152,7 +153,7 @@ void sendTouch(InteractiveObject* target, const char* type, std::int32_t id, boo
     e.relatedObject = related;
     e.stageX = x;
     e.stageY = y;
-    target->dispatchEvent(e);
+    dispatchReportingErrors(*target, e);
 }
 
 // The chain from an object up to the stage, the object first.
@@ -294,7 +295,7 @@ void Stage::keyEvent(const char* type, std::uint32_t keyCode, std::uint32_t char
         target = this;
     auto keep = hold(target);
     KeyboardEvent e(type, true, false, charCode, keyCode, keyLocation, ctrl, alt, shift);
-    target->dispatchEvent(e);
+    dispatchReportingErrors(*target, e);
 }
 
 void Stage::injectKeyDown(std::uint32_t keyCode, std::uint32_t charCode, std::uint32_t keyLocation,

@@ -1,11 +1,11 @@
 #include "runtime/extension/ExtensionContext.h"
 
-#include <iostream>
 #include <mutex>
 
 #include "runtime/core/Errors.h"
 #include "runtime/core/MainThreadQueue.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/core/UncaughtErrors.h"
 #include "runtime/events/StatusEvent.h"
 #include "runtime/extension/ObjectHandles.h"
 
@@ -193,14 +193,7 @@ FREResult ExtensionContext::queueStatusEvent(FREContext handle, std::string code
             if (!context || context->disposed_)
                 return;
             StatusEvent event(StatusEvent::STATUS, false, false, code, level);
-            try {
-                context->dispatchEvent(event);
-            } catch (const Error& e) {
-                // An error leaves the listener; it is reported and the next report still arrives.
-                std::cerr << e.name() << ": " << e.what() << '\n';
-            } catch (const std::exception& e) {
-                std::cerr << "Error: " << e.what() << '\n';
-            }
+            dispatchReportingErrors(*context, event);
         });
     return FRE_OK;
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "runtime/core/Runtime.h"
+#include "runtime/core/UncaughtErrors.h"
 #include "runtime/events/IOErrorEvent.h"
 #include "runtime/events/SecurityErrorEvent.h"
 
@@ -95,7 +96,7 @@ void URLLoader::deliver(const HttpResponse& response) {
     }
     data_ = response.body;
     Event complete(Event::COMPLETE);
-    dispatchEvent(complete);
+    dispatchReportingErrors(*this, complete);
 }
 
 void URLLoader::fail(const std::string& type, const std::string& text, int errorID) {
@@ -104,12 +105,12 @@ void URLLoader::fail(const std::string& type, const std::string& text, int error
         IOErrorEvent event(type, false, false, text, errorID);
         if (!hasEventListener(type))
             std::cerr << "warning: " << text << '\n';
-        dispatchEvent(event);
+        dispatchReportingErrors(*this, event);
     } else {
         SecurityErrorEvent event(type, false, false, text, errorID);
         if (!hasEventListener(type))
             std::cerr << "warning: " << text << '\n';
-        dispatchEvent(event);
+        dispatchReportingErrors(*this, event);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "runtime/core/Errors.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/core/UncaughtErrors.h"
 #include "runtime/events/TimerEvent.h"
 
 namespace rt {
@@ -80,10 +81,10 @@ void Timer::fireIfDue(double clockMs) {
     if (complete)
         stop();
     TimerEvent tick(TimerEvent::TIMER);
-    dispatchEvent(tick);
+    dispatchReportingErrors(*this, tick);
     if (complete) {
         TimerEvent done(TimerEvent::TIMER_COMPLETE);
-        dispatchEvent(done);
+        dispatchReportingErrors(*this, done);
     }
 }
 

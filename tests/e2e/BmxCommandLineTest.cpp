@@ -90,6 +90,27 @@ TEST_F(BmxCommandLine, UsageErrorsExitWithCodeTwo) {
     }
 }
 
+TEST_F(BmxCommandLine, DataDirThatIsNoFolderStopsBeforeTheFirstFrame) {
+    write("saves", "not a folder\n");
+    const struct {
+        std::string dataDir;
+        std::string said;
+    } cases[] = {
+        {path("saves"), path("saves") + " is a file, not a folder"},
+        {path("saves") + "/bmx", path("saves") + " is not a folder"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run("--headless --frames 5 --data-dir " + c.dataDir +
+                             " --screenshot 1:" + path("never.png"));
+        EXPECT_EQ(r.exitCode, 2) << c.dataDir << "\n" << r.output;
+        EXPECT_NE(r.output.find("--data-dir"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(path("never.png")));
+    }
+    EXPECT_EQ(run("--headless --frames 5 --data-dir " + path("fresh/saves")).exitCode, 0);
+    EXPECT_TRUE(fs::exists(path("fresh/saves/Skarv.json")));
+}
+
 TEST_F(BmxCommandLine, HelpListsEveryFlag) {
     const Result r = run("--help");
     EXPECT_EQ(r.exitCode, 0);

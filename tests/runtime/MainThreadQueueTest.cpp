@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,15 +35,16 @@ TEST(MainThreadQueue, TaskPostedWhileDrainingWaitsForNextDrain) {
     EXPECT_EQ(runs, 2);
 }
 
-TEST(MainThreadQueue, ThrowingTaskKeepsTheRestQueued) {
+TEST(MainThreadQueue, ThrowingTaskIsReportedAndTheRestStillRun) {
     rt::MainThreadQueue queue;
     std::vector<int> seen;
     queue.post([&] { seen.push_back(1); });
     queue.post([] { throw std::runtime_error("boom"); });
     queue.post([&] { seen.push_back(3); });
-    EXPECT_THROW(queue.drain(), std::runtime_error);
-    EXPECT_EQ(seen, std::vector<int>{1});
-    queue.post([&] { seen.push_back(4); });
-    queue.drain();
-    EXPECT_EQ(seen, (std::vector<int>{1, 3, 4}));
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(queue.drain());
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(seen, (std::vector<int>{1, 3}));
+    EXPECT_EQ(reported, "uncaught error in a queued task: std::runtime_error: boom\n");
+    EXPECT_TRUE(queue.empty());
 }

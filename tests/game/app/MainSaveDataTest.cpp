@@ -1,11 +1,19 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <limits>
 #include <sstream>
+#include <stdexcept>
 
 #include "game/app/LEVELSELECT.h"
 #include "game/app/MAINMENU.h"
+#include "game/app/RESULT.h"
 #include "game/app/level_mc.h"
+#include "game/ride/GAMESCREEN.h"
 #include "runtime/storage/SharedObjectFile.h"
 #include "tests/game/app/AppFixture.h"
 
@@ -13,6 +21,68 @@ namespace {
 
 namespace fs = std::filesystem;
 using rt::Value;
+
+// While it lives, every write to a file fails as on a full disk (the write is refused with
+// EFBIG): the process's file-size limit, which holds for root as well, set to 0.
+class FullDisk {
+  public:
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit none = old_;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldSignal_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+  private:
+    rlimit old_{};
+    sighandler_t oldSignal_;
+};
+
+// Collects what is written on standard error through a pipe, which the file-size limit above
+// does not touch.
+class StderrPipe {
+  public:
+    StderrPipe() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            throw std::runtime_error("pipe failed");
+        read_ = fds[0];
+        std::cerr.flush();
+        saved_ = dup(STDERR_FILENO);
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[1]);
+    }
+    ~StderrPipe() { take(); }
+    StderrPipe(const StderrPipe&) = delete;
+    StderrPipe& operator=(const StderrPipe&) = delete;
+
+    // Everything written since the pipe was put in place; standard error is restored.
+    std::string take() {
+        if (saved_ < 0)
+            return "";
+        std::cerr.flush();
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = read(read_, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(n));
+        close(read_);
+        return text;
+    }
+
+  private:
+    int read_ = -1;
+    int saved_ = -1;
+};
 
 class MainSaveDataTest : public AppFixture {
   protected:
@@ -297,6 +367,43 @@ TEST_F(MainSaveDataTest, ResultSavesTheProgressAndGameOverSavesNothing) {
     const Value stored = reread();
     EXPECT_TRUE(stored.get("levelMax").strictEquals(1));
     EXPECT_TRUE(stored.get("medalData").at(0).deepEquals(Value::array({true, false, false})));
+}
+
+// A store that cannot be written must not end the game at the end of a level: the result
+// screen shows, the record on disk keeps its last good state, and the player is told once.
+TEST_F(MainSaveDataTest, FinishingALevelOnAFullDiskShowsTheResultAndKeepsTheRecord) {
+    Main& main = start();
+    const std::string firstRecord = readFile(record());
+    auto finishLevel = [&] {
+        only<GAMESCREEN>()->finish();
+        tick(45);  // the ride's end countdown
+    };
+
+    StderrPipe err;
+    {
+        FullDisk full;
+        click(*only<MAINMENU>()->play_but);
+        click(*only<LEVELSELECT>()->levelButtons().at(0));
+        finishLevel();
+        EXPECT_TRUE(screens<GAMESCREEN>().empty());
+        auto result = only<RESULT>();
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(main.levelMax, 1);  // kept for the rest of the run
+
+        // The next level fails to save as well, and says nothing more.
+        click(*result->next_but);
+        finishLevel();
+        EXPECT_NE(only<RESULT>(), nullptr);
+        EXPECT_EQ(main.levelMax, 2);
+    }
+    const std::string said = err.take();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("progress could not be saved"), std::string::npos) << said;
+    EXPECT_NE(said.find("Error #2130"), std::string::npos) << said;
+
+    EXPECT_EQ(readFile(record()), firstRecord);
+    EXPECT_TRUE(filesMatching(".tmp-").empty());
+    EXPECT_EQ(restart().levelMax, 0);
 }
 
 TEST_F(MainSaveDataTest, HighScoreAndHighLevel) {
