@@ -144,13 +144,14 @@ def level_objects(cat):
     cat.simple_clip("sign", (-22, -92, 44, 93), [ob.sign()])
     cat.simple_clip("sign2", (-28, -90, 56, 91), [ob.sign2()])
     cat.simple_clip("hit_area", (0, 0, 10, 10), [ob.hit_box(10, 10)], internal=True)
-    # The hit child is a 10 x 10 square scaled over the deadly part of each skin.
+    # The hit child is a 10 x 10 square scaled over the deadly part of each skin. It is placed
+    # fully transparent: it only marks the deadly bounds, and the skin shows just its art.
     cat.simple_clip("hut1", (-66, -90, 132, 92), [ob.hut1()],
-                    children=[child("hit", "hit_area", -52, -80, scaleX=10.4, scaleY=8.0)])
+                    children=[child("hit", "hit_area", -52, -80, scaleX=10.4, scaleY=8.0, alpha=0)])
     cat.simple_clip("hut2", (-36, -96, 72, 98), [ob.hut2()],
-                    children=[child("hit", "hit_area", -30, -90, scaleX=6.0, scaleY=9.0)])
+                    children=[child("hit", "hit_area", -30, -90, scaleX=6.0, scaleY=9.0, alpha=0)])
     cat.simple_clip("light", (-10, -168, 50, 170), [ob.light()],
-                    children=[child("hit", "hit_area", -4, -150, scaleX=0.8, scaleY=15.0)])
+                    children=[child("hit", "hit_area", -4, -150, scaleX=0.8, scaleY=15.0, alpha=0)])
     cat.simple_clip("armyhut", (-62, -72, 124, 74), [ob.armyhut()])
     cat.simple_clip("car1", (-50, -56, 100, 58), [ob.car("#e8412c")])
     cat.simple_clip("car2", (-54, -62, 108, 64), [ob.car("#2f80ed", van=True)])
@@ -189,9 +190,11 @@ def screens(cat):
     bg, bg_defs = sc.background()
     # Main menu: the background, a title and a big rider.
     pose, _, _ = rider.figure(rider.NEUTRAL)
-    menu = bg + [
+    title = [
         ui.group(ui.text(400, 118, "BMX", 110, fill="#ffd23f", stroke="#2d2a32", sw=10), transform="rotate(-4 400 100)"),
         ui.text(400, 170, "STUNT RIDE", 40, fill="#ffffff", stroke="#2d2a32", sw=7),
+    ]
+    menu = bg + title + [
         ui.group(pose, transform="translate(530,260) scale(2.6)"),
         ui.group(pose, transform="translate(60,300) scale(1.6)"),
     ]
@@ -281,8 +284,9 @@ def screens(cat):
         child("LeftBtn", "game_fla:按钮左_48", 271.299988, 553, scaleX=0.722275, scaleY=0.722275),
     ]}], stops=[1], internal=True)
 
-    # The document clip's own art under every screen, and the empty ad hook clip.
-    cat.clip("Main", [{"drawing": s.drawing("Main", 0, 0, 800, 480, [ui.rect(0, 0, 800, 480, fill="#5fb8f5")])}], internal=True)
+    # The document clip's own art under every screen: the game's landscape with its title, so
+    # that whatever shows of it looks like the game. Then the empty ad hook clip.
+    cat.clip("Main", [{"drawing": s.drawing("Main", 0, 0, 800, 480, bg + title, bg_defs)}], internal=True)
     cat.clip("Molvi", [{}], internal=True)
 
 

@@ -18,18 +18,24 @@ using namespace course;
 void Course::placePlatforms() {
     int count = spec_.grounds - spec_.filledGrounds - (spec_.level == 3 ? 1 : 0);
     std::vector<Pt> slots;  // x of the platform's left end, ground height
+    // A platform lies wholly ahead of the start: one over the spawn point hangs just above the
+    // rider's head, and its token would be behind the start.
+    auto offer = [&](Pt slot) {
+        if (slot.x >= spec_.startX + kTokenAfterStart)
+            slots.push_back(slot);
+    };
     for (const Run& r : runs_)
         if (r.hazards)
             for (int s = r.xa + 260; s + kStrip + 260 <= r.xb; s += 1100)
-                slots.push_back({s, r.y});
+                offer({s, r.y});
     // Short levels also bridge gaps: over the near lip of a narrow one, as a stepping stone in
     // the middle of a wide one.
     if (int(slots.size()) < count)
         for (const Gap& g : gaps_) {
             if (g.x2 - g.x1 < kStrip - 80)
-                slots.push_back({g.x1 - 60, g.top - 45});
+                offer({g.x1 - 60, g.top - 45});
             else
-                slots.push_back({(g.x1 + g.x2 - kStrip) / 2, g.top - 105});
+                offer({(g.x1 + g.x2 - kStrip) / 2, g.top - 105});
         }
     std::sort(slots.begin(), slots.end(), [](const Pt& a, const Pt& b) { return a.x < b.x; });
     if (int(slots.size()) < count)

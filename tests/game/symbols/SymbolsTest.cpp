@@ -221,6 +221,22 @@ TEST_F(Symbols, DeclaredChildrenExist) {
     EXPECT_EQ(caption->txt()->text(), "Back flip +100");
 }
 
+// A hazard skin shows only its art, also where no game code has touched it (the contact
+// sheet); its hit child still spans the deadly part.
+TEST_F(Symbols, HazardSkinsShowTheirHitChildTransparent) {
+    tick();
+    const std::vector<std::shared_ptr<rt::MovieClip>> skins = {
+        std::make_shared<hut1>(), std::make_shared<hut2>(), std::make_shared<light>()};
+    for (const auto& skin : skins) {
+        auto hit = skin->getChildByName("hit");
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->alpha(), 0);
+        rt::Rectangle b = hit->getBounds(skin.get());
+        EXPECT_GT(b.width, 5);
+        EXPECT_GT(b.height, 50);
+    }
+}
+
 // Screens and pads take their content with buildFromCatalogue; every child the code uses is there.
 TEST_F(Symbols, ScreensHaveEveryNamedChild) {
     struct Screen {
