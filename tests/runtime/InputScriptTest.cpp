@@ -69,10 +69,10 @@ void PrintTo(const BadLine& bad, std::ostream* out) {
     *out << '"' << bad.line << '"';
 }
 
-// The line with every character other than a letter or digit as '_': "4 click 10 y" is
-// 4_click_10_y, "-1 keydown 32" is _1_keydown_32.
+// "line_" and the line with every character other than a letter or digit as '_': "4 click 10 y"
+// is line_4_click_10_y. The prefix keeps a name such as "4" from being taken for an index.
 std::string lineName(const testing::TestParamInfo<BadLine>& info) {
-    std::string name = info.param.line;
+    std::string name = "line_" + info.param.line;
     for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
