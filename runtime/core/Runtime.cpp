@@ -35,7 +35,7 @@ Runtime::~Runtime() {
 
 std::weak_ptr<HttpClient> Runtime::httpClient() {
     if (!httpClient_)
-        httpClient_ = std::make_shared<HttpClient>(mainQueue_);
+        httpClient_ = std::make_shared<HttpClient>(outsideWork_);
     return httpClient_;
 }
 
@@ -55,7 +55,15 @@ double Runtime::clockMs() const {
 
 void Runtime::advanceFrame() {
     ++frameCount_;
-    headlessClockMs_ = static_cast<double>(frameCount_) * 1000.0 / options_.fps;
+    headlessClockMs_ = headlessClockAt(frameCount_);
+}
+
+double Runtime::headlessClockAt(std::uint64_t frame) const {
+    return static_cast<double>(frame) * 1000.0 / options_.fps;
+}
+
+void Runtime::settleOutsideWork(std::chrono::milliseconds patience) {
+    outsideWork_.settle(headlessClockAt(frameCount_ + 1), patience);
 }
 
 double Runtime::random() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "runtime/core/MainThreadQueue.h"
+#include "runtime/core/OutsideWork.h"
 
 namespace rt {
 
@@ -44,6 +46,11 @@ class Runtime {
 
     const RuntimeOptions& options() const { return options_; }
     MainThreadQueue& mainQueue() { return mainQueue_; }
+    // Work running off the main thread whose outcome the main thread waits for (HTTP requests).
+    OutsideWork& outsideWork() { return outsideWork_; }
+    // Headless, before each tick: lets outside work finish so that its outcome is delivered by
+    // the coming tick, waiting at most `patience` of real time (see OutsideWork::settle).
+    void settleOutsideWork(std::chrono::milliseconds patience);
 
     // Milliseconds since start-up as the game's timers see them.
     double clockMs() const;
@@ -66,8 +73,11 @@ class Runtime {
     std::weak_ptr<HttpClient> httpClient();
 
   private:
+    double headlessClockAt(std::uint64_t frame) const;
+
     RuntimeOptions options_;
     MainThreadQueue mainQueue_;
+    OutsideWork outsideWork_{mainQueue_, [this] { return clockMs(); }};
     std::uint64_t frameCount_ = 0;
     double headlessClockMs_ = 0.0;
     double startRealMs_;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "runtime/core/MainThreadQueue.h"
+#include "runtime/core/OutsideWork.h"
 
 namespace rt {
 
@@ -14,11 +14,11 @@ struct HttpClient::Request {
     std::string url;
     HttpSettings settings;
     Callback done;
+    std::uint64_t work = 0;
     CURL* easy = nullptr;
     std::string body;
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    // Cleared by cancel(): a callback already posted then does nothing.
     std::shared_ptr<std::atomic<bool>> wanted;
 
     static std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -34,7 +34,7 @@ struct HttpClient::Request {
     }
 };
 
-HttpClient::HttpClient(MainThreadQueue& queue) : queue_(queue) {
+HttpClient::HttpClient(OutsideWork& work) : work_(work) {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)initialised;
     multi_ = curl_multi_init();
@@ -59,9 +59,20 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const HttpSettings
     {
         std::lock_guard lock(mutex_);
         request->id = nextId_++;
-        wanted_[request->id] = request->wanted;
         if (stopping_)
             return request->id;
+        const long timeoutMs = settings.totalTimeoutMs;
+        request->work = work_.begin(
+            static_cast<double>(timeoutMs),
+            [this, id = request->id, wanted = request->wanted, done = request->done, timeoutMs] {
+                abandon(id);
+                if (!*wanted)
+                    return;
+                HttpResponse response;
+                response.error = "no reply within " + std::to_string(timeoutMs) + " ms";
+                done(response);
+            });
+        pending_[request->id] = Pending{request->wanted, request->work};
         incoming_.push_back(request);
         if (!worker_.joinable())
             worker_ = std::thread([this] { run(); });
@@ -73,10 +84,18 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const HttpSettings
 void HttpClient::cancel(RequestId id) {
     {
         std::lock_guard lock(mutex_);
-        if (auto it = wanted_.find(id); it != wanted_.end()) {
-            *it->second = false;
-            wanted_.erase(it);
+        if (auto it = pending_.find(id); it != pending_.end()) {
+            *it->second.wanted = false;
+            work_.drop(it->second.work);
         }
+    }
+    abandon(id);
+}
+
+void HttpClient::abandon(RequestId id) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_.erase(id);
         cancelled_.push_back(id);
     }
     wake();
@@ -167,17 +186,18 @@ void HttpClient::run() {
                 response.body = std::move(request->body);
             }
             finish(msg->easy_handle);
-            // The entry in wanted_ goes on the main thread, so that a cancel() made before the
+            // The entry in pending_ goes on the main thread, so that a cancel() made before the
             // callback runs still finds it.
-            queue_.post([this, id = request->id, wanted = request->wanted,
-                         done = std::move(request->done), response = std::move(response)]() {
-                {
-                    std::lock_guard lock(mutex_);
-                    wanted_.erase(id);
-                }
-                if (*wanted)
-                    done(response);
-            });
+            work_.finish(request->work,
+                         [this, id = request->id, wanted = request->wanted,
+                          done = std::move(request->done), response = std::move(response)]() {
+                             {
+                                 std::lock_guard lock(mutex_);
+                                 pending_.erase(id);
+                             }
+                             if (*wanted)
+                                 done(response);
+                         });
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }

@@ -13,7 +13,7 @@
 
 namespace rt {
 
-class MainThreadQueue;
+class OutsideWork;
 
 // Limits of one HTTP request.
 struct HttpSettings {
@@ -33,15 +33,17 @@ struct HttpResponse {
 
 // Runs HTTP GET requests with libcurl on one worker thread, so that no request ever blocks the
 // main thread. Redirects are not followed (a 3xx fails like any non-2xx status), only http and
-// https are spoken. Each result is handed to its callback on the main thread, through the main
-// thread queue. The runtime owns the client; shutdown() cancels what is running and joins the
-// worker, after which no callback is posted any more.
+// https are spoken. Each request is outside work of the runtime: its result is handed to its
+// callback on the main thread through the main-thread queue, and a headless run waits for it
+// before stepping on. A request a headless run gives up on fails as a time-out once its total
+// time-out has passed on the runtime's clock. The runtime owns the client; shutdown() cancels what
+// is running and joins the worker, after which no callback is posted any more.
 class HttpClient {
   public:
     using RequestId = std::uint64_t;
     using Callback = std::function<void(HttpResponse)>;
 
-    explicit HttpClient(MainThreadQueue& queue);
+    explicit HttpClient(OutsideWork& work);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -54,15 +56,23 @@ class HttpClient {
 
   private:
     struct Request;
+    // A request whose callback may still run.
+    struct Pending {
+        // Cleared by cancel(): a callback already posted then does nothing.
+        std::shared_ptr<std::atomic<bool>> wanted;
+        std::uint64_t work = 0;  // its OutsideWork id
+    };
 
     void run();
     void wake();
+    // Main thread: forgets the request and has the worker abort its transfer.
+    void abandon(RequestId id);
 
-    MainThreadQueue& queue_;
+    OutsideWork& work_;
     std::mutex mutex_;
     std::vector<std::shared_ptr<Request>> incoming_;
     std::vector<RequestId> cancelled_;
-    std::map<RequestId, std::shared_ptr<std::atomic<bool>>> wanted_;
+    std::map<RequestId, Pending> pending_;
     bool stopping_ = false;
     RequestId nextId_ = 1;
     void* multi_ = nullptr;  // CURLM*, used by the worker (and wake) only

@@ -1,5 +1,5 @@
-// bmx as a simulated device against the maker-server executable: the start-up without an
-// extension library, the first server request and a refused server address.
+// bmx against the maker-server executable: the start-up without an extension library, the first
+// server request, the requests of a long headless run and a refused server address.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -124,6 +125,35 @@ TEST_F(ServerCheckRun, DeviceRunWithoutTheExtensionLibrarySendsTheFirstRequest) 
     // The first request wrote "rated" = false into the save record.
     const auto record = nlohmann::json::parse(readFile(dir_ / "data" / "Skarv.json"));
     EXPECT_NE(record.dump().find("\"rated\""), std::string::npos) << record.dump();
+}
+
+// A headless run waits for each reply, so three minutes of the game's clock send the start-up
+// request and one every five seconds, the same in every run. The run goes one frame past the
+// last request so that it has surely reached the server.
+TEST_F(ServerCheckRun, HeadlessRunsSendARequestEveryFiveSecondsOfTheirClock) {
+    fs::path scenario = dir_ / "no.scenario";
+    std::ofstream(scenario) << "[reply]\ntype = No\n";
+    std::vector<std::string> logs;
+    for (int run = 0; run < 2; ++run) {
+        const int port = startServer(scenario);
+        ASSERT_GT(port, 0);
+        std::string output;
+        const int code =
+            bmx("--headless --frames 5401 --server http://127.0.0.1:" + std::to_string(port) +
+                    "/getVersionsV5.php",
+                output);
+        EXPECT_EQ(code, 0) << output;
+        EXPECT_EQ(stopServer(), 0);
+        logs.push_back(readFile(dir_ / "server.log"));
+        fs::remove(dir_ / "server.log");
+        fs::remove_all(dir_ / "data");
+    }
+    std::istringstream lines(logs[0]);
+    int requests = 0;
+    for (std::string line; std::getline(lines, line);)
+        ++requests;
+    EXPECT_EQ(requests, 1 + 36);
+    EXPECT_EQ(logs[1], logs[0]);
 }
 
 TEST_F(ServerCheckRun, AMalformedServerAddressIsRefusedAndTheGameRuns) {

@@ -84,6 +84,7 @@ int HeadlessBackend::run() {
     std::unique_ptr<Renderer> renderer;
     const std::uint64_t frames = options_.frameCount();
     for (std::uint64_t frame = 1; frame <= frames; ++frame) {
+        runtime_.settleOutsideWork(options_.outsideWorkPatience);
         queueInput(frame);
         loop.tick();
         bool rendered = false;

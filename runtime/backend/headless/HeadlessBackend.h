@@ -12,7 +12,9 @@ class Stage;
 
 // Steps frames as fast as it can with no window: the scripted input of each frame is queued
 // for the start of its tick, exactly as the window backend queues real input, and only frames
-// asked for as screenshots are rendered (the simulation does not need the pictures).
+// asked for as screenshots are rendered (the simulation does not need the pictures). Before each
+// tick, outside work (HTTP requests) is let finish, so that its outcome arrives at the same frame
+// in every run.
 class HeadlessBackend {
   public:
     HeadlessBackend(Runtime& runtime, Stage& stage, HeadlessOptions options);

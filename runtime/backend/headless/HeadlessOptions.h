@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct HeadlessOptions {
     std::uint64_t frames = 0;
     InputScript input;
     std::vector<ScreenshotRequest> screenshots;
+    // How long (real time) a tick waits for outside work, such as a request to a local server,
+    // to finish before it gives that work up; work given up then fails at its own time-out,
+    // counted on the runtime's clock.
+    std::chrono::milliseconds outsideWorkPatience{2000};
 
     // The number of frames the run steps.
     std::uint64_t frameCount() const;

@@ -21,7 +21,7 @@
 #include "runtime/utils/Timer.h"
 #include "runtime/xml/XML.h"
 #include "tests/extension/facade/FixtureExtension.h"
-#include "tools/maker-server/MakerServer.h"
+#include "tests/game/app/LocalMakerServer.h"
 
 namespace {
 
@@ -53,29 +53,6 @@ std::string value(const Query& query, const std::string& key) {
     return "(absent)";
 }
 
-// A maker-server running in this process on a free port.
-class LocalServer {
-  public:
-    LocalServer(const std::string& scenario, const std::filesystem::path& dir)
-        : server_(maker::Scenario::parse(scenario, "test.scenario", dir), nullptr) {
-        port_ = server_.bind(0);
-        thread_ = std::thread([this] { server_.run(); });
-    }
-    ~LocalServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url() const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/getVersionsV5.php";
-    }
-    std::vector<maker::LoggedRequest> requests() const { return server_.requests(); }
-
-  private:
-    maker::MakerServer server_;
-    int port_ = -1;
-    std::thread thread_;
-};
-
 class ServerCheckTest : public ::testing::Test {
   protected:
     ServerCheckTest() : dir_(makeTempDir()), runtime_(options(dir_)) {}
@@ -100,7 +77,7 @@ class ServerCheckTest : public ::testing::Test {
     }
 
     void serve(const std::string& scenario) {
-        server_ = std::make_unique<LocalServer>(scenario, dir_);
+        server_ = std::make_unique<LocalMakerServer>(scenario, dir_);
         Main::baseUrl = server_->url();
     }
 
@@ -150,7 +127,7 @@ class ServerCheckTest : public ::testing::Test {
 
     std::filesystem::path dir_;
     rt::Runtime runtime_;
-    std::unique_ptr<LocalServer> server_;
+    std::unique_ptr<LocalMakerServer> server_;
 };
 
 TEST_F(ServerCheckTest, FirstRequestMarksTheInstallAndWritesRatedFalse) {

@@ -12,7 +12,9 @@
 #include <functional>
 #include <thread>
 
+#include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/display/Stage.h"
 #include "runtime/events/IOErrorEvent.h"
 #include "runtime/events/SecurityErrorEvent.h"
 
@@ -78,13 +80,48 @@ class LoopbackServer {
     std::thread thread;
 };
 
-// Records every outcome event a loader dispatches.
+// A loopback port nobody listens on: it was free a moment ago.
+int refusingPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+// Accepts connections (in the kernel backlog) and never reads or answers.
+class SilentServer {
+  public:
+    SilentServer() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(fd_, 4);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentServer() { close(fd_); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+  private:
+    int fd_;
+    int port_ = 0;
+};
+
+// Records every outcome event a loader dispatches, with the frame it came in.
 struct Outcomes {
     explicit Outcomes(URLLoader& loader) {
         for (const char* type : {rt::Event::COMPLETE, rt::IOErrorEvent::IO_ERROR,
                                  rt::SecurityErrorEvent::SECURITY_ERROR}) {
             loader.addEventListener(type, [this, &loader](rt::Event& e) {
                 types.push_back(e.type());
+                frames.push_back(rt::Runtime::current().frameCount());
                 if (auto* error = dynamic_cast<rt::ErrorEvent*>(&e))
                     text = error->text();
                 data = loader.data();
@@ -92,6 +129,7 @@ struct Outcomes {
         }
     }
     std::vector<std::string> types;
+    std::vector<std::uint64_t> frames;
     std::string text;
     std::string data;
 };
@@ -164,49 +202,67 @@ TEST_F(URLLoaderTest, AddressIsSentWithUnsafeCharactersEncoded) {
 }
 
 TEST_F(URLLoaderTest, RefusedConnectionIsAnIOError) {
-    // A port that was free a moment ago: nobody listens there.
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-
     URLLoader loader;
     Outcomes outcomes(loader);
-    loader.load(URLRequest("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"));
+    loader.load(URLRequest("http://127.0.0.1:" + std::to_string(refusingPort()) + "/"));
     ASSERT_TRUE(pumpUntil([&] { return !outcomes.types.empty(); }));
     EXPECT_EQ(outcomes.types, std::vector<std::string>{rt::IOErrorEvent::IO_ERROR});
 }
 
 TEST_F(URLLoaderTest, ServerThatNeverAnswersTimesOutWhileFramesGoOn) {
-    // Accepts connections (in the kernel backlog) and never reads or answers.
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(listen(fd, 4), 0);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-
+    SilentServer silent;
     URLLoader loader;
     rt::HttpSettings settings;
     settings.totalTimeoutMs = 400;
     loader.setSettings(settings);
     Outcomes outcomes(loader);
-    loader.load(URLRequest("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/"));
+    loader.load(URLRequest(silent.url()));
     int framesRun = 0;
     ASSERT_TRUE(pumpUntil([&] {
         ++framesRun;
         return !outcomes.types.empty();
     }));
-    close(fd);
     EXPECT_EQ(outcomes.types, std::vector<std::string>{rt::IOErrorEvent::IO_ERROR});
     // The main thread kept ticking while the request waited.
     EXPECT_GT(framesRun, 10);
+}
+
+// A headless run waits for a request before it steps on, so the outcome comes at the same frame
+// however long the server takes to answer. A server that does not answer within the run's
+// patience fails the request at its time-out on the runtime's clock (15 s: frame 450 at 30 fps),
+// without the run waiting that long.
+TEST_F(URLLoaderTest, HeadlessRunDeliversEachOutcomeAtAFixedFrame) {
+    SilentServer silent;
+    struct Case {
+        std::string url;
+        std::chrono::milliseconds patience;
+        const char* type;
+        std::uint64_t frame;
+        const char* text;
+    };
+    const Case cases[] = {
+        {server_.url("/ok"), 60s, rt::Event::COMPLETE, 1, ""},
+        {server_.url("/slow"), 60s, rt::Event::COMPLETE, 1, ""},
+        {server_.url("/missing"), 60s, rt::IOErrorEvent::IO_ERROR, 1, "HTTP status 404"},
+        {"http://127.0.0.1:" + std::to_string(refusingPort()) + "/", 60s,
+         rt::IOErrorEvent::IO_ERROR, 1, "Error #2032"},
+        {silent.url(), 50ms, rt::IOErrorEvent::IO_ERROR, 450, "no reply within 15000 ms"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        rt::Stage stage;
+        URLLoader loader;
+        Outcomes outcomes(loader);
+        const std::uint64_t start = runtime_.frameCount();
+        loader.load(URLRequest(c.url));
+        rt::HeadlessOptions options;
+        options.frames = c.frame + 30;
+        options.outsideWorkPatience = c.patience;
+        rt::HeadlessBackend(runtime_, stage, options).run();
+        ASSERT_EQ(outcomes.types, std::vector<std::string>{c.type}) << outcomes.text;
+        EXPECT_EQ(outcomes.frames[0] - start, c.frame);
+        EXPECT_NE(outcomes.text.find(c.text), std::string::npos) << outcomes.text;
+    }
 }
 
 TEST_F(URLLoaderTest, OnlyHttpAndHttpsAreLoaded) {
