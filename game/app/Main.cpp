@@ -282,6 +282,12 @@ bool keepOriginal(const rt::SharedObject& so, const std::vector<std::string>& re
 
 void Main::loadData() {
     auto so = rt::SharedObject::getLocal(saveName);
+    if (so->recordLeftUnread()) {
+        // The store has told the player that the record is left as it is and that this run
+        // is not saved; every save would fail for that reason, so none is reported again.
+        saveFailureReported_ = true;
+        return;
+    }
     const rt::Value data = so->data();
     if (data.get("loadAble").toBoolean() != true) {
         // Progress without the flag is not used; the record it sits in is kept before the first

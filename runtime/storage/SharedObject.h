@@ -21,8 +21,9 @@ class SharedObject : public EventDispatcher {
     // The store of that name in Runtime::current().dataDir(), loaded on first use; the same
     // object for the same name within a run. A name that is empty, longer than 200 bytes, or
     // holds a path separator, "..", a control character or one of ~%&;:"',<>?# or a space
-    // throws the runtime's Error, as does a record file that exists but cannot be read. A
-    // damaged record is moved aside with a warning and the store starts empty.
+    // throws the runtime's Error. A damaged record is moved aside with a warning and the store
+    // starts empty; a record that cannot or should not be read is left where it is with a
+    // warning, and the store starts empty and never writes over it (see SharedObjectFile::load).
     static std::shared_ptr<SharedObject> getLocal(const std::string& name);
 
     // Forgets every loaded store, as a restart of the application would.
@@ -37,6 +38,10 @@ class SharedObject : public EventDispatcher {
     // throws the runtime's Error (id 2130) when the data cannot be written, leaving the previous
     // record in place.
     std::string flush(int minDiskSpace = 0);
+
+    // Whether the record on disk was left unread when the store was loaded: it has started
+    // empty, has said why on stderr, and flush and clear refuse to touch that record.
+    bool recordLeftUnread() const { return !file_.unreadReason().empty(); }
 
     // Removes every value and deletes the record from disk; the object stays usable.
     void clear();

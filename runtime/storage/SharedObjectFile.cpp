@@ -1,33 +1,36 @@
 #include "runtime/storage/SharedObjectFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "runtime/core/Errors.h"
 #include "runtime/storage/SideFile.h"
+#include "runtime/storage/TempFiles.h"
 
 namespace rt {
 
 namespace {
 
+namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 constexpr const char* kFormat = "bmx.sharedobject";
 constexpr int kVersion = 1;
 constexpr int kFlushErrorId = 2130;
 
-Error flushError(const std::filesystem::path& path, const std::string& reason) {
+Error flushError(const fs::path& path, const std::string& reason) {
     return Error(
         "Error #2130: Unable to flush SharedObject. (" + path.string() + ": " + reason + ")",
         kFlushErrorId);
@@ -37,9 +40,27 @@ std::string errnoText() {
     return std::strerror(errno);
 }
 
-json encodeValue(const Value& value, std::set<const void*>& open) {
+std::string tooDeep() {
+    return "nested deeper than " + std::to_string(SharedObjectFile::maxDepth) + " levels";
+}
+
+std::string tooLarge(std::uintmax_t bytes) {
+    return "it is " + std::to_string(bytes) + " bytes, more than the " +
+           std::to_string(SharedObjectFile::maxRecordBytes / (1024 * 1024)) +
+           " MB a record may hold";
+}
+
+// nesting: how many JSON arrays and objects hold a container of the output, itself included.
+void checkNesting(int nesting) {
+    if (nesting > SharedObjectFile::maxDepth)
+        throw std::runtime_error("the value is " + tooDeep());
+}
+
+// enclosing: how many JSON arrays and objects hold the JSON this value becomes.
+json encodeValue(const Value& value, std::set<const void*>& open, int enclosing) {
     switch (value.type()) {
         case Value::Type::Undefined:
+            checkNesting(enclosing + 1);
             return json{{"type", "undefined"}};
         case Value::Type::Null:
             return nullptr;
@@ -48,16 +69,19 @@ json encodeValue(const Value& value, std::set<const void*>& open) {
         case Value::Type::Int:
             return value.toInt();
         case Value::Type::Uint:
+            checkNesting(enclosing + 1);
             return json{{"type", "uint"}, {"value", value.toUint()}};
         case Value::Type::Number: {
             double d = value.toNumber();
             if (std::isfinite(d))
                 return d;
+            checkNesting(enclosing + 1);
             return json{{"type", "Number"}, {"value", value.toString()}};
         }
         case Value::Type::String:
             return value.asString();
         case Value::Type::Date: {
+            checkNesting(enclosing + 1);
             double t = value.dateTime();
             json time = std::isfinite(t) ? json(t) : json("NaN");
             return json{{"type", "Date"}, {"value", time}};
@@ -71,18 +95,23 @@ json encodeValue(const Value& value, std::set<const void*>& open) {
     }
     json out;
     if (value.isArray()) {
+        // A plain Array is a bare list; another class wraps the list in an object.
+        const bool plain = value.className() == "Array";
+        const int listNesting = enclosing + (plain ? 1 : 2);
+        checkNesting(listNesting);
         json elements = json::array();
         for (const Value& e : value.elements())
-            elements.push_back(encodeValue(e, open));
-        if (value.className() == "Array") {
+            elements.push_back(encodeValue(e, open, listNesting));
+        if (plain) {
             out = std::move(elements);
         } else {
             out = json{{"type", "Array"}, {"class", value.className()}, {"elements", elements}};
         }
     } else {
+        checkNesting(enclosing + 2);
         json properties = json::object();
         for (const std::string& key : value.keys()) {
-            properties[key] = encodeValue(value.get(key), open);
+            properties[key] = encodeValue(value.get(key), open, enclosing + 2);
         }
         out = json{{"type", "Object"}, {"class", value.className()}, {"properties", properties}};
     }
@@ -103,40 +132,19 @@ double decodeNumberText(const json& j) {
     throw std::runtime_error("bad number \"" + s + "\"");
 }
 
-Value decodeArray(const json& elements, std::string className) {
+Value decodeValue(const json& j, int enclosing);
+
+Value decodeArray(const json& elements, std::string className, int nesting) {
     if (!elements.is_array())
         throw std::runtime_error("array elements are not a list");
+    checkNesting(nesting);
     Value out = Value::array({}, std::move(className));
     for (const json& e : elements)
-        out.push(SharedObjectFile::decode(e));
+        out.push(decodeValue(e, nesting));
     return out;
 }
 
-// Writes all of text to fd, retrying interrupted and partial writes.
-bool writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
-json SharedObjectFile::encode(const Value& value) {
-    std::set<const void*> open;
-    return encodeValue(value, open);
-}
-
-Value SharedObjectFile::decode(const json& j) {
+Value decodeValue(const json& j, int enclosing) {
     switch (j.type()) {
         case json::value_t::null:
             return Value::null();
@@ -160,12 +168,13 @@ Value SharedObjectFile::decode(const json& j) {
         case json::value_t::number_float:
             return j.get<double>();
         case json::value_t::array:
-            return decodeArray(j, "Array");
+            return decodeArray(j, "Array", enclosing + 1);
         case json::value_t::object:
             break;
         default:
             throw std::runtime_error("unexpected JSON value " + j.dump());
     }
+    checkNesting(enclosing + 1);
     const std::string type = j.at("type").get<std::string>();
     if (type == "undefined")
         return Value::undefined();
@@ -181,56 +190,189 @@ Value SharedObjectFile::decode(const json& j) {
         return static_cast<std::uint32_t>(v.get<std::uint64_t>());
     }
     if (type == "Array")
-        return decodeArray(j.at("elements"), j.at("class").get<std::string>());
+        return decodeArray(j.at("elements"), j.at("class").get<std::string>(), enclosing + 2);
     if (type == "Object") {
         Value out = Value::object(j.at("class").get<std::string>());
         const json& properties = j.at("properties");
         if (!properties.is_object())
             throw std::runtime_error("properties are not an object");
+        checkNesting(enclosing + 2);
         for (const auto& [key, v] : properties.items())
-            out.set(key, decode(v));
+            out.set(key, decodeValue(v, enclosing + 2));
         return out;
     }
     throw std::runtime_error("unknown value type \"" + type + "\"");
 }
 
-Value SharedObjectFile::load() const {
+// Stops the parse of a record that nests too deep before it is built.
+bool depthGuard(int depth, json::parse_event_t event, json&) {
+    // depth: the arrays and objects around the one that starts.
+    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+        depth >= SharedObjectFile::maxDepth) {
+        throw std::runtime_error("the record is " + tooDeep());
+    }
+    return true;
+}
+
+// Writes all of text to fd, retrying interrupted and partial writes.
+bool writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Where a save of the record goes: the record itself, or the file its link names (the save
+// then replaces that file and the link stays, as editors do). Sets ec when a link leads
+// nowhere.
+fs::path saveTarget(const fs::path& record, std::error_code& ec) {
+    const fs::file_status link = fs::symlink_status(record, ec);
+    if (ec || link.type() != fs::file_type::symlink) {
+        ec.clear();
+        return record;
+    }
+    return fs::canonical(record, ec);
+}
+
+std::string notAFile(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "it is a folder, not a file";
+    if (S_ISFIFO(mode))
+        return "it is a named pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "it is a device, not a file";
+    if (S_ISSOCK(mode))
+        return "it is a socket, not a file";
+    return "it is not a regular file";
+}
+
+class FileCloser {
+  public:
+    explicit FileCloser(int fd) : fd_(fd) {}
+    ~FileCloser() { ::close(fd_); }
+    FileCloser(const FileCloser&) = delete;
+    FileCloser& operator=(const FileCloser&) = delete;
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+std::string SharedObjectFile::readBytes(int fd, std::size_t limit) {
+    std::string text;
+    char buffer[64 * 1024];
+    while (text.size() < limit) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - text.size()));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::system_error(errno, std::generic_category());
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+json SharedObjectFile::encode(const Value& value) {
+    std::set<const void*> open;
+    return encodeValue(value, open, 1);
+}
+
+Value SharedObjectFile::decode(const json& j) {
+    return decodeValue(j, 1);
+}
+
+Value SharedObjectFile::parseRecord(const std::string& text) {
+    const json doc = json::parse(text, depthGuard);
+    if (!doc.is_object() || doc.value("format", "") != kFormat)
+        throw std::runtime_error("not a local store record");
+    if (doc.value("version", 0) != kVersion)
+        throw std::runtime_error("unknown record version " + doc.value("version", json()).dump());
+    Value data = decode(doc.at("data"));
+    if (!data.isObject())
+        throw std::runtime_error("the data is not an object");
+    return data;
+}
+
+Value SharedObjectFile::leaveUnread(std::string reason) {
+    unreadReason_ = std::move(reason);
+    std::cerr << "warning: local store " << path_.string() << " was not read: " << unreadReason_
+              << "; it is left as it is, and the store starts empty and is not saved in this run\n";
+    return Value::object();
+}
+
+Value SharedObjectFile::load() {
+    unreadReason_.clear();
     std::error_code ec;
-    if (!std::filesystem::exists(path_, ec)) {
-        if (ec)
-            throw Error("cannot read local store " + path_.string() + ": " + ec.message());
+    const fs::path target = saveTarget(path_, ec);
+    if (!ec)
+        removeStaleTempFiles(target);
+
+    // Looked at before it is opened: opening a named pipe would wait for a writer, and a
+    // device or a huge file would be read until memory runs out.
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) {
+        if (errno != ENOENT)
+            return leaveUnread("it cannot be looked at: " + errnoText());
+        if (fs::is_symlink(fs::symlink_status(path_, ec)))
+            return leaveUnread("it is a link to a file that does not exist");
         return Value::object();
     }
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in || in.bad()) {
-        throw Error("cannot read local store " + path_.string() + ": " + errnoText());
+    if (!S_ISREG(info.st_mode))
+        return leaveUnread(notAFile(info.st_mode));
+    if (static_cast<std::uintmax_t>(info.st_size) > maxRecordBytes)
+        return leaveUnread(tooLarge(static_cast<std::uintmax_t>(info.st_size)));
+
+    std::string text;
+    {
+        // Non-blocking, should the file have been swapped for a pipe since it was looked at.
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            return leaveUnread("it cannot be opened: " + errnoText());
+        FileCloser closer(fd);
+        if (::fstat(fd, &info) != 0)
+            return leaveUnread("it cannot be looked at: " + errnoText());
+        if (!S_ISREG(info.st_mode))
+            return leaveUnread(notAFile(info.st_mode));
+        try {
+            text = read_(fd, maxRecordBytes + 1);
+        } catch (const std::bad_alloc&) {
+            return leaveUnread("memory ran out while reading it (the record may well be sound)");
+        } catch (const std::system_error& e) {
+            return leaveUnread("it cannot be read: " + e.code().message());
+        }
     }
+    if (text.size() > maxRecordBytes)
+        return leaveUnread(tooLarge(text.size()));
 
     std::string problem;
     try {
-        json doc = json::parse(text.str());
-        if (!doc.is_object() || doc.value("format", "") != kFormat) {
-            problem = "not a local store record";
-        } else if (doc.value("version", 0) != kVersion) {
-            problem = "unknown record version " + doc.value("version", json()).dump();
-        } else {
-            Value data = decode(doc.at("data"));
-            if (data.isObject())
-                return data;
-            problem = "the data is not an object";
-        }
+        return parseRecord(text);
+    } catch (const std::bad_alloc&) {
+        text = std::string();
+        return leaveUnread("memory ran out while reading it (the record may well be sound)");
     } catch (const std::exception& e) {
         problem = e.what();
     }
 
     // Keep the damaged file for inspection under a name no flush will ever write to.
-    const std::filesystem::path aside = freeSideName(path_, "corrupt-" + utcStamp());
-    std::filesystem::rename(path_, aside, ec);
+    const fs::path aside = freeSideName(path_, "corrupt-" + utcStamp());
+    fs::rename(path_, aside, ec);
     if (ec) {
-        throw Error("local store " + path_.string() + " is damaged (" + problem +
-                    ") and could not be moved aside: " + ec.message());
+        return leaveUnread("it is damaged (" + problem +
+                           ") and could not be moved aside: " + ec.message());
     }
     std::cerr << "warning: local store " << path_.string() << " could not be read (" << problem
               << "); it was moved to " << aside.string() << " and the store starts empty\n";
@@ -238,6 +380,10 @@ Value SharedObjectFile::load() const {
 }
 
 void SharedObjectFile::save(const Value& data) const {
+    if (!unreadReason_.empty()) {
+        throw flushError(path_, "the record was not read (" + unreadReason_ +
+                                    ") and is not written over in this run");
+    }
     std::string text;
     try {
         json doc = {{"format", kFormat}, {"version", kVersion}, {"data", encode(data)}};
@@ -245,16 +391,20 @@ void SharedObjectFile::save(const Value& data) const {
     } catch (const std::exception& e) {
         throw flushError(path_, e.what());
     }
+    if (text.size() > maxRecordBytes)
+        throw flushError(path_, "the record would be too large: " + tooLarge(text.size()));
 
-    const std::filesystem::path dir = path_.parent_path().empty() ? "." : path_.parent_path();
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    const fs::path target = saveTarget(path_, ec);
+    if (ec)
+        throw flushError(path_, "it is a link that cannot be followed: " + ec.message());
+    const fs::path dir = target.parent_path().empty() ? "." : target.parent_path();
+    fs::create_directories(dir, ec);
     if (ec)
         throw flushError(path_, "cannot create " + dir.string() + ": " + ec.message());
 
     static std::atomic<unsigned> counter{0};
-    std::filesystem::path tmp = path_;
-    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const fs::path tmp = tempFileFor(target, counter++);
 
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -265,7 +415,7 @@ void SharedObjectFile::save(const Value& data) const {
         ok = false;
         reason = errnoText();
     }
-    if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) {
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
         ok = false;
         reason = "cannot rename " + tmp.string() + ": " + errnoText();
     }
@@ -288,8 +438,12 @@ void SharedObjectFile::save(const Value& data) const {
 }
 
 void SharedObjectFile::remove() const {
+    if (!unreadReason_.empty()) {
+        throw Error("local store " + path_.string() + " was not read (" + unreadReason_ +
+                    ") and is not deleted in this run");
+    }
     std::error_code ec;
-    std::filesystem::remove(path_, ec);
+    fs::remove(path_, ec);
     if (ec)
         throw Error("cannot remove local store " + path_.string() + ": " + ec.message());
 }

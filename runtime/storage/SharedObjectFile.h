@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -26,33 +29,66 @@ namespace rt {
 //                                   "properties": {"key": <value>, ...}}
 // An object or array referenced twice is written twice (and read back as two copies); a value
 // that contains itself cannot be written.
+//
+// A record holds at most maxRecordBytes and nests at most maxDepth JSON arrays and objects
+// (the record's own object included). Neither is written, so every record written can be read.
+//
+// A record that is a symbolic link is read and written through the link: the save replaces
+// the file the link names, atomically beside it, and the link stays.
 class SharedObjectFile {
   public:
-    explicit SharedObjectFile(std::filesystem::path path) : path_(std::move(path)) {}
+    static constexpr std::size_t maxRecordBytes = 16 * 1024 * 1024;
+    static constexpr int maxDepth = 512;
+
+    // Reads at most limit bytes from the open file fd. Throws std::system_error on a read
+    // error; out of memory shows as std::bad_alloc.
+    using ReadBytes = std::function<std::string(int fd, std::size_t limit)>;
+    static std::string readBytes(int fd, std::size_t limit);
+
+    explicit SharedObjectFile(std::filesystem::path path, ReadBytes read = readBytes)
+        : path_(std::move(path)), read_(std::move(read)) {}
 
     const std::filesystem::path& path() const { return path_; }
 
-    // The stored data object, or an empty Object when there is no file. A file that cannot be
-    // read as a record is moved aside to "<file>.corrupt-<UTC time>" with a warning on stderr,
-    // and an empty Object is returned. Throws the runtime's Error when the file exists but
-    // cannot be read or moved aside, so that it is never overwritten unseen.
-    Value load() const;
+    // The stored data object, or an empty Object when there is no record. Never throws; what
+    // it found wrong it says in one line on stderr:
+    // - A record that cannot be read as one (damaged, or nested deeper than maxDepth) is moved
+    //   aside to "<file>.corrupt-<UTC time>", and an empty Object is returned.
+    // - A record it should not or could not read (not a regular file, larger than
+    //   maxRecordBytes, a link to nothing, a read error, out of memory, or damaged but
+    //   impossible to move aside) is left unread where it is, and an empty Object is returned;
+    //   save and remove then refuse to touch it for the life of this object.
+    // Before reading, temporary files that killed saves left beside the record are removed.
+    Value load();
+
+    // Why the last load left the record unread; empty when it did not.
+    const std::string& unreadReason() const { return unreadReason_; }
 
     // Writes the data atomically: a temporary file in the same directory is written and synced,
     // then renamed over the record, and the directory is synced. A crash at any moment leaves
-    // either the old record or the new one. Throws the runtime's Error on failure, leaving the
-    // old record in place.
+    // either the old record or the new one. Throws the runtime's Error (id 2130) on failure,
+    // leaving the old record in place.
     void save(const Value& data) const;
 
-    // Removes the record; no error when there is none.
+    // Removes the record (a link itself, not what it names); no error when there is none.
+    // Throws the runtime's Error when the record was left unread or cannot be removed.
     void remove() const;
 
+    // The data as it sits in a record. Throws std::runtime_error on a value that cannot be
+    // stored.
     static nlohmann::json encode(const Value& value);
     // Throws std::runtime_error on a value that does not follow the format.
     static Value decode(const nlohmann::json& json);
+    // The data object of a record's text. Throws std::runtime_error (or nlohmann's parse
+    // errors) on text that is not a record, and std::bad_alloc when memory runs out.
+    static Value parseRecord(const std::string& text);
 
   private:
+    Value leaveUnread(std::string reason);
+
     std::filesystem::path path_;
+    ReadBytes read_;
+    std::string unreadReason_;
 };
 
 }  // namespace rt

@@ -1,9 +1,11 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -108,6 +110,15 @@ class MainSaveDataTest : public AppFixture {
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+
+    // A path as it is on disk, without following a link or opening a pipe.
+    static std::string describe(const fs::path& p) {
+        struct stat info {};
+        if (lstat(p.c_str(), &info) != 0)
+            return "missing";
+        return std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " +
+               std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
     }
 
     std::vector<fs::path> filesMatching(const std::string& part) const {
@@ -404,6 +415,85 @@ TEST_F(MainSaveDataTest, FinishingALevelOnAFullDiskShowsTheResultAndKeepsTheReco
     EXPECT_EQ(readFile(record()), firstRecord);
     EXPECT_TRUE(filesMatching(".tmp-").empty());
     EXPECT_EQ(restart().levelMax, 0);
+}
+
+// A record nested deep enough to overflow a reader that recurses without bound: the game
+// starts, the record is kept aside as a damaged one, and progress starts afresh.
+TEST_F(MainSaveDataTest, ARecordNestedTooDeepIsKeptAsideAndProgressStartsAfresh) {
+    const std::string text =
+        "{\"format\": \"bmx.sharedobject\", \"version\": 1, \"data\": {\"type\": \"Object\", "
+        "\"class\": \"Object\", \"properties\": {\"loadAble\": true, \"levelMax\": 5, "
+        "\"medalData\": " +
+        std::string(15000, '[') + std::string(15000, ']') + "}}}";
+    std::ofstream(record(), std::ios::binary) << text;
+
+    testing::internal::CaptureStderr();
+    Main& main = start();
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(std::dynamic_pointer_cast<MAINMENU>(top()), nullptr);
+    EXPECT_EQ(main.levelMax, 0);
+    EXPECT_EQ(main.medalData, std::vector<Main::MedalTriple>(15));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("nested deeper than"), std::string::npos) << said;
+    const auto aside = filesMatching("Skarv.json.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), text);
+    EXPECT_TRUE(reread().get("loadAble").strictEquals(true));
+}
+
+// A record the game must not read (not a file, or far larger than any progress) is left as it
+// is: the game starts with fresh progress, says so once, and never saves over it in this run.
+TEST_F(MainSaveDataTest, ARecordThatIsNotReadIsNeitherMovedNorSavedOver) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"600 MB file",
+         [](const fs::path& p) {
+             std::ofstream(p) << "{";
+             fs::resize_file(p, 600ull << 20);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& old : filesMatching("Skarv"))
+            fs::remove_all(old);
+        c.make(record());
+        const std::string before = describe(record());
+
+        testing::internal::CaptureStderr();
+        Main& main = restart();
+        EXPECT_NE(std::dynamic_pointer_cast<MAINMENU>(top()), nullptr);
+        EXPECT_EQ(main.levelMax, 0);
+        main.level = 0;
+        main.levelMax = 1;
+        main.initResult();
+        const std::string said = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(record().string() + " was not read"), std::string::npos) << said;
+        EXPECT_NE(said.find("not saved"), std::string::npos) << said;
+        EXPECT_EQ(describe(record()), before);
+        EXPECT_EQ(filesMatching("Skarv").size(), 1u);
+    }
+}
+
+TEST_F(MainSaveDataTest, StartingOnAFullDiskPlaysWithFreshProgressAndSaysItCannotSave) {
+    StderrPipe err;
+    {
+        FullDisk full;
+        Main& main = start();
+        EXPECT_NE(std::dynamic_pointer_cast<MAINMENU>(top()), nullptr);
+        EXPECT_EQ(main.levelMax, 0);
+    }
+    const std::string said = err.take();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("progress could not be saved"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(record()));
+    EXPECT_TRUE(filesMatching(".tmp-").empty());
 }
 
 TEST_F(MainSaveDataTest, HighScoreAndHighLevel) {

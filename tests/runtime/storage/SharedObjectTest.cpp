@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "runtime/core/Errors.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/storage/SharedObjectFile.h"
 
 extern char** environ;
 
@@ -202,6 +204,10 @@ TEST_F(SharedObjectTest, DamagedRecordIsMovedAsideAndReported) {
         "{\"format\": \"bmx.sharedobject\", \"version\": 1, \"data\": {\"type\": \"Object\", "
         "\"class\": \"Object\", \"properties\": {\"n\": {\"type\": \"mystery\"}}}}",
         "{\"format\": \"bmx.sharedobject\", \"version\": 7, \"data\": {}}",
+        // Deep enough to overflow the stack of a reader that recurses without a bound.
+        "{\"format\": \"bmx.sharedobject\", \"version\": 1, \"data\": {\"type\": \"Object\", "
+        "\"class\": \"Object\", \"properties\": {\"deep\": " +
+            std::string(15000, '[') + std::string(15000, ']') + "}}}",
     };
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text);
@@ -309,4 +315,236 @@ TEST_F(SharedObjectTest, KilledWriterNeverLeavesATornRecord) {
     }
     EXPECT_GT(lastVersion, 0);
     EXPECT_TRUE(filesMatching(dir_, "corrupt").empty());
+}
+
+namespace {
+
+Value nestedArrays(int levels) {
+    Value inner = Value::array();
+    for (int i = 1; i < levels; ++i)
+        inner = Value::array({inner});
+    return inner;
+}
+
+int arrayDepth(Value v) {
+    int depth = 0;
+    for (; v.isArray(); ++depth)
+        v = v.elements().empty() ? Value() : v.at(0);
+    return depth;
+}
+
+// What a path is on disk, without following a link or reading a pipe: enough to tell whether
+// anything touched it.
+std::string describe(const fs::path& p) {
+    struct stat info {};
+    if (lstat(p.c_str(), &info) != 0)
+        return "missing";
+    std::string out = std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " +
+                      std::to_string(info.st_mtim.tv_sec) + "." +
+                      std::to_string(info.st_mtim.tv_nsec);
+    if (S_ISLNK(info.st_mode))
+        out += " -> " + fs::read_symlink(p).string();
+    return out;
+}
+
+// The PID of a process that has ended and been reaped.
+pid_t deadPid() {
+    pid_t pid;
+    char* argv[] = {const_cast<char*>("true"), nullptr};
+    if (posix_spawnp(&pid, "true", nullptr, nullptr, argv, environ) != 0)
+        throw std::runtime_error("cannot start true");
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+std::string recordText(const std::string& data) {
+    return "{\"format\": \"bmx.sharedobject\", \"version\": 1, \"data\": " + data + "}";
+}
+
+}  // namespace
+
+// A record whose trouble is the machine or the file's kind rather than its content: it is not
+// read, not called damaged, not moved, and never written over or deleted in this run.
+TEST_F(SharedObjectTest, ARecordThatShouldNotBeReadIsLeftWhereItIs) {
+    const fs::path record = dir_ / "Skarv.json";
+    const std::string valid = recordText(
+        "{\"type\": \"Object\", \"class\": \"Object\", \"properties\": {\"levelMax\": 3}}");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string says;
+    } cases[] = {
+        {"named pipe", [&] { ASSERT_EQ(mkfifo(record.c_str(), 0600), 0); }, "named pipe"},
+        {"folder", [&] { fs::create_directory(record); }, "folder"},
+        {"link to a device", [&] { fs::create_symlink("/dev/zero", record); }, "device"},
+        {"link to nothing", [&] { fs::create_symlink(dir_ / "gone.json", record); },
+         "does not exist"},
+        {"3 GB sparse file",
+         [&] {
+             writeFile(record, valid);
+             fs::resize_file(record, 3ull << 30);
+         },
+         "3221225472 bytes, more than the 16 MB"},
+        {"a sound record one byte over the cap",
+         [&] {
+             writeFile(
+                 record,
+                 valid + std::string(rt::SharedObjectFile::maxRecordBytes + 1 - valid.size(), ' '));
+         },
+         "16777217 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        c.make();
+        const std::string before = describe(record);
+
+        testing::internal::CaptureStderr();
+        auto store = reopen();
+        const std::string warning = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(store->recordLeftUnread());
+        EXPECT_TRUE(store->data().keys().empty());
+        EXPECT_EQ(warning.find('\n'), warning.size() - 1) << warning;  // one line
+        EXPECT_NE(warning.find(record.string() + " was not read: "), std::string::npos) << warning;
+        EXPECT_NE(warning.find(c.says), std::string::npos) << warning;
+        EXPECT_NE(warning.find("left as it is"), std::string::npos) << warning;
+
+        store->data().set("levelMax", 1);
+        try {
+            store->flush();
+            ADD_FAILURE() << "flush wrote over a record it did not read";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.errorID(), 2130);
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(store->clear(), rt::Error);
+        EXPECT_EQ(describe(record), before);
+        EXPECT_TRUE(filesMatching(dir_, "corrupt").empty());
+        EXPECT_TRUE(filesMatching(dir_, ".tmp-").empty());
+    }
+}
+
+TEST_F(SharedObjectTest, OutOfMemoryWhileReadingLeavesTheRecordUnreadNotDamaged) {
+    const fs::path record = dir_ / "Skarv.json";
+    const std::string text = recordText(
+        "{\"type\": \"Object\", \"class\": \"Object\", \"properties\": {\"levelMax\": 3}}");
+    writeFile(record, text);
+    rt::SharedObjectFile file(record,
+                              [](int, std::size_t) -> std::string { throw std::bad_alloc(); });
+
+    testing::internal::CaptureStderr();
+    const Value data = file.load();
+    const std::string warning = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(data.keys().empty());
+    EXPECT_NE(warning.find("memory ran out"), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("could not be read ("), std::string::npos) << warning;
+    EXPECT_THROW(file.save(Value::object()), rt::Error);
+    EXPECT_EQ(readFile(record), text);
+    EXPECT_TRUE(filesMatching(dir_, "corrupt").empty());
+
+    // A later run with memory to spare reads it.
+    EXPECT_EQ(reopen()->data().get("levelMax").toInt(), 3);
+}
+
+// Whatever the store writes, it reads back on the next start: it does not write a record
+// nested deeper or larger than it reads.
+TEST_F(SharedObjectTest, TheDeepestAndLargestRecordsWrittenAreReadBack) {
+    auto canStore = [](int levels) {
+        Value data = Value::object();
+        data.set("deep", nestedArrays(levels));
+        try {
+            rt::SharedObjectFile::encode(data);
+            return true;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    };
+    int fits = 1, tooDeep = 4 * rt::SharedObjectFile::maxDepth;
+    ASSERT_TRUE(canStore(fits));
+    ASSERT_FALSE(canStore(tooDeep));
+    while (tooDeep - fits > 1) {
+        const int middle = (fits + tooDeep) / 2;
+        (canStore(middle) ? fits : tooDeep) = middle;
+    }
+    EXPECT_GE(fits, 250);  // far deeper than any progress the game keeps
+
+    auto store = SharedObject::getLocal("Skarv");
+    store->data().set("deep", nestedArrays(fits));
+    store->flush();
+    const std::string deepest = readFile(dir_ / "Skarv.json");
+    store->data().set("deep", nestedArrays(fits + 1));
+    EXPECT_THROW(store->flush(), rt::Error);
+    EXPECT_EQ(readFile(dir_ / "Skarv.json"), deepest);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(arrayDepth(reopen()->data().get("deep")), fits);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    const std::string body = recordText(
+        "{\"type\": \"Object\", \"class\": \"Object\", \"properties\": {\"big\": \"\"}}");
+    const std::size_t cap = rt::SharedObjectFile::maxRecordBytes;
+    writeFile(dir_ / "Skarv.json", body + std::string(cap - body.size(), '\n'));
+    store = reopen();
+    EXPECT_FALSE(store->recordLeftUnread());
+    EXPECT_TRUE(store->data().get("big").strictEquals(""));
+    store->data().set("big", std::string(cap, 'x'));
+    EXPECT_THROW(store->flush(), rt::Error);
+    EXPECT_EQ(fs::file_size(dir_ / "Skarv.json"), cap);
+}
+
+TEST_F(SharedObjectTest, TempFilesOfSavesThatCannotFinishAreRemovedAtLoad) {
+    const std::string dead = std::to_string(deadPid());
+    const std::string live = std::to_string(getppid());
+    const std::string own = std::to_string(getpid());
+    const struct {
+        std::string name;
+        bool old;
+        bool kept;
+    } files[] = {
+        {"Skarv.json.tmp-" + dead + "-0", false, false},
+        {"Skarv.json.tmp-" + own + "-3", false, false},  // no save of ours is under way
+        {"Skarv.json.tmp-" + live + "-1", false, true},  // another run may be saving
+        {"Skarv.json.tmp-" + live + "-2", true, false},  // ...but not for that long
+        {"Skarv.json.tmp-" + dead + "-x", false, true},
+        {"Skarv.json.tmp-notes", true, true},
+        {"Other.json.tmp-" + dead + "-0", false, true},
+    };
+    for (const auto& f : files) {
+        writeFile(dir_ / f.name, "{\"format\"");
+        if (f.old) {
+            fs::last_write_time(dir_ / f.name,
+                                fs::file_time_type::clock::now() - std::chrono::hours(1));
+        }
+    }
+    auto store = SharedObject::getLocal("Skarv");
+    EXPECT_TRUE(store->data().keys().empty());
+    for (const auto& f : files)
+        EXPECT_EQ(fs::exists(dir_ / f.name), f.kept) << f.name;
+}
+
+// A record that is a link is written through, as an editor does: the file it names is
+// replaced atomically beside it, and the link stays as the player made it.
+TEST_F(SharedObjectTest, ALinkedRecordIsWrittenThroughAndStaysALink) {
+    fs::create_directory(dir_ / "synced");
+    auto store = SharedObject::getLocal("Skarv");
+    store->data().set("levelMax", 2);
+    store->flush();
+    fs::rename(dir_ / "Skarv.json", dir_ / "synced" / "progress.json");
+    fs::create_symlink(fs::path("synced") / "progress.json", dir_ / "Skarv.json");
+    writeFile(dir_ / "synced" / ("progress.json.tmp-" + std::to_string(deadPid()) + "-0"), "");
+
+    store = reopen();
+    EXPECT_EQ(store->data().get("levelMax").toInt(), 2);
+    store->data().set("levelMax", 5);
+    store->flush();
+
+    EXPECT_TRUE(fs::is_symlink(dir_ / "Skarv.json"));
+    EXPECT_EQ(fs::read_symlink(dir_ / "Skarv.json"), fs::path("synced") / "progress.json");
+    EXPECT_EQ(reopen()->data().get("levelMax").toInt(), 5);
+    EXPECT_EQ(SharedObject::getLocal("Skarv")->keepCopy("old"), dir_ / "Skarv.json.old");
+    EXPECT_EQ(readFile(dir_ / "Skarv.json.old"), readFile(dir_ / "synced" / "progress.json"));
+    EXPECT_TRUE(filesMatching(dir_, ".tmp-").empty());
+    EXPECT_TRUE(filesMatching(dir_ / "synced", ".tmp-").empty());
 }
