@@ -23,26 +23,42 @@
 
 namespace {
 
+// What a level document may hold. Far beyond the shipped levels (about 40,000 pixels long, angles
+// 0 to 360, arrow forces 100 to 500), yet small enough that positions stay exact as ints and
+// the physics never meets an infinity.
+struct Range {
+    double lowest, highest;
+};
+constexpr Range COORDINATE{-1'000'000, 1'000'000};  // pixels
+constexpr Range ANGLE{-360, 360};                   // degrees
+constexpr Range SCALE{-100, 100};
+constexpr Range FORCE{0, 10'000};
+constexpr Range RADIUS{0, 10'000};  // pixels
+
 // Reads the attributes of one document element, naming the level and the element in its errors.
 class reader {
   public:
     reader(int level, const rt::XML& node, std::size_t index)
         : level_(level), node_(node), index_(index) {}
 
-    double number(const char* name) const {
+    // A Number within the range; NaN and the infinities never are.
+    double number(const char* name, Range range) const {
         if (!node_.hasAttribute(name))
             fail(std::string("attribute \"") + name + "\" is missing");
         double v = node_.attributeNumber(name);
-        if (std::isnan(v)) {
-            fail(std::string("attribute \"") + name + "\" is not a number: \"" +
-                 node_.attribute(name) + "\"");
+        if (!(v >= range.lowest && v <= range.highest)) {
+            fail(std::string("attribute \"") + name + "\" is \"" + node_.attribute(name) +
+                 "\", not a number from " + whole(range.lowest) + " to " + whole(range.highest));
         }
         return v;
     }
-    int integer(const char* name) const { return rt::toInt32(number(name)); }
+    double coordinate(const char* name) const { return number(name, COORDINATE); }
+    int integer(const char* name) const { return rt::toInt32(coordinate(name)); }
     std::string text(const char* name) const { return node_.attribute(name); }
 
   private:
+    static std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
+
     [[noreturn]] void fail(const std::string& what) const {
         throw std::runtime_error("level " + std::to_string(level_ + 1) + ", <" + node_.name() +
                                  "> number " + std::to_string(index_ + 1) + ": " + what);
@@ -72,23 +88,24 @@ void GAMESCREEN::loadLevel(const rt::XML& doc) {
     if (!startNode.exists())
         throw std::runtime_error("level " + std::to_string(level + 1) + ": no <Start>");
     reader start(level, startNode, 0);
-    _spawnX = start.number("x");
+    _spawnX = start.coordinate("x");
     _leftLimit = rt::toInt32(_spawnX);
-    spawnY = -start.number("y");
+    spawnY = -start.coordinate("y");
 
     const auto dangers = list("Dangers");
     for (std::size_t i = 0; i < dangers.size(); ++i) {
         reader r(level, dangers[i], i);
-        addObject(gameObject::make<danger>(r.number("x"), -r.number("y"), r.text("type"),
-                                           r.number("rotation"), this));
+        addObject(gameObject::make<danger>(r.coordinate("x"), -r.coordinate("y"), r.text("type"),
+                                           r.number("rotation", ANGLE), this));
     }
 
     const auto cars = list("Cars");
     for (std::size_t i = 0; i < cars.size(); ++i) {
         reader r(level, cars[i], i);
         const rt::ClassInfo& skin = rt::getDefinitionByName(r.text("sprite"));
-        addObject(gameObject::make<car>(skin, r.number("x"), -r.number("y"), r.number("angle"),
-                                        r.number("endX"), -r.number("endY"), this));
+        addObject(gameObject::make<car>(skin, r.coordinate("x"), -r.coordinate("y"),
+                                        r.number("angle", ANGLE), r.coordinate("endX"),
+                                        -r.coordinate("endY"), this));
     }
 
     auto& g = gameArea->graphics();
@@ -143,9 +160,9 @@ void GAMESCREEN::loadLevel(const rt::XML& doc) {
         const rt::ClassInfo& art = rt::getDefinitionByName(r.text("sprite"));
         int ax = r.integer("x");
         int ay = r.integer("y");
-        double angle = r.number("angle");
-        double sx = r.number("scaleX");
-        double sy = r.number("scaleY");
+        double angle = r.number("angle", ANGLE);
+        double sx = r.number("scaleX", SCALE);
+        double sy = r.number("scaleY", SCALE);
         auto bitmap = std::make_shared<rt::Bitmap>(art.create<rt::BitmapData>(), "auto", false);
         auto holder = std::make_shared<rt::Sprite>();
         holder->addChild(bitmap);
@@ -190,18 +207,20 @@ void GAMESCREEN::loadLevel(const rt::XML& doc) {
         reader r(level, pickups[i], i);
         std::string type = r.text("type");
         if (type == "arrow") {
-            addArrow(r.number("x"), -r.number("y"), r.number("rotation"), r.number("force"));
+            addArrow(r.coordinate("x"), -r.coordinate("y"), r.number("rotation", ANGLE),
+                     r.number("force", FORCE));
         } else if (type == "star") {
-            addStar(r.number("x"), -r.number("y"), r.number("rotation"));
+            addStar(r.coordinate("x"), -r.coordinate("y"), r.number("rotation", ANGLE));
         } else if (type == "collectable") {
-            addCollectable(r.number("x"), -r.number("y"), r.number("rotation"));
+            addCollectable(r.coordinate("x"), -r.coordinate("y"), r.number("rotation", ANGLE));
         }
     }
 
     const auto speeds = list("Speeds");
     for (std::size_t i = 0; i < speeds.size(); ++i) {
         reader r(level, speeds[i], i);
-        addSpeed(r.number("x"), -r.number("y"), r.number("radius"), r.text("slow") == "1");
+        addSpeed(r.coordinate("x"), -r.coordinate("y"), r.number("radius", RADIUS),
+                 r.text("slow") == "1");
     }
 
     token_txt->setText("0/" + std::to_string(collectAbleMax));

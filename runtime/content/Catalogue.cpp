@@ -6,11 +6,70 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "runtime/display/BitmapData.h"
+
 namespace rt::content {
 
 namespace {
 
 using nlohmann::json;
+
+// Nesting of the JSON text: a catalogue needs eight levels; anything far deeper is not one, and
+// tools that walk values (printing one in an error) recurse on it.
+constexpr int MAX_JSON_DEPTH = 32;
+// Clips inside clips: each level is a recursion when an instance is built.
+constexpr int MAX_CLIP_NESTING = 32;
+constexpr double MAX_TEXT_SIZE = 1000;  // pixels
+
+std::string entryName(std::size_t position, const std::string& name) {
+    return name.empty() ? "entry " + std::to_string(position + 1) : "symbol '" + name + "'";
+}
+
+// Follows the parse through the symbol list, so that an error in the text itself (a number out
+// of range) names the entry and key it is in, and refuses nesting deeper than MAX_JSON_DEPTH.
+class ParsePosition {
+  public:
+    explicit ParsePosition(std::string label) : label_(std::move(label)) {}
+
+    bool operator()(int depth, json::parse_event_t event, json& parsed) {
+        using Event = json::parse_event_t;
+        if (event == Event::object_start || event == Event::array_start) {
+            if (depth >= MAX_JSON_DEPTH) {
+                throw CatalogueError(label_ + ": " + where() + "values are nested more than " +
+                                     std::to_string(MAX_JSON_DEPTH) + " deep");
+            }
+            // Depth 0 is the top object, 1 the symbol list, 2 its entries.
+            if (event == Event::object_start && depth == 2 && inSymbols_) {
+                ++entries_;
+                name_.clear();
+                key_.clear();
+            }
+        } else if (event == Event::key) {
+            if (depth == 1)
+                inSymbols_ = parsed == "symbols";
+            key_ = depth >= 3 ? parsed.get<std::string>() : std::string();
+        } else if (event == Event::value && depth == 3 && inSymbols_ && key_ == "name" &&
+                   parsed.is_string()) {
+            name_ = parsed.get<std::string>();
+        }
+        return true;
+    }
+
+    // "symbol 'a', near 'x': " while inside an entry, else "".
+    std::string where() const {
+        if (!inSymbols_ || entries_ == 0)
+            return "";
+        return entryName(entries_ - 1, name_) + (key_.empty() ? "" : ", near '" + key_ + "'") +
+               ": ";
+    }
+
+  private:
+    std::string label_;
+    bool inSymbols_ = false;
+    std::size_t entries_ = 0;
+    std::string name_;
+    std::string key_;
+};
 
 // Reads entries of one symbol and reports problems with the file and entry named.
 class Reader {
@@ -96,8 +155,14 @@ class Reader {
         t.width = number(j, "width", 100, where);
         t.height = number(j, "height", 20, where);
         t.text = string(j, "text", where, std::string());
-        if (t.size <= 0 || t.width <= 0 || t.height <= 0)
-            fail(where, "text size and box must be positive");
+        if (!(t.size > 0 && t.size <= MAX_TEXT_SIZE)) {
+            fail(where, "text size must be above 0 and at most " +
+                            std::to_string(static_cast<int>(MAX_TEXT_SIZE)) + " pixels");
+        }
+        if (!(t.width > 0 && t.height > 0 &&
+              BitmapData::sizeAllowed(std::ceil(t.width), std::ceil(t.height)))) {
+            fail(where, "text box must be positive and no larger than a bitmap may be");
+        }
         return t;
     }
 
@@ -136,9 +201,10 @@ class Reader {
             s.kind = SymbolKind::Bitmap;
             s.file = file(j, "file", where);
             double w = number(j, "width", NAN, where), h = number(j, "height", NAN, where);
-            if (!(w >= 1 && w <= 8191 && h >= 1 && h <= 8191) || w != std::floor(w) ||
-                h != std::floor(h)) {
-                fail(where, "width and height must be whole numbers from 1 to 8191");
+            if (!BitmapData::sizeAllowed(w, h) || w != std::floor(w) || h != std::floor(h)) {
+                fail(where, "width and height must be whole numbers from 1 to " +
+                                std::to_string(BitmapData::MAX_SIDE) + ", at most " +
+                                std::to_string(BitmapData::MAX_PIXELS) + " pixels in all");
             }
             s.width = static_cast<int>(w);
             s.height = static_cast<int>(h);
@@ -202,6 +268,68 @@ class Reader {
     std::string label_;
 };
 
+// Refuses clips that hold one another in a ring (A holds B, B holds A), which would build
+// instances for ever, and chains of clips nested deeper than MAX_CLIP_NESTING. The walk keeps
+// its own stack, so a long chain in the file cannot exhaust the thread's.
+void checkNesting(const std::vector<Symbol>& symbols,
+                  const std::map<std::string, std::size_t>& index, const std::string& label) {
+    const std::size_t n = symbols.size();
+    std::vector<std::vector<std::size_t>> holds(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (const Frame& f : symbols[i].frames) {
+            for (const Placement& p : f.children) {
+                if (!p.text)
+                    holds[i].push_back(index.at(p.symbol));
+            }
+        }
+    }
+    enum class Mark { Unseen, Open, Done };
+    std::vector<Mark> mark(n, Mark::Unseen);
+    std::vector<int> depth(n, 1);  // levels of clips from this symbol down, itself included
+    struct Step {
+        std::size_t symbol;
+        std::size_t next;  // index into holds[symbol]
+    };
+    std::vector<Step> path;
+    for (std::size_t root = 0; root < n; ++root) {
+        if (mark[root] != Mark::Unseen)
+            continue;
+        mark[root] = Mark::Open;
+        path.push_back({root, 0});
+        while (!path.empty()) {
+            const std::size_t at = path.back().symbol;
+            if (path.back().next < holds[at].size()) {
+                const std::size_t child = holds[at][path.back().next++];
+                if (mark[child] == Mark::Open) {
+                    std::string ring;
+                    bool inRing = false;
+                    for (const Step& s : path) {
+                        inRing = inRing || s.symbol == child;
+                        if (inRing)
+                            ring += symbols[s.symbol].name + " -> ";
+                    }
+                    throw CatalogueError(label + ": clips form a cycle: " + ring +
+                                         symbols[child].name);
+                }
+                if (mark[child] == Mark::Unseen) {
+                    mark[child] = Mark::Open;
+                    path.push_back({child, 0});
+                }
+                continue;
+            }
+            for (std::size_t child : holds[at])
+                depth[at] = std::max(depth[at], depth[child] + 1);
+            if (depth[at] > MAX_CLIP_NESTING) {
+                throw CatalogueError(label + ": symbol '" + symbols[at].name +
+                                     "': clips are nested more than " +
+                                     std::to_string(MAX_CLIP_NESTING) + " deep");
+            }
+            mark[at] = Mark::Done;
+            path.pop_back();
+        }
+    }
+}
+
 }  // namespace
 
 Catalogue Catalogue::load(const std::filesystem::path& dir) {
@@ -217,10 +345,12 @@ Catalogue Catalogue::load(const std::filesystem::path& dir) {
 Catalogue Catalogue::parse(const std::string& text, const std::filesystem::path& dir,
                            const std::string& label) {
     json root;
+    ParsePosition position(label);
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw CatalogueError(label + ": not valid JSON: " + e.what());
+        root = json::parse(text, std::ref(position));
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers too large for a double (1e400).
+        throw CatalogueError(label + ": " + position.where() + "not valid JSON: " + e.what());
     }
     Reader reader(dir, label);
     if (!root.is_object() || !root.contains("symbols") || !root.at("symbols").is_array()) {
@@ -228,9 +358,22 @@ Catalogue Catalogue::parse(const std::string& text, const std::filesystem::path&
     }
     Catalogue cat;
     cat.dir_ = dir;
+    cat.label_ = label;
     const json& list = root.at("symbols");
     for (std::size_t i = 0; i < list.size(); ++i) {
-        Symbol s = reader.symbol(list[i], i);
+        Symbol s;
+        try {
+            s = reader.symbol(list[i], i);
+        } catch (const CatalogueError&) {
+            throw;
+        } catch (const std::exception& e) {
+            // Anything the reader did not foresee (a file system error on a path) still names
+            // the entry.
+            const json* name =
+                list[i].is_object() && list[i].contains("name") ? &list[i]["name"] : nullptr;
+            reader.fail(entryName(i, name && name->is_string() ? name->get<std::string>() : ""),
+                        e.what());
+        }
         if (cat.index_.count(s.name))
             reader.fail("symbol '" + s.name + "'", "duplicate name");
         cat.index_[s.name] = cat.symbols_.size();
@@ -254,6 +397,7 @@ Catalogue Catalogue::parse(const std::string& text, const std::filesystem::path&
             }
         }
     }
+    checkNesting(cat.symbols_, cat.index_, label);
     return cat;
 }
 

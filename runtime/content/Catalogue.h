@@ -82,10 +82,13 @@ class Catalogue {
     const Symbol* find(const std::string& name) const;
     const std::vector<Symbol>& symbols() const { return symbols_; }
     const std::filesystem::path& dir() const { return dir_; }
+    // The file as errors name it.
+    const std::string& label() const { return label_; }
     std::filesystem::path pathOf(const std::string& file) const { return dir_ / file; }
 
   private:
     std::filesystem::path dir_;
+    std::string label_;
     std::vector<Symbol> symbols_;
     std::map<std::string, std::size_t> index_;
 };

@@ -4,9 +4,11 @@
 #include <librsvg/rsvg.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "runtime/core/Errors.h"
+#include "runtime/display/BitmapData.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // librsvg lays out SVG text through fontconfig, which keeps its configuration for the life of the
@@ -42,6 +44,17 @@ class SvgHandle {
     RsvgHandle* handle_;
 };
 
+// Refuses a size that no bitmap may have, before any memory is asked for it.
+void requireBitmapSize(const std::filesystem::path& file, double width, double height) {
+    if (BitmapData::sizeAllowed(width, height))
+        return;
+    char size[64];
+    std::snprintf(size, sizeof size, "%g x %g", width, height);
+    throw Error(file.string() + ": a drawing of " + size +
+                " pixels is larger than a bitmap may be (" + std::to_string(BitmapData::MAX_SIDE) +
+                " pixels a side, " + std::to_string(BitmapData::MAX_PIXELS) + " in all)");
+}
+
 }  // namespace
 
 SvgSize svgSize(const std::filesystem::path& file) {
@@ -50,11 +63,14 @@ SvgSize svgSize(const std::filesystem::path& file) {
     if (!rsvg_handle_get_intrinsic_size_in_pixels(svg.get(), &w, &h) || w <= 0 || h <= 0) {
         throw Error(file.string() + ": SVG has no width and height in pixels");
     }
-    return {static_cast<int>(std::ceil(w - 1e-6)), static_cast<int>(std::ceil(h - 1e-6))};
+    const double width = std::ceil(w - 1e-6), height = std::ceil(h - 1e-6);
+    requireBitmapSize(file, width, height);
+    return {static_cast<int>(width), static_cast<int>(height)};
 }
 
 std::shared_ptr<PixelBuffer> rasteriseSvg(const std::filesystem::path& file, int width,
                                           int height) {
+    requireBitmapSize(file, width, height);
     SvgHandle svg(file);
     auto pixels = std::make_shared<PixelBuffer>(width, height, 0u);
     // Render straight into the buffer: its layout is that of a cairo ARGB32 surface.

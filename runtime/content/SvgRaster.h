@@ -8,6 +8,8 @@
 namespace rt::content {
 
 // The size an SVG file declares (its width and height attributes), in whole pixels rounded up.
+// Errors: an unreadable file, or a size no bitmap may have (see BitmapData), throws rt::Error
+// naming the file.
 struct SvgSize {
     int width = 0;
     int height = 0;
@@ -15,8 +17,8 @@ struct SvgSize {
 SvgSize svgSize(const std::filesystem::path& file);
 
 // Draws an SVG file with librsvg into width x height premultiplied pixels with alpha, the
-// drawing scaled to fill that box. Errors: an unreadable or malformed file throws rt::Error
-// naming the file.
+// drawing scaled to fill that box. Errors: an unreadable or malformed file, or a box no bitmap
+// may have, throws rt::Error naming the file.
 std::shared_ptr<PixelBuffer> rasteriseSvg(const std::filesystem::path& file, int width, int height);
 
 }  // namespace rt::content

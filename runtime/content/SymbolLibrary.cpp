@@ -82,6 +82,18 @@ const Symbol& SymbolLibrary::symbol(const std::string& name) const {
     return *s;
 }
 
+template <class Make>
+auto SymbolLibrary::forEntry(const std::string& where, Make make) -> decltype(make()) {
+    try {
+        return make();
+    } catch (const CatalogueError&) {
+        throw;
+    } catch (const Error& e) {
+        // The art file's own error (unreadable, or too large to draw), with the entry named.
+        throw CatalogueError(catalogue_.label() + ": " + where + ": " + e.message());
+    }
+}
+
 const Symbol& SymbolLibrary::require(const std::string& name, SymbolKind kind) const {
     const Symbol& s = symbol(name);
     if (s.kind != kind) {
@@ -102,8 +114,9 @@ std::shared_ptr<const PixelBuffer> SymbolLibrary::bitmapPixels(const std::string
     auto it = bitmaps_.find(key);
     if (it != bitmaps_.end())
         return it->second;
-    std::shared_ptr<const PixelBuffer> pixels =
-        rasteriseSvg(catalogue_.pathOf(s.file), width, height);
+    std::shared_ptr<const PixelBuffer> pixels = forEntry("symbol '" + name + "'", [&] {
+        return rasteriseSvg(catalogue_.pathOf(s.file), width, height);
+    });
     bitmaps_.emplace(key, pixels);
     return pixels;
 }
@@ -142,7 +155,7 @@ std::shared_ptr<Graphics> SymbolLibrary::drawing(const Drawing& d) {
 
 void SymbolLibrary::drawSprite(Sprite& sprite, const std::string& name) {
     const Symbol& s = require(name, SymbolKind::Sprite);
-    sprite.graphics() = *drawing(*s.drawing);
+    sprite.graphics() = *forEntry("symbol '" + name + "'", [&] { return drawing(*s.drawing); });
 }
 
 TimelinePlacement SymbolLibrary::placement(const Placement& p) {
@@ -190,8 +203,11 @@ std::shared_ptr<const Timeline> SymbolLibrary::timeline(const std::string& name)
     auto tl = std::make_shared<Timeline>();
     for (const Frame& f : s.frames) {
         TimelineFrame frame;
-        if (f.drawing)
-            frame.drawing = drawing(*f.drawing);
+        if (f.drawing) {
+            const std::string where =
+                "symbol '" + name + "', frame " + std::to_string(tl->frames.size() + 1);
+            frame.drawing = forEntry(where, [&] { return drawing(*f.drawing); });
+        }
         for (const Placement& p : f.children)
             frame.children.push_back(placement(p));
         frame.labels = f.labels;
@@ -223,9 +239,9 @@ std::shared_ptr<DisplayObject> SymbolLibrary::create(const std::string& name) {
             return sprite;
         }
         case SymbolKind::Button: {
-            auto state = [this](const Drawing& d) {
+            auto state = [this, &name](const Drawing& d) {
                 auto shape = std::make_shared<Sprite>();
-                shape->graphics() = *drawing(d);
+                shape->graphics() = *forEntry("symbol '" + name + "'", [&] { return drawing(d); });
                 return shape;
             };
             return std::make_shared<SimpleButton>(state(*s.up), state(*s.over), state(*s.down),

@@ -47,6 +47,9 @@ class SymbolLibrary {
                                                int height = 0);
 
     // A drawing as a Graphics that paints its rasterised SVG in place (smoothed, no repeat).
+    // Errors: an SVG that cannot be read, or that declares a size no bitmap may have, throws
+    // rt::Error naming the file; the calls below that draw an entry name it as well
+    // (CatalogueError).
     std::shared_ptr<Graphics> drawing(const Drawing& d);
     // Draws a sprite symbol into the sprite's own graphics.
     void drawSprite(Sprite& sprite, const std::string& name);
@@ -62,6 +65,10 @@ class SymbolLibrary {
     std::filesystem::path soundFile(const std::string& name) const;
 
   private:
+    // Runs make(); an rt::Error from an art file comes out as a CatalogueError naming the
+    // catalogue and `where` (the entry).
+    template <class Make>
+    auto forEntry(const std::string& where, Make make) -> decltype(make());
     const Symbol& require(const std::string& name, SymbolKind kind) const;
     std::shared_ptr<BitmapData> drawingBitmap(const std::string& file);
     TimelinePlacement placement(const Placement& p);

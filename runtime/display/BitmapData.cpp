@@ -16,12 +16,15 @@ namespace {
 
 }  // namespace
 
+bool BitmapData::sizeAllowed(double width, double height) {
+    return width >= 1 && height >= 1 && width <= MAX_SIDE && height <= MAX_SIDE &&
+           width * height <= static_cast<double>(MAX_PIXELS);
+}
+
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
     : transparent_(transparent) {
-    if (width < 1 || height < 1 || width > 8191 || height > 8191 ||
-        static_cast<long long>(width) * height > 16777215) {
+    if (!sizeAllowed(width, height))
         invalid();
-    }
     if (!transparent)
         fillColor |= 0xFF000000u;
     pixels_ = std::make_shared<PixelBuffer>(width, height, PixelBuffer::premultiply(fillColor));

@@ -15,7 +15,14 @@ namespace rt {
 // the runtime's ArgumentError "Error #2015: Invalid BitmapData.".
 class BitmapData : public Object {
   public:
-    // Errors: a size outside 1..8191 per side or above 16,777,215 pixels throws ArgumentError.
+    // The largest image the runtime makes, whatever its source: a bitmap, or a drawing
+    // rasterised from a file.
+    static constexpr int MAX_SIDE = 8191;                // pixels
+    static constexpr long long MAX_PIXELS = 16'777'215;  // width x height
+    // True when width x height pixels (NaN for unknown) lie within the limits above.
+    static bool sizeAllowed(double width, double height);
+
+    // Errors: a size outside 1..MAX_SIDE per side or above MAX_PIXELS throws ArgumentError.
     BitmapData(int width, int height, bool transparent = true,
                std::uint32_t fillColor = 0xFFFFFFFF);
     // Shares existing pixels (not copied until written).

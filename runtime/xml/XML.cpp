@@ -19,6 +19,21 @@ std::string trimmed(std::string s) {
     return std::string(begin, end);
 }
 
+// Finds whether elements nest deeper than a limit; pugixml's walk keeps its own stack.
+class DepthCheck : public pugi::xml_tree_walker {
+  public:
+    explicit DepthCheck(int limit) : limit_(limit) {}
+    bool for_each(pugi::xml_node&) override {
+        tooDeep_ = depth() >= limit_;  // depth() is 0 for the root element
+        return !tooDeep_;
+    }
+    bool tooDeep() const { return tooDeep_; }
+
+  private:
+    int limit_;
+    bool tooDeep_ = false;
+};
+
 }  // namespace
 
 XML XML::parse(std::string_view text) {
@@ -31,6 +46,15 @@ XML XML::parse(std::string_view text) {
         throw TypeError("Error #1090: XML parser failure: element is malformed. (offset " +
                             std::to_string(result.offset) + ": " + result.description() + ")",
                         1090);
+    }
+    DepthCheck depth(MAX_DEPTH);
+    doc->traverse(depth);
+    if (depth.tooDeep()) {
+        throw TypeError(
+            "Error #1090: XML parser failure: element is malformed. (elements nest "
+            "more than " +
+                std::to_string(MAX_DEPTH) + " deep)",
+            1090);
     }
     pugi::xml_node root;
     for (pugi::xml_node n : doc->children()) {

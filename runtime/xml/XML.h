@@ -19,9 +19,14 @@ class XML {
   public:
     XML() = default;
 
-    // Parses a document with one root element. Malformed text throws the runtime's TypeError
-    // ("Error #1090: XML parser failure: element is malformed." with the parser's offset and
-    // reason appended). Empty or whitespace-only text gives an empty XML.
+    // Elements nested deeper than this are refused: no document the game reads comes close, and
+    // code that walks a tree recursively must not meet one without end.
+    static constexpr int MAX_DEPTH = 256;
+
+    // Parses a document with one root element. Malformed text, or elements nested more than
+    // MAX_DEPTH deep, throws the runtime's TypeError ("Error #1090: XML parser failure: element
+    // is malformed." with the parser's offset and reason appended). Empty or whitespace-only
+    // text gives an empty XML.
     static XML parse(std::string_view text);
 
     // False for a missing element.

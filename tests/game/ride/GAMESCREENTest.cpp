@@ -328,6 +328,49 @@ TEST(GAMESCREEN, BuildsLevelOneFromItsDocument) {
     EXPECT_EQ(children.back().get(), world.bike().trick().get());
 }
 
+TEST(GAMESCREEN, NumbersOutsideWhatALevelMayHoldAreRefusedNamingTheElement) {
+    RideWorld world(flat());
+    LevelText level = flat();
+    level.pickup("arrow", 100, -50, 0, 300).speed(200, 0, true).danger(300, 0);
+    const std::string good = level.str();
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"<Start x=\"0\"", "<Start x=\"Infinity\"",
+         "level 1, <Start> number 1: attribute \"x\" is \"Infinity\", not a number from -1000000 "
+         "to 1000000"},
+        {"<Point x=\"4000\" y=\"-0\"", "<Point x=\"4000\" y=\"-Infinity\"",
+         "level 1, <Point> number 2: attribute \"y\" is \"-Infinity\", not a number from "
+         "-1000000 to 1000000"},
+        {"<Point x=\"-2000\"", "<Point x=\"1e400\"",
+         "level 1, <Point> number 1: attribute \"x\" is \"1e400\", not a number from -1000000 to "
+         "1000000"},
+        {"force=\"300\"", "force=\"1e308\"",
+         "level 1, <Pickup> number 1: attribute \"force\" is \"1e308\", not a number from 0 to "
+         "10000"},
+        {"radius=\"51\"", "radius=\"-1\"",
+         "level 1, <Speed> number 1: attribute \"radius\" is \"-1\", not a number from 0 to "
+         "10000"},
+        {"rotation=\"0\"/>", "rotation=\"NaN\"/>",
+         "level 1, <Danger> number 1: attribute \"rotation\" is \"NaN\", not a number from -360 "
+         "to 360"},
+    };
+    for (const Case& c : cases) {
+        std::string text = good;
+        const std::size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from << " in " << text;
+        text.replace(at, std::string(c.from).size(), c.to);
+        try {
+            GAMESCREEN screen(&world.main(), rt::XML::parse(text));
+            ADD_FAILURE() << "built " << c.to;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
 TEST(GAMESCREEN, EveryLevelBuildsAndRidesAFewSeconds) {
     for (int level = 0; level < 15; ++level) {
         SCOPED_TRACE(level);

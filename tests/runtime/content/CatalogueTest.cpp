@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using rt::content::Catalogue;
 using rt::content::CatalogueError;
@@ -81,7 +83,8 @@ TEST_F(CatalogueFixture, ErrorsNameTheFileAndTheEntry) {
         {R"({"name": "a", "kind": "clip", "frames": [{"children": [{"name": "c", "symbol": "ghost"}]}]})",
          "cat.json: symbol 'a', frame 1, child 'c': unknown symbol 'ghost'"},
         {R"({"name": "a", "kind": "bitmap", "file": "art/box.svg", "width": 4.5, "height": 2})",
-         "cat.json: symbol 'a': width and height must be whole numbers from 1 to 8191"},
+         "cat.json: symbol 'a': width and height must be whole numbers from 1 to 8191, at most "
+         "16777215 pixels in all"},
         {R"({"name": "a", "kind": "bitmap", "file": "art/box.svg", "width": "4", "height": 2})",
          "cat.json: symbol 'a': 'width' is not a finite number"},
         {R"({"name": "a", "kind": "clip", "frames": [{"children": [{"name": "c", "symbol": "a", "x": "1"}]}]})",
@@ -93,10 +96,77 @@ TEST_F(CatalogueFixture, ErrorsNameTheFileAndTheEntry) {
         {R"({"name": "a", "kind": "clip", "frames": [{"children": [{"name": "t", "text": {"color": "red"}}]}]})",
          "cat.json: symbol 'a', frame 1, child 't': colour 'red' is not #rrggbb"},
         {R"({"kind": "sound", "file": "art/box.svg"})", "cat.json: entry 1: 'name' is missing"},
+        // A number beyond any double fails in the parser, before any entry is read.
+        {R"({"name": "a", "kind": "clip", "frames": [{"children": [{"name": "c", "symbol": "a", "x": 1e400}]}]})",
+         "cat.json: symbol 'a', near 'x': not valid JSON: [json.exception.out_of_range.406] "
+         "number overflow parsing '1e400'"},
+        {R"({"name": "a", "kind": "bitmap", "file": "art/box.svg", "width": 1e12, "height": 2})",
+         "cat.json: symbol 'a': width and height must be whole numbers from 1 to 8191, at most "
+         "16777215 pixels in all"},
+        {R"({"name": "a", "kind": "bitmap", "file": "art/box.svg", "width": 4096, "height": 4096})",
+         "cat.json: symbol 'a': width and height must be whole numbers from 1 to 8191, at most "
+         "16777215 pixels in all"},
+        {R"({"name": "a", "kind": "clip", "frames": [{"children": [{"name": "t", "text": {"size": 1e12}}]}]})",
+         "cat.json: symbol 'a', frame 1, child 't': text size must be above 0 and at most 1000 "
+         "pixels"},
+        {R"({"name": "a", "kind": "clip", "frames": [{"children": [{"name": "t", "text": {"width": 1e12}}]}]})",
+         "cat.json: symbol 'a', frame 1, child 't': text box must be positive and no larger than "
+         "a bitmap may be"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(errorOf(c.symbols), c.message) << c.symbols;
     }
+}
+
+std::string clip(const std::string& name, const std::vector<std::string>& holds) {
+    std::string children;
+    for (const std::string& child : holds)
+        children += std::string(children.empty() ? "" : ", ") + R"({"name": "c", "symbol": ")" +
+                    child + "\"}";
+    return R"({"name": ")" + name + R"(", "kind": "clip", "frames": [{"children": [)" + children +
+           "]}]}";
+}
+
+// clip0 holds clip1 ... holds clip<n - 1>.
+std::string chainOfClips(int n) {
+    std::string symbols;
+    for (int i = 0; i < n; ++i) {
+        std::vector<std::string> holds;
+        if (i + 1 < n)
+            holds.push_back("clip" + std::to_string(i + 1));
+        symbols += std::string(i ? ", " : "") + clip("clip" + std::to_string(i), holds);
+    }
+    return symbols;
+}
+
+TEST_F(CatalogueFixture, RefusesClipsThatHoldOneAnotherInACycle) {
+    struct Case {
+        std::string symbols;
+        const char* message;
+    };
+    const Case cases[] = {
+        {clip("a", {"b"}) + ", " + clip("b", {"a"}), "cat.json: clips form a cycle: a -> b -> a"},
+        // Only the ring is named, not the clip that leads into it.
+        {clip("x", {"a"}) + ", " + clip("a", {"b"}) + ", " + clip("b", {"c"}) + ", " +
+             clip("c", {"x2", "a"}) + ", " + clip("x2", {}),
+         "cat.json: clips form a cycle: a -> b -> c -> a"},
+        // 33 levels: the 8th clip from the top is the first to hold 33.
+        {chainOfClips(40), "cat.json: symbol 'clip7': clips are nested more than 32 deep"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(errorOf(c.symbols), c.message) << c.symbols;
+    }
+    // A clip held twice by one parent and again by another is no cycle; 32 levels are allowed.
+    EXPECT_NO_THROW(parse(clip("top", {"mid", "leaf"}) + ", " + clip("mid", {"leaf", "leaf"}) +
+                          ", " + clip("leaf", {})));
+    EXPECT_EQ(parse(chainOfClips(32)).symbols().size(), 32u);
+}
+
+TEST_F(CatalogueFixture, RefusesDeeplyNestedTextWithoutWalkingIt) {
+    const int depth = 200'000;
+    const std::string nested = std::string(depth, '[') + std::string(depth, ']');
+    EXPECT_EQ(errorOf(R"({"name": "a", "kind": "clip", "frames": [{}], "stops": )" + nested + "}"),
+              "cat.json: symbol 'a', near 'stops': values are nested more than 32 deep");
 }
 
 TEST_F(CatalogueFixture, RejectsTextThatIsNotACatalogue) {

@@ -29,7 +29,14 @@ class SymbolLibraryFixture : public ::testing::Test {
             << "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='4'>"
                "<rect width='4' height='4' fill='#ff0000'/><rect x='4' width='4' height='4' "
                "fill='#0000ff'/></svg>";
+        std::ofstream(dir_ / "art" / "huge.svg")
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='60000' height='60000'/>";
+        std::ofstream(dir_ / "art" / "vast.svg")
+            << "<svg xmlns='http://www.w3.org/2000/svg' width='1e12' height='1'/>";
         std::ofstream(dir_ / "catalogue.json") << R"({"symbols": [
+            {"name": "huge", "kind": "sprite", "drawing": {"file": "art/huge.svg"}},
+            {"name": "vast", "kind": "button", "up": {"file": "art/vast.svg"}},
+            {"name": "hugeClip", "kind": "clip", "frames": [{}, {"drawing": {"file": "art/huge.svg"}}]},
             {"name": "flag", "kind": "bitmap", "file": "art/flag.svg", "width": 8, "height": 4},
             {"name": "mark", "kind": "sprite", "drawing": {"file": "art/flag.svg", "x": -4, "y": -2}},
             {"name": "ok", "kind": "button", "up": {"file": "art/flag.svg"}},
@@ -100,6 +107,37 @@ TEST_F(SymbolLibraryFixture, ShowsEachKindAndRefusesUnknownNames) {
     EXPECT_THROW(library_->create("nothing"), rt::ReferenceError);
     EXPECT_THROW(library_->create("beep"), rt::ReferenceError);
     EXPECT_THROW(library_->timeline("flag"), rt::TypeError);
+}
+
+TEST_F(SymbolLibraryFixture, DrawingsLargerThanABitmapAreRefusedNamingFileAndEntry) {
+    struct Case {
+        const char* symbol;
+        std::string entry;
+        std::string file;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"huge", "symbol 'huge': ", "art/huge.svg", "60000 x 60000"},
+        {"vast", "symbol 'vast': ", "art/vast.svg", "1e+12 x 1"},
+        {"hugeClip", "symbol 'hugeClip', frame 2: ", "art/huge.svg", "60000 x 60000"},
+    };
+    for (const Case& c : cases) {
+        try {
+            library_->create(c.symbol);
+            ADD_FAILURE() << c.symbol << " was drawn";
+        } catch (const rt::content::CatalogueError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind((dir_ / "catalogue.json").string() + ": " + c.entry, 0), 0u)
+                << message;
+            EXPECT_NE(message.find((dir_ / c.file).string() + ": a drawing of " + c.size +
+                                   " pixels is larger than a bitmap may be"),
+                      std::string::npos)
+                << message;
+        }
+    }
+    // A bitmap symbol asked for at a size no bitmap may have.
+    EXPECT_THROW(library_->makeBitmapData("flag", 8192, 4), rt::content::CatalogueError);
+    EXPECT_EQ(library_->makeBitmapData("flag", 8191, 4)->width(), 8191);
 }
 
 }  // namespace

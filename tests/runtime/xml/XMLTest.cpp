@@ -71,3 +71,25 @@ TEST(XML, MalformedTextThrowsTypeErrorWithOffset) {
     }
     EXPECT_FALSE(rt::XML::parse("  \n").exists());
 }
+
+TEST(XML, DeepNestingIsRefusedAsMalformed) {
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<a>";
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
+        return text;
+    };
+    EXPECT_TRUE(rt::XML::parse(nested(rt::XML::MAX_DEPTH)).exists());
+    for (int depth : {rt::XML::MAX_DEPTH + 1, 100'000}) {
+        try {
+            rt::XML::parse(nested(depth));
+            ADD_FAILURE() << "accepted " << depth << " levels";
+        } catch (const rt::TypeError& e) {
+            EXPECT_EQ(e.errorID(), 1090);
+            EXPECT_NE(std::string(e.what()).find("nest more than 256 deep"), std::string::npos)
+                << e.what();
+        }
+    }
+}
