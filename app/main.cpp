@@ -1,11 +1,18 @@
 // bmx: the game. Parses the command line, sets up the runtime and picks a backend.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <type_traits>
 
 #include "app/replay/ReplayRun.h"
 #include "game/app/MAINMENU.h"
@@ -57,6 +64,72 @@ std::string dataDirProblem(const std::filesystem::path& dir) {
 // Exit codes: 0 done, 1 the run failed (no window, a screenshot not written), 2 bad usage.
 constexpr int usageError = 2;
 
+template <typename T>
+std::string shown(T value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// Checks a numeric option by its value, with the message given for a value out of range.
+// CLI11's own ranges print their limits as doubles (the largest one in 309 digits), and its
+// integer reading takes 010 as octal, so whole numbers are handed on in plain decimal (the
+// option takes it with transform(), as check() would throw the rewritten text away).
+template <typename T>
+CLI::Validator numberCheck(T low, T high, const std::string& outOfRange,
+                           const std::string& tooLarge) {
+    return CLI::Validator(
+        [=](std::string& input) -> std::string {
+            const std::string large = tooLarge.empty() ? outOfRange : "'" + input + "' " + tooLarge;
+            const char* end = input.data() + input.size();
+            double approximate = 0;
+            if (auto [at, error] = std::from_chars(input.data(), end, approximate);
+                error != std::errc() || at != end || !std::isfinite(approximate)) {
+                return "'" + input + "' is not a number";
+            }
+            if (approximate < static_cast<double>(low))
+                return outOfRange;
+            if (approximate > static_cast<double>(high))
+                return large;
+            if constexpr (std::is_integral_v<T>) {
+                T exact{};
+                const auto [at, error] = std::from_chars(input.data(), end, exact);
+                if (error == std::errc::result_out_of_range)
+                    return large;
+                if (error != std::errc() || at != end)
+                    return "'" + input + "' is not a whole number";
+                input = shown(exact);
+            }
+            return {};
+        },
+        "");
+}
+
+template <typename T>
+CLI::Validator numberIn(T low, T high) {
+    return numberCheck(low, high, "must be from " + shown(low) + " to " + shown(high), "");
+}
+
+template <typename T>
+CLI::Validator numberAtLeast(T low) {
+    return numberCheck(low, std::numeric_limits<T>::max(), "must be at least " + shown(low),
+                       "is too large");
+}
+
+constexpr const char* helpFooter = R"(Keys in the window:
+  Space released  pedal (one stroke; only on the ground)
+  Up arrow        jump
+  F11, Alt+Enter  full screen on and off
+  Mouse           the buttons; while riding: pause (top left), sound on/off, more games
+  Touch           the two arrows on the screen: pedal and jump
+Closing the window ends the game.
+
+Saved games are kept in --data-dir, by default $XDG_DATA_HOME/bmx, or ~/.local/share/bmx when
+XDG_DATA_HOME is not set.
+
+Exit codes: 0 done; 1 the run failed (no window could be opened, a screenshot could not be
+written); 2 bad command line or input file (nothing runs).)";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,33 +144,47 @@ int main(int argc, char** argv) {
 
     app.add_flag("--headless", runtimeOptions.headless,
                  "Step frames as fast as possible without a window");
-    app.add_option("--frames", frames,
-                   "Stop after N frames (headless default: the last scripted input or screenshot)")
-        ->check(CLI::PositiveNumber);
+    app.add_option(
+           "--frames", frames,
+           "Stop after N frames, N at least 1 (headless default: the last scripted input or "
+           "screenshot)")
+        ->type_name("N")
+        ->transform(numberAtLeast<std::uint64_t>(1));
     app.add_option("--input", inputFile, "Headless: timed input events, one per line")
-        ->check(CLI::ExistingFile);
+        ->type_name("FILE")
+        ->check(CLI::Validator(CLI::ExistingFile).description(""));
     app.add_option("--screenshot", screenshots,
                    "Headless: write a PNG of frame FRAME after it is rendered (repeatable)")
         ->type_name("FRAME:PATH")
         ->allow_extra_args(false);
-    app.add_option("--fps", runtimeOptions.fps, "Frames per second")
-        ->check(CLI::Range(1.0, 1000.0))
+    app.add_option("--fps", runtimeOptions.fps, "Frames per second, 1 to 1000")
+        ->type_name("N")
+        ->transform(numberIn(1.0, 1000.0))
         ->capture_default_str();
-    app.add_option("--seed", runtimeOptions.seed, "Seed of the random generator")
+    app.add_option("--seed", runtimeOptions.seed, "Seed of the random generator, 0 to 4294967295")
+        ->type_name("N")
+        ->transform(numberIn(std::uint32_t{0}, std::numeric_limits<std::uint32_t>::max()))
         ->capture_default_str();
-    app.add_option("--data-dir", dataDir, "Where saved games are kept");
+    app.add_option("--data-dir", dataDir,
+                   "Where saved games are kept (default: $XDG_DATA_HOME/bmx or ~/.local/share/bmx)")
+        ->type_name("DIR");
     app.add_flag("--device", runtimeOptions.device,
                  "Run as a simulated device with the extension active");
-    app.add_option("--server", runtimeOptions.server, "Address of the version server");
+    app.add_option("--server", runtimeOptions.server, "Address of the version server")
+        ->type_name("URL");
     app.add_option("--level", startLevel, "Start straight in level N (1-15) after the start-up")
-        ->check(CLI::Range(1, Main::LEVEL_COUNT));
+        ->type_name("N")
+        ->transform(numberIn(1, Main::LEVEL_COUNT));
     std::string symbolSheetDir;
     app.add_option("--symbol-sheet", symbolSheetDir,
                    "Write contact sheets (PNG) of every symbol, frame, button and screen into DIR, "
-                   "then exit");
+                   "then exit")
+        ->type_name("DIR");
     std::string replayFile;
     app.add_option("--replay", replayFile,
-                   "Headless: play a recorded ride from its level and print its result line");
+                   "Headless: play a recorded ride from its level and print its result line")
+        ->type_name("FILE");
+    app.footer(helpFooter);
 
     try {
         app.parse(argc, argv);

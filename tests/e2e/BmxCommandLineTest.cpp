@@ -23,14 +23,16 @@ struct Result {
 class BmxCommandLine : public testing::Test {
   protected:
     BmxCommandLine() : dir_(fs::temp_directory_path() / ("bmx-e2e-" + std::to_string(getpid()))) {
-        fs::create_directories(dir_);
+        fs::create_directories(dir_ / "data");
     }
     ~BmxCommandLine() override { fs::remove_all(dir_); }
 
+    // Runs bmx with its saves in the scratch folder, never in the player's.
     Result run(const std::string& arguments, const std::string& prefix = "") {
         const fs::path log = dir_ / "output.txt";
         const std::string command = prefix + " " + std::string(BMX_BINARY_DIR) + "/app/bmx " +
-                                    arguments + " >" + log.string() + " 2>&1";
+                                    arguments + " --data-dir " + (dir_ / "data").string() + " >" +
+                                    log.string() + " 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream in(log);
         std::stringstream text;
@@ -73,20 +75,35 @@ TEST_F(BmxCommandLine, BadInputFileStopsBeforeAnythingRuns) {
     EXPECT_FALSE(fs::exists(path("never.png")));
 }
 
-TEST_F(BmxCommandLine, UsageErrorsExitWithCodeTwo) {
-    const std::vector<std::string> cases = {
-        "--frames 0",
-        "--frames many",
-        "--fps 0",
-        "--bogus",
-        "--headless --frames 5 --screenshot 6:" + path("late.png"),
-        "--headless --screenshot 3",
-        "--headless --input " + path("missing.txt"),
-        "--screenshot 3:" + path("a.png"),  // needs --headless
+// Without a display, so that a bad command line is seen to be refused before a window is tried.
+constexpr const char* noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
+
+TEST_F(BmxCommandLine, UsageErrorsExitWithCodeTwoAndSayWhatIsWrong) {
+    struct Case {
+        std::string arguments;
+        std::string message;
     };
-    for (const std::string& args : cases) {
-        const Result r = run(args);
-        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
+    const std::vector<Case> cases = {
+        {"--frames 0", "--frames: must be at least 1"},
+        {"--frames -3", "--frames: must be at least 1"},
+        {"--frames many", "--frames: 'many' is not a number"},
+        {"--frames 2.5", "--frames: '2.5' is not a whole number"},
+        {"--frames 99999999999999999999", "--frames: '99999999999999999999' is too large"},
+        {"--fps 0", "--fps: must be from 1 to 1000"},
+        {"--fps 1001", "--fps: must be from 1 to 1000"},
+        {"--seed -1", "--seed: must be from 0 to 4294967295"},
+        {"--level 99", "--level: must be from 1 to 15"},
+        {"--level 0", "--level: must be from 1 to 15"},
+        {"--bogus", "--bogus"},
+        {"--headless --frames 5 --screenshot 6:" + path("late.png"), "after the last one (5)"},
+        {"--headless --screenshot 3", "'3' is not FRAME:PATH"},
+        {"--headless --input " + path("missing.txt"), "missing.txt"},
+        {"--screenshot 3:" + path("a.png"), "need --headless"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.arguments, noDisplay);
+        EXPECT_EQ(r.exitCode, 2) << c.arguments << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.arguments << "\n" << r.output;
     }
 }
 
@@ -111,12 +128,26 @@ TEST_F(BmxCommandLine, DataDirThatIsNoFolderStopsBeforeTheFirstFrame) {
     EXPECT_TRUE(fs::exists(path("fresh/saves/Skarv.json")));
 }
 
-TEST_F(BmxCommandLine, HelpListsEveryFlag) {
-    const Result r = run("--help");
-    EXPECT_EQ(r.exitCode, 0);
-    for (const char* flag : {"--headless", "--frames", "--input", "--screenshot", "--fps", "--seed",
-                             "--data-dir", "--device", "--server"}) {
-        EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+TEST_F(BmxCommandLine, WholeNumbersAreReadAsDecimal) {
+    // Read as octal, 010 would be 8 frames and the screenshot of frame 10 would be refused.
+    const Result r = run("--headless --frames 010 --screenshot 10:" + path("x.png"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::exists(path("x.png")));
+}
+
+TEST_F(BmxCommandLine, HelpListsTheFlagsKeysSaveFolderAndExitCodesWithoutADisplay) {
+    const Result r = run("--help", noDisplay);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const char* text :
+         {"--headless", "--frames", "--input", "--screenshot", "--fps", "--seed", "--data-dir",
+          "--device", "--server", "--level", "--symbol-sheet", "--replay",
+          // keys
+          "Space released", "Up arrow", "F11, Alt+Enter", "pause (top left)",
+          // the default save folder
+          "$XDG_DATA_HOME/bmx", "~/.local/share/bmx",
+          // exit codes
+          "0 done", "1 the run failed", "2 bad command line or input file"}) {
+        EXPECT_NE(r.output.find(text), std::string::npos) << text << "\n" << r.output;
     }
 }
 
@@ -144,7 +175,7 @@ TEST_F(BmxCommandLine, ThePadAnswersTouchesInALevelStartedFromTheCommandLine) {
 }
 
 TEST_F(BmxCommandLine, WindowWithoutADisplaySaysToUseHeadless) {
-    const Result r = run("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY");
+    const Result r = run("--frames 1", noDisplay);
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -61,6 +64,22 @@ struct BadLine {
     std::string mentions;  // part of the message after "moves.txt:2: "
 };
 
+// Shown in failure messages and test lists as the line, not as the struct's bytes.
+void PrintTo(const BadLine& bad, std::ostream* out) {
+    *out << '"' << bad.line << '"';
+}
+
+// "line_" and the line with every character other than a letter or digit as '_': "4 click 10 y"
+// is line_4_click_10_y. The prefix keeps a name such as "4" from being taken for an index.
+std::string lineName(const testing::TestParamInfo<BadLine>& info) {
+    std::string name = "line_" + info.param.line;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
 class InputScriptBadLine : public testing::TestWithParam<BadLine> {};
 
 TEST_P(InputScriptBadLine, IsRejectedNamingFileAndLine) {
@@ -87,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"4 keyup -3", "key code"}, BadLine{"4 click 10", "takes 2"},
         BadLine{"4 click 10 y", "'y' is not a number"}, BadLine{"4 click nan 1", "not a number"},
         BadLine{"4 touchbegin 10 20", "takes 3"}, BadLine{"4 touchmove -1 10 20", "touch id"},
-        BadLine{"4 touchend 1 10 20 30", "got 4"}, BadLine{"4 activate now", "takes 0 arguments"}));
+        BadLine{"4 touchend 1 10 20 30", "got 4"}, BadLine{"4 activate now", "takes 0 arguments"}),
+    lineName);
 
 TEST(InputScript, MissingFileIsNamed) {
     try {
