@@ -19,6 +19,7 @@
 #include "game/app/Main.h"
 #include "game/symbols/SymbolSheet.h"
 #include "game/symbols/registerSymbols.h"
+#include "runtime/backend/headless/FrameLimit.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/backend/headless/RecordingMixer.h"
 #include "runtime/backend/window/SdlMixer.h"
@@ -71,49 +72,36 @@ std::string shown(T value) {
     return text.str();
 }
 
-// Checks a numeric option by its value, with the message given for a value out of range.
-// CLI11's own ranges print their limits as doubles (the largest one in 309 digits), and its
+// Checks a numeric option by its value: a finite number from low to high, or a message that
+// names the range. CLI11's own ranges print their limits as doubles and let NaN through, and its
 // integer reading takes 010 as octal, so whole numbers are handed on in plain decimal (the
 // option takes it with transform(), as check() would throw the rewritten text away).
 template <typename T>
-CLI::Validator numberCheck(T low, T high, const std::string& outOfRange,
-                           const std::string& tooLarge) {
+CLI::Validator numberIn(T low, T high) {
+    const std::string outOfRange = "must be from " + shown(low) + " to " + shown(high);
     return CLI::Validator(
         [=](std::string& input) -> std::string {
-            const std::string large = tooLarge.empty() ? outOfRange : "'" + input + "' " + tooLarge;
             const char* end = input.data() + input.size();
             double approximate = 0;
-            if (auto [at, error] = std::from_chars(input.data(), end, approximate);
-                error != std::errc() || at != end || !std::isfinite(approximate)) {
+            const auto [at, error] = std::from_chars(input.data(), end, approximate);
+            if (error == std::errc::result_out_of_range && at == end)
+                return outOfRange;  // beyond a double: 1e400
+            if (error != std::errc() || at != end || !std::isfinite(approximate))
                 return "'" + input + "' is not a number";
-            }
-            if (approximate < static_cast<double>(low))
+            if (approximate < static_cast<double>(low) || approximate > static_cast<double>(high))
                 return outOfRange;
-            if (approximate > static_cast<double>(high))
-                return large;
             if constexpr (std::is_integral_v<T>) {
                 T exact{};
-                const auto [at, error] = std::from_chars(input.data(), end, exact);
-                if (error == std::errc::result_out_of_range)
-                    return large;
-                if (error != std::errc() || at != end)
+                const auto [wholeAt, wholeError] = std::from_chars(input.data(), end, exact);
+                if (wholeError == std::errc::result_out_of_range)
+                    return outOfRange;
+                if (wholeError != std::errc() || wholeAt != end)
                     return "'" + input + "' is not a whole number";
                 input = shown(exact);
             }
             return {};
         },
         "");
-}
-
-template <typename T>
-CLI::Validator numberIn(T low, T high) {
-    return numberCheck(low, high, "must be from " + shown(low) + " to " + shown(high), "");
-}
-
-template <typename T>
-CLI::Validator numberAtLeast(T low) {
-    return numberCheck(low, std::numeric_limits<T>::max(), "must be at least " + shown(low),
-                       "is too large");
 }
 
 constexpr const char* helpFooter = R"(Keys in the window:
@@ -144,12 +132,11 @@ int main(int argc, char** argv) {
 
     app.add_flag("--headless", runtimeOptions.headless,
                  "Step frames as fast as possible without a window");
-    app.add_option(
-           "--frames", frames,
-           "Stop after N frames, N at least 1 (headless default: the last scripted input or "
-           "screenshot)")
+    app.add_option("--frames", frames,
+                   "Stop after N frames, 1 to " + std::to_string(rt::MAX_FRAME) +
+                       " (headless default: the last scripted input or screenshot)")
         ->type_name("N")
-        ->transform(numberAtLeast<std::uint64_t>(1));
+        ->transform(numberIn<std::uint64_t>(1, rt::MAX_FRAME));
     app.add_option("--input", inputFile, "Headless: timed input events, one per line")
         ->type_name("FILE")
         ->check(CLI::Validator(CLI::ExistingFile).description(""));

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -19,6 +21,13 @@ bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// The shortest text that reads back as exactly this number (30.1234567, not 30.1235).
+std::string shortestExact(double value) {
+    char text[64];
+    const auto [end, ec] = std::to_chars(std::begin(text), std::end(text), value);
+    return std::string(text, end);
 }
 
 }  // namespace
@@ -62,7 +71,8 @@ Replay Replay::parse(std::istream& in, const std::string& fileName) {
     }
     eventText << '\n';
 
-    bool sawLevel = false;
+    // Line of each setting met so far: a second one is an error, not "the last one wins".
+    std::map<std::string, int> settingLine;
     while (std::getline(in, line)) {
         ++lineNumber;
         if (line.rfind(EXPECT_PREFIX, 0) == 0)
@@ -92,10 +102,12 @@ Replay Replay::parse(std::istream& in, const std::string& fileName) {
         if (tokens.size() != 2)
             fail("'" + key + "' takes exactly one value");
         const std::string& value = tokens[1];
+        if (const auto [first, isNew] = settingLine.emplace(key, lineNumber); !isNew)
+            fail("a second '" + key + "' line (the first is line " + std::to_string(first->second) +
+                 ")");
         if (key == "level") {
             if (!parseNumber(value, replay.level) || replay.level < 1 || replay.level > LEVEL_COUNT)
                 fail("level '" + value + "' is not a level number (1-15)");
-            sawLevel = true;
         } else if (key == "fps") {
             if (!parseNumber(value, replay.fps) || !std::isfinite(replay.fps) || replay.fps < 1 ||
                 replay.fps > 1000)
@@ -104,13 +116,16 @@ Replay Replay::parse(std::istream& in, const std::string& fileName) {
             if (!parseNumber(value, replay.seed))
                 fail("seed '" + value + "' is not a whole number (0-4294967295)");
         } else if (key == "frames") {
-            if (!parseNumber(value, replay.frames) || replay.frames < 1)
-                fail("frames '" + value + "' is not a frame count (a whole number from 1)");
+            if (!parseNumber(value, replay.frames) || replay.frames < 1 ||
+                replay.frames > DEFAULT_FRAME_LIMIT) {
+                fail("frames '" + value + "' is not a frame count (a whole number from 1 to " +
+                     std::to_string(DEFAULT_FRAME_LIMIT) + ")");
+            }
         } else {
             fail("unknown setting '" + key + "' (expected level, fps, seed or frames)");
         }
     }
-    if (!sawLevel) {
+    if (!settingLine.contains("level")) {
         lineNumber = 1;
         fail("the replay names no level (a line 'level N' is missing)");
     }
@@ -126,7 +141,7 @@ Replay Replay::parse(std::istream& in, const std::string& fileName) {
 void Replay::write(std::ostream& out) const {
     out << MAGIC << ' ' << VERSION << '\n';
     out << "level " << level << '\n';
-    out << "fps " << fps << '\n';
+    out << "fps " << shortestExact(fps) << '\n';
     out << "seed " << seed << '\n';
     if (frames != 0)
         out << "frames " << frames << '\n';

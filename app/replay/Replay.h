@@ -21,16 +21,18 @@ class ReplayError : public std::runtime_error {
 // plain text:
 //   bmx-replay 1              the format and its version, always the first line
 //   level N                   the level ridden, 1-15
-//   fps X                     frames per second (default 30)
+//   fps X                     frames per second, 1-1000 (default 30)
 //   seed S                    seed of the random generator (default 1)
-//   frames N                  optional: stop after N frames even if the ride goes on
+//   frames N                  optional: stop after N frames (1-18000) even if the ride goes on
 //   F keydown CODE ...        timed events, as in a headless input file
-// '#' starts a comment; "# expect: result: ..." keeps the result the ride is known to give, and
-// "# trace: F:x,y ..." lines where the rider was on the way (see RideTrace).
+// Each setting is given at most once. '#' starts a comment; "# expect: result: ..." keeps the
+// result the ride is known to give, and "# trace: F:x,y ..." lines where the rider was on the way
+// (see RideTrace).
 struct Replay {
     static constexpr int VERSION = 1;
     static constexpr const char* MAGIC = "bmx-replay";
-    // Runs without a "frames" line stop here at the latest (ten minutes at 30 fps).
+    // Runs without a "frames" line stop here at the latest (ten minutes at 30 fps); a "frames"
+    // line asks for no more.
     static constexpr std::uint64_t DEFAULT_FRAME_LIMIT = 18000;
 
     int level = 1;

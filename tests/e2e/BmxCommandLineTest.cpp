@@ -87,13 +87,18 @@ TEST_F(BmxCommandLine, UsageErrorsExitWithCodeTwoAndSayWhatIsWrong) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"--frames 0", "--frames: must be at least 1"},
-        {"--frames -3", "--frames: must be at least 1"},
+        {"--frames 0", "--frames: must be from 1 to 1000000"},
+        {"--frames -3", "--frames: must be from 1 to 1000000"},
         {"--frames many", "--frames: 'many' is not a number"},
         {"--frames 2.5", "--frames: '2.5' is not a whole number"},
-        {"--frames 99999999999999999999", "--frames: '99999999999999999999' is too large"},
+        {"--frames 1000001", "--frames: must be from 1 to 1000000"},
+        {"--frames 99999999999999999999", "--frames: must be from 1 to 1000000"},
         {"--fps 0", "--fps: must be from 1 to 1000"},
         {"--fps 1001", "--fps: must be from 1 to 1000"},
+        {"--fps nan", "--fps: 'nan' is not a number"},
+        {"--fps -inf", "--fps: '-inf' is not a number"},
+        {"--fps 1e400", "--fps: must be from 1 to 1000"},
+        {"--headless --screenshot 1000001:" + path("far.png"), "is not FRAME:PATH"},
         {"--seed -1", "--seed: must be from 0 to 4294967295"},
         {"--level 99", "--level: must be from 1 to 15"},
         {"--level 0", "--level: must be from 1 to 15"},

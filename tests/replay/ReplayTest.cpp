@@ -61,6 +61,21 @@ TEST(Replay, DefaultsAndWriteReadsBack) {
     EXPECT_EQ(back.events.events(), r.events.events());
 }
 
+TEST(Replay, FrameRateReadsBackExactlyAndFramesReachTheLimit) {
+    for (const double fps : {30.1234567, 100.0 / 3.0, 29.97, 1.0, 1000.0, 59.999999999999993}) {
+        Replay r = parse("bmx-replay 1\nlevel 1\nframes 18000\n");
+        EXPECT_EQ(r.frames, Replay::DEFAULT_FRAME_LIMIT);
+        r.fps = fps;
+        std::ostringstream out;
+        r.write(out);
+        EXPECT_EQ(parse(out.str()).fps, fps) << out.str();
+    }
+    Replay r = parse("bmx-replay 1\nlevel 1\nfps 30.1234567\n");
+    std::ostringstream out;
+    r.write(out);
+    EXPECT_NE(out.str().find("\nfps 30.1234567\n"), std::string::npos) << out.str();
+}
+
 TEST(Replay, BadFilesNameTheLine) {
     const struct {
         const char* text;
@@ -74,6 +89,16 @@ TEST(Replay, BadFilesNameTheLine) {
         {"bmx-replay 1\nlevel 1\nfps 0\n", "ride.replay:3: fps '0'"},
         {"bmx-replay 1\nlevel 1\nseed -1\n", "ride.replay:3: seed '-1'"},
         {"bmx-replay 1\nlevel 1\nframes 0\n", "ride.replay:3: frames '0'"},
+        {"bmx-replay 1\nlevel 1\nframes 18001\n", "ride.replay:3: frames '18001'"},
+        {"bmx-replay 1\nlevel 1\nframes 18446744073709551615\n",
+         "ride.replay:3: frames '18446744073709551615' is not a frame count (a whole number from 1 "
+         "to 18000)"},
+        {"bmx-replay 1\nlevel 1\nfps nan\n", "ride.replay:3: fps 'nan'"},
+        {"bmx-replay 1\nlevel 1\nfps inf\n", "ride.replay:3: fps 'inf'"},
+        {"bmx-replay 1\nlevel 1\n1000001 keydown 32\n", "ride.replay:3: '1000001' is not a frame"},
+        {"bmx-replay 1\nlevel 4\nfps 30\n# the level again\nlevel 5\n",
+         "ride.replay:5: a second 'level' line (the first is line 2)"},
+        {"bmx-replay 1\nlevel 4\nfps 30\nfps 60\n", "ride.replay:4: a second 'fps' line"},
         {"bmx-replay 1\nlevel 1\nspeed 3\n", "ride.replay:3: unknown setting 'speed'"},
         {"bmx-replay 1\nlevel\n", "ride.replay:2: 'level' takes exactly one value"},
         {"bmx-replay 1\nlevel 1\n\n4 jump 38\n", "ride.replay:4: unknown event 'jump'"},

@@ -45,6 +45,10 @@ TEST(InputScript, ReadsEveryKindOfEventSkippingCommentsAndBlankLines) {
     EXPECT_EQ(rt::InputScript::format(expected[3]), "6 touchbegin 1 10.25 -20");
 }
 
+TEST(InputScript, FrameNumbersGoUpToTheLimit) {
+    EXPECT_EQ(parse("1000000 keyup 32\n").lastFrame(), rt::MAX_FRAME);
+}
+
 TEST(InputScript, GroupsEventsByFrameKeepingFileOrderWithinAFrame) {
     auto script = parse("5 keydown 1\n2 keydown 2\n5 keydown 3\n2 keyup 4\n");
     auto at2 = script.eventsAt(2);
@@ -106,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"4 keyup -3", "key code"}, BadLine{"4 click 10", "takes 2"},
         BadLine{"4 click 10 y", "'y' is not a number"}, BadLine{"4 click nan 1", "not a number"},
         BadLine{"4 touchbegin 10 20", "takes 3"}, BadLine{"4 touchmove -1 10 20", "touch id"},
-        BadLine{"4 touchend 1 10 20 30", "got 4"}, BadLine{"4 activate now", "takes 0 arguments"}),
+        BadLine{"4 touchend 1 10 20 30", "got 4"}, BadLine{"4 activate now", "takes 0 arguments"},
+        BadLine{"1000001 keydown 32", "not a frame number (a whole number from 1 to 1000000)"},
+        BadLine{"18446744073709551616 keydown 32", "frame number"}),
     lineName);
 
 TEST(InputScript, MissingFileIsNamed) {

@@ -3,16 +3,14 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 
-#include <unistd.h>
-
 #include "app/replay/ReplayRun.h"
 #include "app/replay/RideTrace.h"
+#include "app/replay/ScratchDataDir.h"
 #include "game/objects/collectable.h"
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
@@ -90,14 +88,6 @@ int retraceFiles(const std::vector<std::string>& files) {
 
 // The game processes' save folder, removed when the planner ends: by then the processes that
 // may still have written to it after the search are gone too.
-struct ScratchFolder {
-    std::filesystem::path path;
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,13 +107,25 @@ int main(int argc, char** argv) {
     app.add_option("--goal", goalName, "medals, crash or checkpoint")->capture_default_str();
     app.add_option("--fps", game.fps, "Frames per second")->capture_default_str();
     app.add_option("--seed", game.seed, "Random seed")->capture_default_str();
-    app.add_option("--width", search.width, "States kept per step")->capture_default_str();
-    app.add_option("--step", search.stepFrames, "Frames per planned move")->capture_default_str();
-    app.add_option("--backtracks", search.maxBacktracks, "Steps back before giving up")
+    app.add_option("--width", search.width, "States kept per step")
+        ->check(CLI::Range(1, 1000))
         ->capture_default_str();
-    app.add_option("--workers", workers, "Game processes playing at once")->capture_default_str();
+    app.add_option("--step", search.stepFrames, "Frames per planned move")
+        ->check(CLI::Range(1, 18000))
+        ->capture_default_str();
+    app.add_option("--backtracks", search.maxBacktracks, "Steps back before giving up")
+        ->check(CLI::Range(0, 100000))
+        ->capture_default_str();
+    app.add_option("--workers", workers, "Game processes playing at once")
+        ->check(CLI::Range(1, 64))
+        ->capture_default_str();
     app.add_flag("--verbose", search.verbose, "Progress on stderr");
     CLI11_PARSE(app, argc, argv);
+    // Written this way round so that NaN fails too.
+    if (!(game.fps >= 1 && game.fps <= 1000)) {
+        std::cerr << "autopilot: --fps must be from 1 to 1000\n";
+        return 2;
+    }
     if (!retrace.empty())
         return retraceFiles(retrace);
     if (level->count() == 0 || out->count() == 0) {
@@ -140,11 +142,11 @@ int main(int argc, char** argv) {
     }
 
     const auto started = std::chrono::steady_clock::now();
-    game.dataDir =
-        std::filesystem::temp_directory_path() / ("bmx-autopilot-" + std::to_string(::getpid()));
-    const ScratchFolder scratch{game.dataDir};
     BeamSearch::Outcome outcome;
     try {
+        // Outlives the game processes that keep their saves in it.
+        const ScratchDataDir scratch("bmx-autopilot");
+        game.dataDir = scratch.path();
         std::unique_ptr<GameProcess> process;
         ProcessTree tree(
             [&] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -25,6 +26,8 @@ constexpr std::array<const char*, 13> MANIFEST_ELEMENTS = {"type",
                                                            "updateUrlSchemes"};
 
 constexpr const char* VERSION_SCRIPT = "getVersionsV5.php";
+// Longer waits are mistakes (and beyond a few hundred million years, beyond what chrono holds).
+constexpr long MAX_DELAY_MS = 10L * 60 * 1000;
 
 bool isManifestElement(const std::string& key) {
     for (const char* name : MANIFEST_ELEMENTS) {
@@ -97,15 +100,72 @@ std::string percentDecode(const std::string& s) {
     return out;
 }
 
+// Reads a file of at most Scenario::MAX_FILE_BYTES that is a regular file (not a FIFO or a
+// device, which could block or never end); an empty string names the problem otherwise.
+std::string readSmallFile(const std::filesystem::path& path, std::string& problem) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        problem = "cannot be read";
+        return {};
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        problem = "is not a regular file";
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problem = "cannot be read";
+        return {};
+    }
+    // Read one byte past the cap, so a file that grew after the check is still caught.
+    std::string text(Scenario::MAX_FILE_BYTES + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        problem = "cannot be read";
+        return {};
+    }
+    if (text.size() > Scenario::MAX_FILE_BYTES) {
+        problem =
+            "is larger than " + std::to_string(Scenario::MAX_FILE_BYTES / (1024 * 1024)) + " MB";
+        return {};
+    }
+    return text;
+}
+
+// The file a raw-file line names, if it lies inside the scenario's folder once every link on
+// the way is followed; an empty path names the problem otherwise.
+std::filesystem::path fileInside(const std::filesystem::path& baseDir, const std::string& name,
+                                 std::string& problem) {
+    std::error_code ec;
+    const std::filesystem::path folder =
+        std::filesystem::canonical(baseDir.empty() ? "." : baseDir, ec);
+    if (ec) {
+        problem = "cannot be read: the scenario's folder cannot be found";
+        return {};
+    }
+    const std::filesystem::path file = std::filesystem::canonical(folder / name, ec);
+    if (ec) {
+        problem = "cannot be read";
+        return {};
+    }
+    const std::filesystem::path inside = file.lexically_relative(folder);
+    if (inside.empty() || inside == "." || *inside.begin() == "..") {
+        problem = "is outside the scenario's folder " + folder.string();
+        return {};
+    }
+    return file;
+}
+
 }  // namespace
 
 Scenario Scenario::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw ScenarioError(file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string(), file.parent_path());
+    std::string problem;
+    const std::string text = readSmallFile(file, problem);
+    if (!problem.empty())
+        throw ScenarioError(file.string() + ": " + problem);
+    return parse(text, file.string(), file.parent_path());
 }
 
 Scenario Scenario::parse(const std::string& text, const std::string& fileName,
@@ -152,22 +212,22 @@ Scenario Scenario::parse(const std::string& text, const std::string& fileName,
         const std::string key = trim(t.substr(0, eq));
         const std::string value = trim(t.substr(eq + 1));
         if (key == "status" || key == "delay") {
-            long number = 0;
-            std::size_t used = 0;
-            try {
-                number = std::stol(value, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used == 0 || used != value.size() || number < 0)
+            const bool isStatus = key == "status";
+            const long low = isStatus ? 100 : 0;
+            const long high = isStatus ? 599 : MAX_DELAY_MS;
+            if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos)
                 fail(key + " must be a whole number, got '" + value + "'");
-            if (key == "status") {
-                if (number < 100 || number > 599)
-                    fail("status must be from 100 to 599, got " + value);
-                draft->reply.status = static_cast<int>(number);
-            } else {
-                draft->reply.delayMs = number;
+            long number = 0;
+            const auto [at, error] =
+                std::from_chars(value.data(), value.data() + value.size(), number);
+            if (error != std::errc() || number < low || number > high) {
+                fail(key + " must be from " + std::to_string(low) + " to " + std::to_string(high) +
+                     (isStatus ? "" : " (ten minutes)") + ", got " + value);
             }
+            if (isStatus)
+                draft->reply.status = static_cast<int>(number);
+            else
+                draft->reply.delayMs = number;
         } else if (key == "raw" || key == "raw-file") {
             if (draft->hasElements || draft->hasRaw)
                 fail("a reply has one body: manifest elements or one raw body");
@@ -184,13 +244,12 @@ Scenario Scenario::parse(const std::string& text, const std::string& fileName,
                 }
                 draft->reply.body = body;
             } else {
-                const std::filesystem::path path = baseDir / value;
-                std::ifstream in(path, std::ios::binary);
-                if (!in)
-                    fail("raw-file '" + path.string() + "' cannot be read");
-                std::stringstream body;
-                body << in.rdbuf();
-                draft->reply.body = body.str();
+                std::string problem;
+                const std::filesystem::path path = fileInside(baseDir, value, problem);
+                if (problem.empty())
+                    draft->reply.body = readSmallFile(path, problem);
+                if (!problem.empty())
+                    fail("raw-file '" + value + "' " + problem);
             }
         } else if (isManifestElement(key)) {
             if (draft->hasRaw)

@@ -23,9 +23,11 @@ struct Reply {
 //   [reply]               a new reply for getVersionsV5.php
 //   [reply SCRIPT]        a new reply for another script, e.g. [reply getSkyCmd.php]
 //   status = 503          the HTTP status (default 200)
-//   delay = 2000          milliseconds to wait before answering (default 0)
+//   delay = 2000          milliseconds to wait before answering, at most ten minutes (default 0)
 //   raw = TEXT            the body as written; \n, \t and \\ are escapes
-//   raw-file = PATH       the body read from a file (relative to the scenario file)
+//   raw-file = PATH       the body read from a file inside the scenario file's folder (PATH is
+//                         relative to it; links that lead out of it are refused), MAX_FILE_BYTES
+//                         at most
 //   ELEMENT = TEXT        a manifest element: type, title, message, url, ok, cancel, action,
 //                         serverPara, moregames, hideAd, hideAdSec, resetLinkServerCnt,
 //                         updateUrlSchemes; the reply body is then <manifest>...</manifest>
@@ -33,6 +35,9 @@ struct Reply {
 // A reply has either manifest elements or a raw body, not both.
 class Scenario {
   public:
+    // The largest scenario file and the largest body read from a file.
+    static constexpr std::size_t MAX_FILE_BYTES = 16 * 1024 * 1024;
+
     // Errors name the file and line: "dialog.scenario:7: unknown key 'titel'".
     static Scenario load(const std::filesystem::path& file);
     static Scenario parse(const std::string& text, const std::string& fileName,

@@ -91,8 +91,9 @@ InputScript InputScript::parse(std::istream& in, const std::string& fileName) {
             continue;
 
         ScriptedInput event;
-        if (!parseInteger(tokens[0], event.frame) || event.frame < 1) {
-            fail("'" + tokens[0] + "' is not a frame number (a whole number from 1)");
+        if (!parseInteger(tokens[0], event.frame) || event.frame < 1 || event.frame > MAX_FRAME) {
+            fail("'" + tokens[0] + "' is not a frame number (a whole number from 1 to " +
+                 std::to_string(MAX_FRAME) + ")");
         }
         if (tokens.size() < 2)
             fail("an event name must follow the frame number");

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/backend/headless/FrameLimit.h"
+
 namespace rt {
 
 // One timed input of a headless run.
@@ -42,8 +44,8 @@ class InputScriptError : public std::runtime_error {
 // The timed inputs of a headless run, read from a text file with one event per line:
 //   F keydown CODE | F keyup CODE | F click X Y | F touchbegin ID X Y | F touchmove ID X Y |
 //   F touchend ID X Y | F activate | F deactivate
-// F is the frame number from 1. '#' starts a comment; blank lines are ignored. Events of one
-// frame keep their file order.
+// F is the frame number from 1 to MAX_FRAME. '#' starts a comment; blank lines are ignored. Events
+// of one frame keep their file order.
 class InputScript {
   public:
     InputScript() = default;

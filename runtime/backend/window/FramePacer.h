@@ -11,6 +11,7 @@ class FramePacer {
   public:
     using Clock = std::chrono::steady_clock;
 
+    // Throws std::invalid_argument unless fps is from 1 to 1000.
     explicit FramePacer(double fps);
     void wait();
 

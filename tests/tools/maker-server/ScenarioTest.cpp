@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -47,6 +52,9 @@ TEST(ScenarioTest, ErrorsNameTheFileAndLine) {
         {"[reply]\nstatus = abc\n", "s.scenario:2: status must be a whole number, got 'abc'"},
         {"[reply]\nstatus = 99\n", "s.scenario:2: status must be from 100 to 599, got 99"},
         {"[reply]\ndelay = -5\n", "s.scenario:2: delay must be a whole number, got '-5'"},
+        {"[reply]\ndelay = 600001\n",
+         "s.scenario:2: delay must be from 0 to 600000 (ten minutes), got 600001"},
+        {"[reply]\ndelay = 99999999999999999999\n", "s.scenario:2: delay must be from 0 to 600000"},
         {"[reply]\ntype = No\nraw = x\n",
          "s.scenario:3: a reply has one body: manifest elements or one raw body"},
         {"[reply]\n\njust words\n", "s.scenario:3: expected KEY = VALUE, got 'just words'"},
@@ -60,6 +68,73 @@ TEST(ScenarioTest, ErrorsNameTheFileAndLine) {
         } catch (const ScenarioError& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
         }
+    }
+}
+
+// A scenario folder with bodies inside it, a secret beside it and links in and out.
+class ScenarioFiles : public testing::Test {
+  protected:
+    ScenarioFiles() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bmx-scenario-test-XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+        std::filesystem::create_directories(folder() / "bodies");
+        std::ofstream(folder() / "bodies" / "update.xml") << "<manifest/>";
+        std::ofstream(root_ / "secret.txt") << "secret";
+        // A sibling whose name starts with the folder's: outside, though a string prefix matches.
+        std::filesystem::create_directories(root_ / "scenario-other");
+        std::ofstream(root_ / "scenario-other" / "body.xml") << "other";
+        std::filesystem::create_symlink(folder() / "bodies" / "update.xml", folder() / "link-in");
+        std::filesystem::create_symlink(root_ / "secret.txt", folder() / "link-out");
+        std::filesystem::create_directory_symlink(root_, folder() / "dir-out");
+        std::ofstream(folder() / "huge.bin");
+        std::filesystem::resize_file(folder() / "huge.bin", Scenario::MAX_FILE_BYTES + 1);
+        ::mkfifo((folder() / "pipe").c_str(), 0600);
+    }
+    ~ScenarioFiles() override { std::filesystem::remove_all(root_); }
+
+    std::filesystem::path folder() const { return root_ / "scenario"; }
+
+    Scenario withRawFile(const std::string& name) const {
+        return Scenario::parse("[reply]\nraw-file = " + name + "\n", "s.scenario", folder());
+    }
+
+    std::filesystem::path root_;
+};
+
+TEST_F(ScenarioFiles, BodiesComeOnlyFromRegularFilesInsideTheFolder) {
+    EXPECT_EQ(withRawFile("bodies/update.xml").reply("getVersionsV5.php", 0)->body, "<manifest/>");
+    EXPECT_EQ(withRawFile("link-in").reply("getVersionsV5.php", 0)->body, "<manifest/>");
+    const std::string secret = (root_ / "secret.txt").string();
+    const struct {
+        std::string name;
+        std::string message;
+    } refused[] = {
+        {secret, "is outside the scenario's folder"},
+        {"/etc/passwd", "is outside the scenario's folder"},
+        {(root_ / "scenario-other" / "body.xml").string(), "is outside the scenario's folder"},
+        {"../secret.txt", "is outside the scenario's folder"},
+        {"bodies/../../secret.txt", "is outside the scenario's folder"},
+        {"link-out", "is outside the scenario's folder"},
+        {"dir-out/secret.txt", "is outside the scenario's folder"},
+        {"huge.bin", "is larger than 16 MB"},
+        {"pipe", "is not a regular file"},
+        {"bodies", "is not a regular file"},
+    };
+    for (const auto& c : refused) {
+        try {
+            withRawFile(c.name);
+            ADD_FAILURE() << "accepted: " << c.name;
+        } catch (const ScenarioError& e) {
+            const std::string expected = "s.scenario:2: raw-file '" + c.name + "' " + c.message;
+            EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST_F(ScenarioFiles, AScenarioFileThatIsNoRegularFileOrTooLargeIsRefused) {
+    for (const char* name : {"pipe", "huge.bin"}) {
+        EXPECT_THROW(Scenario::load(folder() / name), ScenarioError) << name;
     }
 }
 
