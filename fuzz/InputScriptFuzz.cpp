@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
+#include "fuzz/Check.h"
 #include "runtime/backend/headless/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,12 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string written;
     for (const rt::ScriptedInput& event : script.events()) {
-        if (!std::isfinite(event.x) || !std::isfinite(event.y))
-            std::abort();
+        check(std::isfinite(event.x) && std::isfinite(event.y), "coordinates are finite");
         written += rt::InputScript::format(event) + '\n';
     }
     std::istringstream again(written);
-    if (rt::InputScript::parse(again, "written.txt").events() != script.events())
-        std::abort();
+    check(rt::InputScript::parse(again, "written.txt").events() == script.events(),
+          "the events read back as written");
     return 0;
 }

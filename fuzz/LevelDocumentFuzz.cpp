@@ -1,14 +1,14 @@
 // libFuzzer target: any bytes as a level document, built into a play screen and ridden for a
 // second. Building either refuses the document with an error or makes a level whose rider
-// stands at a finite place and keeps riding without a crash.
+// stays at finite places while it rides.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
 
+#include "fuzz/Check.h"
 #include "fuzz/ScratchDir.h"
 #include "game/app/Main.h"
 #include "game/level/LEVELDATA.h"
@@ -50,10 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     stage->addChild(screen);
-    if (!std::isfinite(screen->bike()->x()) || !std::isfinite(screen->bike()->y()))
-        std::abort();
-    for (int frame = 0; frame < 30; ++frame)
+    const biker& rider = *screen->bike();
+    for (int frame = 0; frame <= 30; ++frame) {
+        check(std::isfinite(rider.globalX()) && std::isfinite(rider.globalY()),
+              "the rider stays at finite places");
         screen->update();
+    }
     rt::SharedObject::resetCacheForTesting();
     return 0;
 }

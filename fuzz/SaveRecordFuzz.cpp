@@ -3,7 +3,6 @@
 // record's name or are moved aside, unchanged.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/Check.h"
 #include "fuzz/ScratchDir.h"
 #include "runtime/core/Errors.h"
 #include "runtime/storage/SharedObjectFile.h"
@@ -48,10 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         ++files;
-        if (readAll(entry.path()) != bytes)
-            std::abort();
+        check(readAll(entry.path()) == bytes, "the record's bytes are kept unchanged");
     }
-    if (files != 1)
-        std::abort();
+    check(files == 1, "the record is kept under its name or moved aside, never copied or lost");
     return 0;
 }

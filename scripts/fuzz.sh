@@ -18,6 +18,8 @@ cmake --preset fuzz >/dev/null || exit 1
 cmake --build "$out" -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]/%/-fuzz}" || exit 1
 
 mkdir -p "$out/crashes" "$out/logs"
+# The first input that draws text makes fontconfig load fonts it keeps: not a leak of ours.
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 passed=0
 failed=()
 for name in "${targets[@]}"; do
@@ -26,14 +28,16 @@ for name in "${targets[@]}"; do
            -artifact_prefix="$out/crashes/$name-")
   [[ -f fuzz/$name.dict ]] && options+=(-dict="fuzz/$name.dict")
   log=$out/logs/$name.log
-  if "$out/$name-fuzz" "${options[@]}" "$out/corpus/$name" "fuzz/corpus/$name" >"$log" 2>&1; then
+  if "$out/fuzz/$name-fuzz" "${options[@]}" "$out/corpus/$name" "fuzz/corpus/$name" >"$log" 2>&1; then
     echo "fuzz: $name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" |
       grep -o '[0-9]*$') inputs in ${seconds}s, clean"
     ((passed++))
   else
     echo "fuzz: $name: FAILED (full log: $log)"
-    grep -E -A30 '^==[0-9]+==ERROR|runtime error:|^SUMMARY|Test unit written' "$log" | head -60 |
-      sed 's/^/  /'
+    # What went wrong, the project's frames of the stack, and where the input was kept.
+    grep -E '==[0-9]+== ?ERROR|runtime error:|fuzz check failed|Test unit written|#[0-9]+ 0x[0-9a-f]+ in .* /.*/(fuzz|runtime|game|app|tools)/' \
+      "$log" |
+      sed -E 's/#[0-9]+ 0x[0-9a-f]+ in /  /' | awk '!seen[$0]++' | head -12 | cut -c1-160 | sed 's/^/  /'
     failed+=("$name")
   fi
 done
