@@ -8,7 +8,7 @@
 #include <string>
 
 // A private folder for one fuzz run, made once and removed when the process exits normally
-// (a crashing run leaves it in the temporary folder, next to the crash input, for inspection).
+// (a crashing run leaves it in the temporary folder, for inspection).
 inline const std::filesystem::path& scratchDir() {
     static const std::filesystem::path dir = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "bmx-fuzz-XXXXXX").string();
