@@ -1,5 +1,5 @@
 // libFuzzer target: any bytes as a version-script reply. The reader must never crash, and what
-// it accepts must hold together (see scripts/fuzz-reply.sh).
+// it accepts must hold together (scripts/fuzz.sh runs it).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
