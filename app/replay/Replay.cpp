@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "runtime/value/Conversions.h"
+
 namespace {
 
 constexpr int LEVEL_COUNT = 15;
@@ -21,13 +23,6 @@ bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
-}
-
-// The shortest text that reads back as exactly this number (30.1234567, not 30.1235).
-std::string shortestExact(double value) {
-    char text[64];
-    const auto [end, ec] = std::to_chars(std::begin(text), std::end(text), value);
-    return std::string(text, end);
 }
 
 }  // namespace
@@ -141,7 +136,7 @@ Replay Replay::parse(std::istream& in, const std::string& fileName) {
 void Replay::write(std::ostream& out) const {
     out << MAGIC << ' ' << VERSION << '\n';
     out << "level " << level << '\n';
-    out << "fps " << shortestExact(fps) << '\n';
+    out << "fps " << rt::numberToString(fps) << '\n';
     out << "seed " << seed << '\n';
     if (frames != 0)
         out << "frames " << frames << '\n';

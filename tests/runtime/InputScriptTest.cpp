@@ -43,6 +43,10 @@ TEST(InputScript, ReadsEveryKindOfEventSkippingCommentsAndBlankLines) {
         written += rt::InputScript::format(event) + "\n";
     EXPECT_EQ(parse(written).events(), expected);
     EXPECT_EQ(rt::InputScript::format(expected[3]), "6 touchbegin 1 10.25 -20");
+    // Coordinates keep every digit: a recorded ride plays back exactly.
+    const rt::ScriptedInput precise{1, Kind::Click, 0, 0, 100.1234567, 1e-7};
+    EXPECT_EQ(rt::InputScript::format(precise), "1 click 100.1234567 1e-7");
+    EXPECT_EQ(parse(rt::InputScript::format(precise) + "\n").events().front(), precise);
 }
 
 TEST(InputScript, FrameNumbersGoUpToTheLimit) {

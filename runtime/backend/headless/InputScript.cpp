@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/value/Conversions.h"
+
 namespace rt {
 
 namespace {
@@ -53,12 +55,13 @@ std::string InputScript::format(const ScriptedInput& event) {
             out << ' ' << event.keyCode;
             break;
         case ScriptedInput::Kind::Click:
-            out << ' ' << event.x << ' ' << event.y;
+            out << ' ' << numberToString(event.x) << ' ' << numberToString(event.y);
             break;
         case ScriptedInput::Kind::TouchBegin:
         case ScriptedInput::Kind::TouchMove:
         case ScriptedInput::Kind::TouchEnd:
-            out << ' ' << event.touchId << ' ' << event.x << ' ' << event.y;
+            out << ' ' << event.touchId << ' ' << numberToString(event.x) << ' '
+                << numberToString(event.y);
             break;
         case ScriptedInput::Kind::Activate:
         case ScriptedInput::Kind::Deactivate:
