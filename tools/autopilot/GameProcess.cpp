@@ -32,8 +32,8 @@ GameProcess::GameProcess(Settings settings) : settings_(std::move(settings)) {
         if (auto* mark = dynamic_cast<const checkPoint2*>(object.get())) {
             if (mark->isFinish())
                 finishX_ = mark->x();
-            else
-                ++checkpoints_;
+            else if (checkpoints_ < RideState::MAX_CHECKPOINTS)
+                checkpointX_[checkpoints_++] = mark->x();
         }
         if (auto* token = dynamic_cast<const collectable*>(object.get()))
             tokens_.push_back(token);
@@ -65,8 +65,10 @@ void GameProcess::stepFrame() {
     const bool alive = screen.riderAlive();
     if (wasAlive_ && !alive)
         ++crashes_;
-    if (!wasAlive_ && alive)
+    if (!wasAlive_ && alive) {
         respawnFrame_ = frame_;
+        respawnX_ = screen.spawnX();
+    }
     wasAlive_ = alive;
     if (!screen.destroyed())
         measureTokens();
@@ -117,11 +119,13 @@ RideState GameProcess::state() const {
     s.targetScore = screen.targetScore();
     s.tokensInLevel = screen.tokensInLevel();
     s.checkpoints = checkpoints_;
+    std::copy(std::begin(checkpointX_), std::end(checkpointX_), std::begin(s.checkpointX));
     s.score = screen.currentScore();
     s.tokens = screen.tokens();
     s.crashes = crashes_;
     s.lives = screen.lives();
     s.respawnFrame = respawnFrame_;
+    s.respawnX = respawnX_;
     s.closed = screen.destroyed();
     s.alive = screen.riderAlive();
     for (std::size_t i = 0; i < tokens_.size() && !s.closed; ++i) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -54,10 +55,12 @@ class GameProcess {
     int crashes_ = 0;
     bool wasAlive_ = true;
     std::uint64_t respawnFrame_ = 0;
+    double respawnX_ = std::numeric_limits<double>::quiet_NaN();
     bool jumpKeyDown_ = false;
     double startX_ = 0;
     double finishX_ = 0;
     int checkpoints_ = 0;
+    double checkpointX_[RideState::MAX_CHECKPOINTS] = {};
     std::vector<const collectable*> tokens_;
     std::vector<double> nearest_;  // per token: the smallest gap yet to the bike, stage pixels
 };

@@ -12,14 +12,20 @@ constexpr double FARM_ZONE = 0;       // pixels after the start where the score 
 constexpr double FINISH_GUARD = 800;  // pixels before the finish kept clear until the ride is done
 constexpr double GUARD_COST = 2;      // points per pixel into that stretch
 constexpr double STAGE = 1e7;         // one stage of a goal over the previous
-constexpr int RIDE_ON_FRAMES = 150;   // frames ridden after coming back to a checkpoint
 constexpr std::uint64_t CRASH_TAIL = 60;  // frames shown after a crash (the countdown is 40)
 
-bool passedCheckpoint(const RideState& s) {
-    return !std::isnan(s.spawnX) && s.spawnX > s.startX;
+// Spawn points are checkpoint positions: the same x, give or take a rounding.
+bool sameX(double a, double b) {
+    return std::abs(a - b) < 0.5;
 }
 
 }  // namespace
+
+Goal Goal::checkpointRide(int checkpoint) {
+    Goal goal(Kind::Checkpoint);
+    goal.checkpoint_ = checkpoint;
+    return goal;
+}
 
 Goal::Kind Goal::parse(const std::string& name) {
     if (name == "medals")
@@ -79,16 +85,25 @@ std::optional<double> Goal::crash(const RideState& s) const {
     return s.x - s.startX;
 }
 
+// Ride on without a crash up to the checkpoint and past it, crash before the next one (a crash
+// there brings the rider back to this checkpoint), then come back and finish with no other crash.
 std::optional<double> Goal::checkpoint(const RideState& s) const {
-    if ((s.countingDown && s.alive && s.crashes == 0) || s.closed || s.crashes > 1)
+    if (s.crashes > 1 || checkpoint_ > s.checkpoints)
         return std::nullopt;
-    if (!passedCheckpoint(s))
-        return s.crashes == 0 ? std::optional<double>(s.x - s.startX) : std::nullopt;
-    if (s.crashes == 0)
-        return STAGE + s.x - s.startX;
+    const double checkpointX = s.checkpointX[checkpoint_ - 1];
+    const bool passed = !std::isnan(s.spawnX) && sameX(s.spawnX, checkpointX);
+    if (s.crashes == 0) {
+        if (s.countingDown || s.closed || (!std::isnan(s.spawnX) && s.spawnX > checkpointX + 0.5))
+            return std::nullopt;  // finished, or passed the next checkpoint, with no crash
+        return (passed ? STAGE : 0) + s.x - s.startX;
+    }
     if (s.respawnFrame == 0)
-        return 2 * STAGE;  // down, waiting to come back
-    return 3 * STAGE + s.x - s.spawnX;
+        return passed ? std::optional<double>(2 * STAGE) : std::nullopt;  // down, coming back
+    if (!sameX(s.respawnX, checkpointX) || ((s.countingDown || s.closed) && !s.alive))
+        return std::nullopt;
+    if (s.countingDown || s.closed)
+        return 4 * STAGE - static_cast<double>(s.frame);
+    return 3 * STAGE + s.x - s.respawnX;
 }
 
 bool Goal::reached(const RideState& s) const {
@@ -99,8 +114,8 @@ bool Goal::reached(const RideState& s) const {
         case Kind::Crash:
             return s.crashes > 0;
         case Kind::Checkpoint:
-            return s.crashes == 1 && s.respawnFrame > 0 && s.alive &&
-                   s.frame >= s.respawnFrame + RIDE_ON_FRAMES;
+            return checkpoint_ <= s.checkpoints && s.crashes == 1 && s.respawnFrame > 0 &&
+                   sameX(s.respawnX, s.checkpointX[checkpoint_ - 1]) && s.closed && s.alive;
     }
     return false;
 }

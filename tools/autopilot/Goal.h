@@ -12,10 +12,12 @@ class Goal {
     enum class Kind {
         Medals,      // finish with no crash, the target score and every token
         Crash,       // ride into a hazard
-        Checkpoint,  // pass a checkpoint, crash after it, come back there and ride on
+        Checkpoint,  // pass a checkpoint, crash after it, come back there and finish
     };
 
     explicit Goal(Kind kind) : kind_(kind) {}
+    // A checkpoint ride about the given checkpoint of the level (1-based).
+    static Goal checkpointRide(int checkpoint);
     static Kind parse(const std::string& name);
 
     Kind kind() const { return kind_; }
@@ -30,4 +32,5 @@ class Goal {
     std::optional<double> checkpoint(const RideState& s) const;
 
     Kind kind_;
+    int checkpoint_ = 1;
 };

@@ -12,6 +12,8 @@ struct RideState {
     int targetScore = 0;
     int tokensInLevel = 0;
     int checkpoints = 0;  // not counting the finish
+    static constexpr int MAX_CHECKPOINTS = 3;
+    double checkpointX[MAX_CHECKPOINTS] = {};  // where the first `checkpoints` of them stand
     // The rider (back wheel, gameArea pixels; speed in pixels per frame).
     double x = 0;
     double y = 0;
@@ -33,6 +35,7 @@ struct RideState {
     int lives = 0;
     double spawnX = 0;               // where the rider comes back after a crash
     std::uint64_t respawnFrame = 0;  // when the rider last came back after a crash (0: never)
+    double respawnX = 0;             // where the rider last came back (when respawnFrame > 0)
     bool countingDown = false;       // past the finish or crashed: the screen counts down
     bool closed = false;             // the play screen has closed
     bool failed = false;             // the game process failed to play

@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     std::string output;
     std::string goalName = "medals";
     int workers = 3;
+    int checkpoint = 1;
     std::vector<std::string> retrace;
     auto* level = app.add_option("--level", game.level, "Level (1-15)")->check(CLI::Range(1, 15));
     auto* out = app.add_option("--out", output, "Replay file to write");
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
         ->excludes(level)
         ->excludes(out);
     app.add_option("--goal", goalName, "medals, crash or checkpoint")->capture_default_str();
+    app.add_option("--checkpoint", checkpoint, "The checkpoint (1-3) of a checkpoint ride")
+        ->check(CLI::Range(1, 3))
+        ->capture_default_str();
     app.add_option("--fps", game.fps, "Frames per second")->capture_default_str();
     app.add_option("--seed", game.seed, "Random seed")->capture_default_str();
     app.add_option("--width", search.width, "States kept per step")
@@ -136,6 +140,8 @@ int main(int argc, char** argv) {
     Goal goal(Goal::Kind::Medals);
     try {
         goal = Goal(Goal::parse(goalName));
+        if (goal.kind() == Goal::Kind::Checkpoint)
+            goal = Goal::checkpointRide(checkpoint);
     } catch (const std::exception& e) {
         std::cerr << "autopilot: " << e.what() << "\n";
         return 2;
@@ -157,9 +163,10 @@ int main(int argc, char** argv) {
                 return process->play(tactic, sent);
             },
             workers);
-        if (goal.kind() == Goal::Kind::Checkpoint && tree.root().state.checkpoints == 0) {
-            std::cerr << "autopilot: level " << game.level << " has no checkpoint\n";
-            return 3;
+        if (goal.kind() == Goal::Kind::Checkpoint && tree.root().state.checkpoints < checkpoint) {
+            std::cerr << "autopilot: level " << game.level << " has no checkpoint " << checkpoint
+                      << "\n";
+            return 4;
         }
         outcome = BeamSearch(tree, goal, search).run();
     } catch (const std::exception& e) {

@@ -581,7 +581,8 @@ LevelDoc Course::build() {
     placePlatforms();
     placeStrips();
     placePickups();
-    placeZonesAndCheckpoints();
+    placeZones();
+    placeCheckpoints();
     placeDecor();
     finishGrounds();
 

@@ -57,7 +57,8 @@ class Course {
     void placeHazards();
     void placePlatforms();
     void placePickups();
-    void placeZonesAndCheckpoints();
+    void placeZones();
+    void placeCheckpoints();
     void placeDecor();
     void finishGrounds();
     int take(const std::string& sprite, int n = 1);

@@ -1,14 +1,16 @@
 #include "tools/levelgen/Course.h"
 #include "tools/levelgen/CourseConstants.h"
+#include "tools/levelgen/RestartSpot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 
-// The course builder's second half: platforms, ground strips, hazards, pickups, zones and
+// The course builder's second half: platforms, ground strips, hazards, pickups, zones,
 // checkpoints, decoration, and the split of the main ground into its polygons.
 
 namespace levelgen {
@@ -407,7 +409,7 @@ void Course::placePickups() {
         }
 }
 
-void Course::placeZonesAndCheckpoints() {
+void Course::placeZones() {
     const int slow = spec_.slowSpeeds, fast = spec_.speeds - spec_.slowSpeeds;
     std::vector<int> ups = runUps_;
     std::sort(ups.begin(), ups.end());
@@ -436,16 +438,27 @@ void Course::placeZonesAndCheckpoints() {
         const Pt s = calm[(2 * k + 1) * calm.size() / (2 * slow)];
         doc_.speeds.push_back({s.x, s.y + 25, 51, true});
     }
+}
 
+void Course::placeCheckpoints() {
+    // Each checkpoint goes to the fair restart place on a run nearest to an even split of the
+    // level, in order along it.
+    int after = spec_.startX;
     for (int k = 1; k <= spec_.checkpoints; ++k) {
         const int want =
             spec_.startX + k * (spec_.finishX - spec_.startX) / (spec_.checkpoints + 1);
-        const Run* best = nullptr;
+        std::optional<Pt> spot;
         for (const Run& r : runs_)
-            if (!best ||
-                std::abs((r.xa + r.xb) / 2 - want) < std::abs((best->xa + best->xb) / 2 - want))
-                best = &r;
-        doc_.checkPoints.push_back({(best->xa + best->xb) / 2 + 40, best->y, "checkpoint"});
+            for (int x = r.xa; x <= r.xb; x += 10)
+                if (x > after && x < spec_.finishX &&
+                    (!spot || std::abs(x - want) < std::abs(spot->x - want)) &&
+                    unfairRestart(doc_, profile_, {x, r.y}).empty())
+                    spot = Pt{x, r.y};
+        if (!spot)
+            throw std::runtime_error(at(spec_) + "no fair restart place for checkpoint " +
+                                     std::to_string(k));
+        doc_.checkPoints.push_back({spot->x, spot->y, "checkpoint"});
+        after = spot->x + kMinCheckpointGap;
     }
     doc_.checkPoints.push_back({spec_.finishX, spec_.finishY, "finish"});
 }

@@ -12,6 +12,7 @@
 #include "tools/levelgen/Overview.h"
 #include "tools/levelgen/Quotas.h"
 #include "tools/levelgen/RampProfiles.h"
+#include "tools/levelgen/RestartSpot.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
             LevelDoc doc;
             try {
                 doc = Course(spec, quotas[i], profiles).build();
+                // A document with a checkpoint that is no fair restart is never written.
+                checkRestarts(doc);
             } catch (const std::exception& e) {
                 throw std::runtime_error("level " + std::to_string(spec.level) + ": " + e.what());
             }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 RideState riding(double x, int score, int tokens) {
@@ -15,6 +17,9 @@ RideState riding(double x, int score, int tokens) {
     s.score = score;
     s.tokens = tokens;
     s.spawnX = 0;
+    s.checkpoints = 2;
+    s.checkpointX[0] = 1000;
+    s.checkpointX[1] = 3000;
     return s;
 }
 
@@ -54,28 +59,51 @@ TEST(Goal, MedalRideTakesScoreAndTokensBeforeProgress) {
     EXPECT_GT(value(riding(9900, 5000, 3)), value(riding(8000, 5000, 3)));
 }
 
-TEST(Goal, CheckpointRideCrashesOnlyAfterACheckpointAndRidesOn) {
-    const Goal goal(Goal::Kind::Checkpoint);
+TEST(Goal, CheckpointRideCrashesPastItsCheckpointAndFinishesFromThere) {
+    const Goal goal = Goal::checkpointRide(2);
     RideState early = riding(500, 0, 0);
-    early.crashes = 1;
-    EXPECT_FALSE(goal.value(early)) << "a crash before any checkpoint";
+    early.spawnX = std::numeric_limits<double>::quiet_NaN();
+    RideState earlyCrash = early;
+    earlyCrash.crashes = 1;
+    EXPECT_FALSE(goal.value(earlyCrash)) << "a crash before the checkpoint";
 
     RideState passed = riding(4000, 0, 0);
     passed.spawnX = 3000;
+    EXPECT_GT(*goal.value(passed), *goal.value(early));
+    RideState pastNext = passed;
+    pastNext.spawnX = 6000;
+    EXPECT_FALSE(goal.value(pastNext)) << "past the next checkpoint with no crash";
+
     RideState down = passed;
     down.crashes = 1;
     down.alive = false;
     EXPECT_GT(*goal.value(down), *goal.value(passed));
+    RideState downAtNext = pastNext;
+    downAtNext.crashes = 1;
+    downAtNext.alive = false;
+    EXPECT_FALSE(goal.value(downAtNext)) << "a crash that brings the rider back elsewhere";
+
     RideState back = down;
     back.alive = true;
     back.respawnFrame = 900;
+    back.respawnX = 3000;
     back.frame = 1000;
+    back.x = 3500;
     EXPECT_GT(*goal.value(back), *goal.value(down));
-    EXPECT_FALSE(goal.reached(back));
-    back.frame = 1050;
-    EXPECT_TRUE(goal.reached(back));
-    back.crashes = 2;
-    EXPECT_FALSE(goal.value(back)) << "a second crash";
+    RideState on = back;
+    on.x = 7000;
+    on.spawnX = 6000;  // the next checkpoint passed after coming back
+    EXPECT_GT(*goal.value(on), *goal.value(back));
+    EXPECT_FALSE(goal.reached(on));
+    RideState finished = on;
+    finished.x = 10010;
+    finished.countingDown = true;
+    EXPECT_GT(*goal.value(finished), *goal.value(on));
+    finished.closed = true;
+    EXPECT_TRUE(goal.reached(finished));
+    RideState again = on;
+    again.crashes = 2;
+    EXPECT_FALSE(goal.value(again)) << "a second crash";
 }
 
 TEST(Goal, NamesAreChecked) {
