@@ -109,7 +109,7 @@ constexpr const char* helpFooter = R"(Keys in the window:
   Up arrow        jump
   F11, Alt+Enter  full screen on and off
   Mouse           the buttons; while riding: pause (top left), sound on/off, more games
-  Touch           the two arrows on the screen: pedal and jump
+  Touch, mouse    the two arrows on the screen: pedal and jump
 Closing the window ends the game.
 
 Saved games are kept in --data-dir, by default $XDG_DATA_HOME/bmx, or ~/.local/share/bmx when
