@@ -34,6 +34,10 @@ void MakerServer::run() {
     server_->listen_after_bind();
 }
 
+bool MakerServer::serving() const {
+    return server_->is_running();
+}
+
 void MakerServer::stop() {
     {
         std::lock_guard lock(mutex_);

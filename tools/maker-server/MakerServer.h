@@ -38,6 +38,9 @@ class MakerServer {
     int bind(int port);
     // Serves until stop(); call after bind.
     void run();
+    // Whether run() has started serving. A stop() that comes before would be lost (the server
+    // would then wait in accept() for ever), so a thread that starts run() waits for this first.
+    bool serving() const;
     // Ends run() and releases replies that are still waiting out their delay. Any thread.
     void stop();
 

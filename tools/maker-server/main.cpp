@@ -60,13 +60,18 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     std::atomic<bool> signalled = false;
+    std::atomic<bool> finished = false;
     std::thread waiter([&] {
         int received = 0;
         sigwait(&signals, &received);
         signalled = true;
+        // A stop() before run() serves would be lost, and the server would never end.
+        while (!server.serving() && !finished)
+            std::this_thread::yield();
         server.stop();
     });
     server.run();
+    finished = true;
     // Only the waiter's stop() normally ends run(); otherwise wake the waiter so it ends too.
     if (!signalled)
         pthread_kill(waiter.native_handle(), SIGTERM);

@@ -14,6 +14,9 @@ class LocalMakerServer {
         : server_(maker::Scenario::parse(scenario, "test.scenario", dir), nullptr) {
         port_ = server_.bind(0);
         thread_ = std::thread([this] { server_.run(); });
+        // Until it serves, a stop() would be lost and the join below would wait for ever.
+        while (!server_.serving())
+            std::this_thread::yield();
     }
     ~LocalMakerServer() {
         server_.stop();

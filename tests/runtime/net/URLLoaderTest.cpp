@@ -64,6 +64,9 @@ class LoopbackServer {
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        // Until it listens, a stop() would be lost and the join would wait for ever.
+        while (!server.is_running())
+            std::this_thread::yield();
     }
     ~LoopbackServer() {
         server.stop();
