@@ -8,11 +8,11 @@
 #include "game/app/soundHandler.h"
 #include "game/level/groundEntry.h"
 #include "game/ride/GAMESCREEN.h"
+#include "game/ride/RiderFlight.h"
 #include "runtime/core/ClassRegistry.h"
 
 namespace {
 
-constexpr double WHEEL_RADIUS = 9.0;       // a wheel centre rests this far above its line
 constexpr double GROUND_TOLERANCE = 25.0;  // an unfilled line is found up to this far above a wheel
 constexpr double RAIL_WINDOW = 50.0;       // a rail is caught up to this far above the back wheel
 constexpr double MIN_GRIND_SPEED = 15.0;
@@ -77,7 +77,7 @@ void biker::doJump() {
     grav = 0;
     friction = 1;
     onRail = false;
-    jumpPower = std::max(0.0, _wheelBack->y() - _wheelFront->y()) / 3 + 33;
+    jumpPower = std::max(0.0, _wheelBack->y() - _wheelFront->y()) / 3 + RiderFlight::JUMP_POWER;
     grindTimer = 3;
     showTrick(true);
     isGround = false;
@@ -120,8 +120,8 @@ void biker::update() {
     } else {
         // Both wheels are queried where they stand at the start of the frame, back wheel first,
         // so the slope points end up under the front wheel whenever it found ground.
-        double gB = getGround(_wheelBack->x(), _wheelBack->y()) - WHEEL_RADIUS;
-        double gF = getGround(_wheelFront->x(), _wheelFront->y()) - WHEEL_RADIUS;
+        double gB = getGround(_wheelBack->x(), _wheelBack->y()) - RiderFlight::WHEEL_RADIUS;
+        double gF = getGround(_wheelFront->x(), _wheelFront->y()) - RiderFlight::WHEEL_RADIUS;
         if (isGround) {
             rideGround(gB, gF);
         } else {
@@ -216,12 +216,15 @@ void biker::leaveGround() {
 void biker::fly(double gB, double gF) {
     auto& back = *_wheelBack;
     auto& front = *_wheelFront;
-    back.setX(back.x() + _speed + powX);
-    back.setY(back.y() + grav - jumpPower + powY);
+    RiderFlight flight{back.x(), back.y(), _speed, jumpPower, grav, powX, powY};
+    flight.step();
+    back.setX(flight.x);
+    back.setY(flight.y);
+    grav = flight.grav;
+    jumpPower = flight.jumpPower;
+    // The front wheel keeps the bike's angle through the air.
     front.setX(back.x() + std::cos(bikeAngle) * distance);
     front.setY(back.y() + std::sin(bikeAngle) * distance);
-    grav = std::min(25 - powY, grav + 1);
-    jumpPower *= 0.9;
 
     // A rail is caught only while falling, once the back wheel has just passed down through it.
     if (grindTimer == 0 && grav > jumpPower + powY) {

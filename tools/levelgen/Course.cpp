@@ -8,6 +8,8 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "game/ride/RiderFlight.h"
+
 namespace levelgen {
 
 using namespace course;
@@ -382,14 +384,14 @@ void Course::layFeature(const Feature& f, int runBefore, int& x, int& y) {
                     addPoint(xl, yl);
                     x = xl;
                 }
-                addArc(xl - 20, top + kWheelRadius, 16, kJumpPower + 8, 0, 0, yl + kWheelRadius,
-                       true);
+                addArc(xl - 20, top + RiderFlight::WHEEL_RADIUS, 16, RiderFlight::JUMP_POWER + 8, 0,
+                       0, yl + RiderFlight::WHEEL_RADIUS, true);
                 y = yl;
             } else {
                 int y2 =
                     std::clamp(target(xl + f.gap + 300) + rng_.range(-30, 30), top - 260, top - 20);
-                addArc(xl - 30, top + kWheelRadius, 18, kJumpPower + 8, 0, 0, y2 + kWheelRadius,
-                       true);
+                addArc(xl - 30, top + RiderFlight::WHEEL_RADIUS, 18, RiderFlight::JUMP_POWER + 8, 0,
+                       0, y2 + RiderFlight::WHEEL_RADIUS, true);
                 layPit(xl, top, y2, f.gap, rng_.range(150, 230), f.dropCorners, f.dropCorners,
                        f.stepCorners, x);
                 y = y2;
@@ -439,8 +441,8 @@ void Course::layFeature(const Feature& f, int runBefore, int& x, int& y) {
             }
             runUps_.push_back(x - 160);
             if (f.kind == Kind::Pit)
-                addArc(xLip - 60, yTop + kWheelRadius, 17, kJumpPower, 0, 0, y2 + kWheelRadius,
-                       rng_.unit() < 0.5);
+                addArc(xLip - 60, yTop + RiderFlight::WHEEL_RADIUS, 17, RiderFlight::JUMP_POWER, 0,
+                       0, y2 + RiderFlight::WHEEL_RADIUS, rng_.unit() < 0.5);
             if (f.kind == Kind::ArrowPit) {
                 // Pick the softest throw that clears the gap from anywhere on the pad.
                 const int padX = x - 110;
@@ -452,8 +454,8 @@ void Course::layFeature(const Feature& f, int runBefore, int& x, int& y) {
                         bool ok = true;
                         for (int from : {padX - 70, padX + 10}) {
                             std::vector<FlightPoint> path =
-                                fly({double(from), double(yTop + kWheelRadius), 0, 0, px, py},
-                                    y2 + kWheelRadius);
+                                fly({double(from), yTop + RiderFlight::WHEEL_RADIUS, 0, 0, px, py},
+                                    y2 + RiderFlight::WHEEL_RADIUS);
                             const FlightPoint& end = path.back();
                             double atWall = -1e9;
                             for (const FlightPoint& q : path)
@@ -477,7 +479,8 @@ void Course::layFeature(const Feature& f, int runBefore, int& x, int& y) {
                 doc_.pickups.push_back({padX, yTop + 12, "arrow", double(bestRot), bestForce});
                 double px = std::cos(bestRot * kPi / 180) * bestForce / 15,
                        py = std::sin(bestRot * kPi / 180) * bestForce / 15;
-                addArc(padX - 30, yTop + kWheelRadius, 0, 0, px, py, y2 + kWheelRadius, true);
+                addArc(padX - 30, yTop + RiderFlight::WHEEL_RADIUS, 0, 0, px, py,
+                       y2 + RiderFlight::WHEEL_RADIUS, true);
                 if (f.dropCorners && depth >= 489)
                     addScenery(ground_, "ground8", xLip - 35, yTop - 80, 90);
             }

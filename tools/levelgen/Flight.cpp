@@ -1,20 +1,17 @@
 #include "tools/levelgen/Flight.h"
 
-#include <algorithm>
+#include "game/ride/RiderFlight.h"
 
 namespace levelgen {
 
 std::vector<FlightPoint> fly(const Takeoff& t, double floorY, int maxFrames) {
     std::vector<FlightPoint> path;
-    double x = t.x, gy = -t.y;  // game space, y downwards
-    double grav = 0, jump = t.jumpPower;
+    // Game space has y downwards; negating is exact, so the arc is the rider's to the last bit.
+    RiderFlight flight{t.x, -t.y, t.speed, t.jumpPower, 0.0, t.powX, t.powY};
     for (int frame = 0; frame < maxFrames; ++frame) {
-        x += t.speed + t.powX;
-        gy += grav - jump + t.powY;
-        grav = std::min(25 - t.powY, grav + 1);
-        jump *= 0.9;
-        path.push_back({x, -gy});
-        if (-gy <= floorY && frame > 0)
+        flight.step();
+        path.push_back({flight.x, -flight.y});
+        if (-flight.y <= floorY && frame > 0)
             break;
     }
     return path;

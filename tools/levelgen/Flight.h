@@ -1,6 +1,6 @@
 #pragma once
-// The rider's flight step, as the game computes it, used to lay stars along jump arcs and to size
-// arrow throws. Document space: y grows upwards.
+// The rider's flight from a take-off, in document space (y grows upwards), used to lay stars
+// along jump arcs and to size arrow throws. The motion itself is the game's (RiderFlight).
 
 #include <vector>
 
@@ -20,10 +20,5 @@ struct Takeoff {
 // Back wheel positions after each flight frame until the wheel has come down to floorY or
 // maxFrames have passed.
 std::vector<FlightPoint> fly(const Takeoff& takeoff, double floorY, int maxFrames = 120);
-
-// A jump from level ground: 33 pixels per frame upwards.
-constexpr double kJumpPower = 33;
-// Wheel centre above the ground line.
-constexpr int kWheelRadius = 9;
 
 }  // namespace levelgen
