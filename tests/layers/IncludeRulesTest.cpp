@@ -31,10 +31,8 @@ TEST(IncludeRules, SourceTreeKeepsItsLayers) {
         "runtime/core/NativeApplication.h",  // being moved out of core
         "runtime/core/UncaughtErrors.cpp",   // being moved out of core
     };
-    std::string report;
-    for (const std::string& line : texts(layers::checkIncludes(BMX_SOURCE_DIR, tolerated)))
-        report += line + "\n";
-    EXPECT_EQ(report, "");
+    for (const auto& violation : layers::checkIncludes(BMX_SOURCE_DIR, tolerated))
+        ADD_FAILURE() << violation.text();
 }
 
 // A source tree in a fresh temporary folder, removed with everything in it at the end.
