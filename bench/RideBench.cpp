@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "game/app/GAMESCREEN.h"
 #include "game/app/Main.h"
 #include "game/objects/checkPoint2.h"
-#include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/core/Runtime.h"

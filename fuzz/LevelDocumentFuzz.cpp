@@ -10,9 +10,9 @@
 
 #include "fuzz/Check.h"
 #include "fuzz/ScratchDir.h"
+#include "game/app/GAMESCREEN.h"
 #include "game/app/Main.h"
 #include "game/level/LEVELDATA.h"
-#include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/core/Runtime.h"

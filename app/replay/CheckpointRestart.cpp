@@ -4,8 +4,8 @@
 
 #include "app/replay/ScratchDataDir.h"
 #include "app/replay/startLevel.h"
+#include "game/app/GAMESCREEN.h"
 #include "game/objects/checkPoint2.h"
-#include "game/ride/GAMESCREEN.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "game/ride/GAMESCREEN.h"
+#include "game/app/GAMESCREEN.h"
 #include "game/ride/biker.h"
 
 void RideTrace::afterFrame(std::uint64_t frame, const GAMESCREEN& screen) {

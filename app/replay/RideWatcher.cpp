@@ -1,6 +1,6 @@
 #include "app/replay/RideWatcher.h"
 
-#include "game/ride/GAMESCREEN.h"
+#include "game/app/GAMESCREEN.h"
 
 void RideWatcher::watch(std::shared_ptr<GAMESCREEN> screen) {
     screen_ = std::move(screen);

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GAMESCREEN.h"
 #include "game/app/MAINMENU.h"
 #include "game/app/Main.h"
-#include "game/ride/GAMESCREEN.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/display/Stage.h"
 #include "runtime/storage/SharedObject.h"

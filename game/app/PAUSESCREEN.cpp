@@ -1,10 +1,10 @@
 #include "game/app/PAUSESCREEN.h"
 
+#include "game/app/GAMESCREEN.h"
 #include "game/app/Main.h"
 #include "game/app/namedChild.h"
-#include "game/app/soundHandler.h"
 #include "game/app/symbolArt.h"
-#include "game/ride/GAMESCREEN.h"
+#include "game/sound/soundHandler.h"
 
 PAUSESCREEN::PAUSESCREEN(GAMESCREEN* gameScreen) : gameScreen(gameScreen) {
     symbolArt::populate(*this, "PAUSESCREEN");

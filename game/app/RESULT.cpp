@@ -2,8 +2,8 @@
 
 #include "game/app/Main.h"
 #include "game/app/namedChild.h"
-#include "game/app/soundHandler.h"
 #include "game/app/symbolArt.h"
+#include "game/sound/soundHandler.h"
 
 RESULT::RESULT(Main* main) : main(main) {
     symbolArt::populate(*this, "RESULT");

@@ -5,8 +5,8 @@
 #include "game/app/LEVELSELECT.h"
 #include "game/app/Main.h"
 #include "game/app/namedChild.h"
-#include "game/app/soundHandler.h"
 #include "game/app/symbolArt.h"
+#include "game/sound/soundHandler.h"
 
 level_mc::level_mc(int myLevel, LEVELSELECT* levelSelect, Main* main)
     : myLevel(myLevel), levelSelect(levelSelect), main(main) {

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/app/Main.h"
-#include "game/app/soundHandler.h"
-#include "game/ride/GAMESCREEN.h"
+#include "game/ride/PlayScreen.h"
 #include "game/ride/biker.h"
+#include "game/sound/soundHandler.h"
 #include "runtime/core/ClassRegistry.h"
 
-arrow::arrow(double x, double y, double rotation, double force, GAMESCREEN* screen)
+arrow::arrow(double x, double y, double rotation, double force, PlayScreen* screen)
     : gameObject(rt::getDefinitionByName("arrow_mc").create<rt::MovieClip>(), screen) {
     this->setX(x);
     this->setY(y);
@@ -24,7 +23,7 @@ void arrow::update() {
     } else {
         biker& bike = *_gameScreen->bike();
         if (hitTestObject(*bike.bmx())) {
-            _gameScreen->main()->playSound(soundHandler::ARROW);
+            _gameScreen->playSound(soundHandler::ARROW);
             // The document's force is in fifteenths of a pixel per frame.
             bike.launch(forceX / 15, forceY / 15);
             launchTimer = REST_FRAMES;

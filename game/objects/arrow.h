@@ -8,7 +8,7 @@ class arrow : public gameObject {
   public:
     static constexpr int REST_FRAMES = 30;
 
-    arrow(double x, double y, double rotation, double force, GAMESCREEN* screen);
+    arrow(double x, double y, double rotation, double force, PlayScreen* screen);
 
     void update() override;
 

@@ -2,7 +2,7 @@
 
 #include "runtime/core/ClassRegistry.h"
 
-bikerDead::bikerDead(double x, double y, double rotation, GAMESCREEN* screen)
+bikerDead::bikerDead(double x, double y, double rotation, PlayScreen* screen)
     : gameObject(rt::getDefinitionByName("bikerDead_mc").create<rt::MovieClip>(), screen) {
     this->setX(x);
     this->setY(y);

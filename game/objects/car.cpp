@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/ride/GAMESCREEN.h"
+#include "game/ride/PlayScreen.h"
 #include "game/ride/biker.h"
 #include "runtime/value/Conversions.h"
 
@@ -15,7 +15,7 @@ std::shared_ptr<rt::MovieClip> makeSkin(const rt::ClassInfo& skinClass) {
 }  // namespace
 
 car::car(const rt::ClassInfo& skinClass, double x, double y, double /*angle*/, double endX_,
-         double endY_, GAMESCREEN* screen)
+         double endY_, PlayScreen* screen)
     : gameObject(makeSkin(skinClass), screen) {
     initX = x;
     initY = y;

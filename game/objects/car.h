@@ -11,7 +11,7 @@ class car : public gameObject {
 
     // angle is accepted as the documents carry it and not used.
     car(const rt::ClassInfo& skinClass, double x, double y, double angle, double endX, double endY,
-        GAMESCREEN* screen);
+        PlayScreen* screen);
 
     void reset() override;
     void update() override;

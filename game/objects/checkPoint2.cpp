@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "game/app/Main.h"
-#include "game/app/soundHandler.h"
-#include "game/ride/GAMESCREEN.h"
+#include "game/ride/PlayScreen.h"
 #include "game/ride/biker.h"
+#include "game/sound/soundHandler.h"
 #include "runtime/core/ClassRegistry.h"
 
-checkPoint2::checkPoint2(double x, double y, const std::string& type, GAMESCREEN* screen)
+checkPoint2::checkPoint2(double x, double y, const std::string& type, PlayScreen* screen)
     : gameObject(rt::getDefinitionByName(type).create<rt::MovieClip>(), screen),
       finish(type == "finish") {
     this->setX(x);
@@ -31,7 +30,7 @@ void checkPoint2::update() {
         const auto& wheel = *_gameScreen->bike()->wheelBack();
         if (x() < wheel.x() && std::abs(wheel.y() - y()) <= 240) {
             if (!finish) {
-                _gameScreen->main()->playSound(soundHandler::CHECKPOINT);
+                _gameScreen->playSound(soundHandler::CHECKPOINT);
                 _gameScreen->updateSpawnPoint(x(), y());
                 _skin->nextFrame();
             } else {

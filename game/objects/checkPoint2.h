@@ -9,7 +9,7 @@
 // rider's back wheel passes it within 240 pixels vertically.
 class checkPoint2 : public gameObject {
   public:
-    checkPoint2(double x, double y, const std::string& type, GAMESCREEN* screen);
+    checkPoint2(double x, double y, const std::string& type, PlayScreen* screen);
 
     void update() override;
 

@@ -1,10 +1,10 @@
 #include "game/objects/collectable.h"
 
-#include "game/ride/GAMESCREEN.h"
+#include "game/ride/PlayScreen.h"
 #include "game/ride/biker.h"
 #include "runtime/core/ClassRegistry.h"
 
-collectable::collectable(double x, double y, double rotation, GAMESCREEN* screen)
+collectable::collectable(double x, double y, double rotation, PlayScreen* screen)
     : gameObject(rt::getDefinitionByName("collectable_mc").create<rt::MovieClip>(), screen) {
     this->setX(x);
     this->setY(y);

@@ -6,7 +6,7 @@
 // after a restart by the same spawn-point rule as a star.
 class collectable : public gameObject {
   public:
-    collectable(double x, double y, double rotation, GAMESCREEN* screen);
+    collectable(double x, double y, double rotation, PlayScreen* screen);
 
     void update() override;
     void reset() override;

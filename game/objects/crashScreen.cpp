@@ -18,7 +18,7 @@ std::shared_ptr<rt::Bitmap> pickPicture() {
 
 }  // namespace
 
-crashScreen::crashScreen(GAMESCREEN* screen)
+crashScreen::crashScreen(PlayScreen* screen)
     : gameObject(std::make_shared<rt::MovieClip>(), screen), bitmap(pickPicture()) {
     _skin->addChild(bitmap);
     // The skin's offset is not scaled, so the picture grows from its top left corner.

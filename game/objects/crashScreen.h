@@ -7,7 +7,7 @@
 // until its 30th update and asks to be removed at the 31st.
 class crashScreen : public gameObject {
   public:
-    explicit crashScreen(GAMESCREEN* screen);
+    explicit crashScreen(PlayScreen* screen);
 
     void update() override;
     void destroy() override;

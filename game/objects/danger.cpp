@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "game/objects/outline.h"
-#include "game/ride/GAMESCREEN.h"
+#include "game/ride/PlayScreen.h"
 #include "game/ride/biker.h"
 #include "runtime/core/ClassRegistry.h"
 
@@ -30,7 +30,7 @@ std::shared_ptr<rt::MovieClip> findTarget(const std::shared_ptr<rt::MovieClip>& 
 
 }  // namespace
 
-danger::danger(double x, double y, const std::string& type, double rotation, GAMESCREEN* screen)
+danger::danger(double x, double y, const std::string& type, double rotation, PlayScreen* screen)
     : gameObject(makeSkin(type), screen) {
     targetHit = findTarget(_skin, type);
     this->setX(x);

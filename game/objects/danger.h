@@ -9,7 +9,7 @@
 class danger : public gameObject {
   public:
     // type: "emptycrash" (a drawn circle, no art) or the name of a hazard symbol.
-    danger(double x, double y, const std::string& type, double rotation, GAMESCREEN* screen);
+    danger(double x, double y, const std::string& type, double rotation, PlayScreen* screen);
 
     void update() override;
     void destroy() override;

@@ -1,6 +1,6 @@
 #include "game/objects/gameObject.h"
 
-gameObject::gameObject(std::shared_ptr<rt::MovieClip> skin, GAMESCREEN* screen)
+gameObject::gameObject(std::shared_ptr<rt::MovieClip> skin, PlayScreen* screen)
     : _skin(std::move(skin)), _gameScreen(screen) {}
 
 void gameObject::attachSkin() {

@@ -6,7 +6,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Sprite.h"
 
-class GAMESCREEN;
+class PlayScreen;
 
 // Base of every level object: a sprite holding its art (_skin) and its play screen. The play
 // screen updates every object once per frame, resets them all on a restart and destroys one in
@@ -23,7 +23,7 @@ class gameObject : public rt::Sprite {
         return object;
     }
 
-    gameObject(std::shared_ptr<rt::MovieClip> skin, GAMESCREEN* screen);
+    gameObject(std::shared_ptr<rt::MovieClip> skin, PlayScreen* screen);
 
     virtual void reset();
     virtual void destroy();
@@ -31,7 +31,7 @@ class gameObject : public rt::Sprite {
 
     bool isDestroy() const { return _isDestroy; }
     void isDestroy(bool v) { _isDestroy = v; }
-    GAMESCREEN* gameScreen() const { return _gameScreen; }
+    PlayScreen* gameScreen() const { return _gameScreen; }
     const std::shared_ptr<rt::MovieClip>& skin() const { return _skin; }
 
   protected:
@@ -39,7 +39,7 @@ class gameObject : public rt::Sprite {
     virtual void constructed() {}
 
     std::shared_ptr<rt::MovieClip> _skin;
-    GAMESCREEN* _gameScreen;
+    PlayScreen* _gameScreen;
     bool _isDestroy = false;
 
   private:

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "game/objects/outline.h"
-#include "game/ride/GAMESCREEN.h"
+#include "game/ride/PlayScreen.h"
 #include "game/ride/biker.h"
 
 // The drawn circle has half the trigger radius.
-speedChanger::speedChanger(double x, double y, double radius, bool slow_, GAMESCREEN* screen)
+speedChanger::speedChanger(double x, double y, double radius, bool slow_, PlayScreen* screen)
     : gameObject(outlineCircle(radius * 0.5), screen), rad(radius), slow(slow_) {
     this->setX(x);
     this->setY(y);

@@ -6,7 +6,7 @@
 // halved (slow) or raised by half.
 class speedChanger : public gameObject {
   public:
-    speedChanger(double x, double y, double radius, bool slow, GAMESCREEN* screen);
+    speedChanger(double x, double y, double radius, bool slow, PlayScreen* screen);
 
     void update() override;
 

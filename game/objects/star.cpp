@@ -1,12 +1,11 @@
 #include "game/objects/star.h"
 
-#include "game/app/Main.h"
-#include "game/app/soundHandler.h"
-#include "game/ride/GAMESCREEN.h"
+#include "game/ride/PlayScreen.h"
 #include "game/ride/biker.h"
+#include "game/sound/soundHandler.h"
 #include "runtime/core/ClassRegistry.h"
 
-star::star(double x, double y, double rotation, GAMESCREEN* screen)
+star::star(double x, double y, double rotation, PlayScreen* screen)
     : gameObject(rt::getDefinitionByName("star_mc").create<rt::MovieClip>(), screen) {
     this->setX(x);
     this->setY(y);
@@ -15,7 +14,7 @@ star::star(double x, double y, double rotation, GAMESCREEN* screen)
 
 void star::update() {
     if (visible() && hitTestObject(*_gameScreen->bike()->bmx())) {
-        _gameScreen->main()->playSound(soundHandler::COIN);
+        _gameScreen->playSound(soundHandler::COIN);
         _gameScreen->getScore(10);
         setVisible(false);
     }

@@ -6,7 +6,7 @@
 // at or ahead of the spawn point.
 class star : public gameObject {
   public:
-    star(double x, double y, double rotation, GAMESCREEN* screen);
+    star(double x, double y, double rotation, PlayScreen* screen);
 
     void update() override;
     void reset() override;

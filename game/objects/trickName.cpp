@@ -1,20 +1,20 @@
 #include "game/objects/trickName.h"
 
-#include "game/ride/GAMESCREEN.h"
+#include "game/ride/PlayScreen.h"
 #include "runtime/core/ClassRegistry.h"
 #include "runtime/display/TextField.h"
 
 namespace {
 
 // The points are counted before the caption exists.
-GAMESCREEN* scoreFirst(GAMESCREEN* screen) {
+PlayScreen* scoreFirst(PlayScreen* screen) {
     screen->getScore(100);
     return screen;
 }
 
 }  // namespace
 
-trickName::trickName(int trick_, GAMESCREEN* screen)
+trickName::trickName(int trick_, PlayScreen* screen)
     : gameObject(nullptr, scoreFirst(screen)), trick(trick_) {
     _skin = rt::getDefinitionByName("trickname_mc").create<rt::MovieClip>();
 }

@@ -8,7 +8,7 @@
 // opaque for 40 frames, then fades out and asks to be removed.
 class trickName : public gameObject {
   public:
-    trickName(int trick, GAMESCREEN* screen);
+    trickName(int trick, PlayScreen* screen);
 
     void update() override;
 

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/app/Main.h"
-#include "game/app/soundHandler.h"
 #include "game/level/groundEntry.h"
-#include "game/ride/GAMESCREEN.h"
+#include "game/ride/PlayScreen.h"
 #include "game/ride/RiderFlight.h"
+#include "game/sound/soundHandler.h"
 #include "runtime/core/ClassRegistry.h"
 
 namespace {
@@ -27,13 +26,13 @@ std::shared_ptr<T> makeSymbol(const char* name) {
 
 }  // namespace
 
-biker::biker(GAMESCREEN* screen)
+biker::biker(PlayScreen* screen)
     : _trick(makeSymbol<rt::MovieClip>("tricks_mc")),
       _wheelFront(makeSymbol<rt::Sprite>("wheel_mc")),
       _wheelBack(makeSymbol<rt::Sprite>("wheel_mc")),
       _bmx(makeSymbol<rt::MovieClip>("bmx_mc")),
       gameScreen(screen) {
-    auto& area = *gameScreen->gameArea;
+    auto& area = gameScreen->rideArea();
     area.addChild(_wheelBack);
     area.addChild(_wheelFront);
     area.addChild(_bmx);
@@ -63,7 +62,7 @@ void biker::reset(double x, double y) {
 }
 
 void biker::destroy() {
-    auto& area = *gameScreen->gameArea;
+    auto& area = gameScreen->rideArea();
     area.removeChild(_wheelBack);
     area.removeChild(_wheelFront);
     area.removeChild(_bmx);
@@ -237,7 +236,7 @@ void biker::fly(double gB, double gF) {
             friction = 0.9;
             _speed += powX;
             powX = powY = grav = 0;
-            gameScreen->main()->playSound(soundHandler::RAIL);
+            gameScreen->playSound(soundHandler::RAIL);
             onRail = true;
             showTrick(false);
         }

@@ -7,7 +7,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/geom/Point.h"
 
-class GAMESCREEN;
+class PlayScreen;
 
 // The rider on the bike: a two-point bike whose back wheel is the simulated body. The front wheel
 // is kept at the wheelbase from it and pulled to the ground or rail under it; the angle between
@@ -22,7 +22,7 @@ class biker {
 
     // Makes the four display parts and adds them to screen's gameArea (back wheel, front wheel,
     // bike, trick pose on top). The caller calls reset next.
-    explicit biker(GAMESCREEN* screen);
+    explicit biker(PlayScreen* screen);
     virtual ~biker() = default;
     biker(const biker&) = delete;
     biker& operator=(const biker&) = delete;
@@ -74,7 +74,7 @@ class biker {
     std::shared_ptr<rt::Sprite> _wheelFront;
     std::shared_ptr<rt::Sprite> _wheelBack;
     std::shared_ptr<rt::MovieClip> _bmx;
-    GAMESCREEN* gameScreen;
+    PlayScreen* gameScreen;
     // End points of the ground segment last found; their direction is the slope rolled along.
     rt::Point startSlopeBack;
     rt::Point endSlopeBack;

@@ -10,8 +10,8 @@
 #include <map>
 #include <memory>
 
+#include "game/app/GAMESCREEN.h"
 #include "game/app/Main.h"
-#include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/backend/window/SdlMixer.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include "app/replay/startLevel.h"
 
+#include "game/app/GAMESCREEN.h"
 #include "game/objects/checkPoint2.h"
 #include "game/objects/collectable.h"
-#include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "runtime/core/FrameLoop.h"
 #include "runtime/core/Runtime.h"

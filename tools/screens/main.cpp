@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
+#include "game/app/GAMESCREEN.h"
 #include "game/app/LEVELSELECT.h"
 #include "game/app/MAINMENU.h"
 #include "game/app/Main.h"
 #include "game/app/level_mc.h"
-#include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/backend/headless/RecordingMixer.h"

@@ -1,4 +1,4 @@
-#include "game/ride/KeyMode.h"
+#include "game/app/KeyMode.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/app/GAMESCREEN.h"
 #include "game/app/LEVELSELECT.h"
 #include "game/app/MAINMENU.h"
 #include "game/app/RESULT.h"
 #include "game/app/level_mc.h"
-#include "game/ride/GAMESCREEN.h"
 #include "runtime/storage/SharedObjectFile.h"
 #include "tests/game/app/AppFixture.h"
 

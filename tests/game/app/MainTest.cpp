@@ -1,6 +1,6 @@
 #include "game/app/MAINMENU.h"
 #include "game/app/Molvi.h"
-#include "game/app/soundHandler.h"
+#include "game/sound/soundHandler.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/StageScaleMode.h"
 #include "runtime/utils/Timer.h"

@@ -1,10 +1,10 @@
 #include "game/app/GAMEOVER.h"
+#include "game/app/GAMESCREEN.h"
 #include "game/app/LEVELSELECT.h"
 #include "game/app/MAINMENU.h"
 #include "game/app/PAUSESCREEN.h"
 #include "game/app/RESULT.h"
 #include "game/app/level_mc.h"
-#include "game/ride/GAMESCREEN.h"
 #include "tests/game/app/AppFixture.h"
 
 namespace {

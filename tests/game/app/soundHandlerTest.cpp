@@ -1,4 +1,4 @@
-#include "game/app/soundHandler.h"
+#include "game/sound/soundHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "game/app/GAMESCREEN.h"
 #include "game/objects/arrow.h"
 #include "game/objects/bikerDead.h"
 #include "game/objects/car.h"
@@ -16,7 +17,6 @@
 #include "game/objects/speedChanger.h"
 #include "game/objects/star.h"
 #include "game/objects/trickName.h"
-#include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "runtime/display/TextField.h"
 #include "tests/game/ride/RideWorld.h"

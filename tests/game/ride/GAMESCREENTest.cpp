@@ -5,13 +5,13 @@
 #include <cmath>
 #include <variant>
 
+#include "game/app/GAMESCREEN.h"
 #include "game/app/Main.h"
 #include "game/objects/car.h"
 #include "game/objects/checkPoint2.h"
 #include "game/objects/danger.h"
 #include "game/objects/speedChanger.h"
 #include "game/objects/star.h"
-#include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "tests/game/ride/RideWorld.h"
 

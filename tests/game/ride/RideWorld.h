@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/app/GAMESCREEN.h"
 #include "game/app/Main.h"
-#include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/core/FrameLoop.h"

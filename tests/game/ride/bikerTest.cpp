@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/app/GAMESCREEN.h"
 #include "game/objects/trickName.h"
-#include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "runtime/display/TextField.h"
 #include "tests/game/ride/RideWorld.h"

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/app/GAMESCREEN.h"
 #include "game/app/Main.h"
 #include "game/objects/arrow.h"
 #include "game/objects/car.h"
@@ -15,7 +16,6 @@
 #include "game/objects/danger.h"
 #include "game/objects/speedChanger.h"
 #include "game/objects/star.h"
-#include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "runtime/core/ClassRegistry.h"
 #include "runtime/value/Conversions.h"

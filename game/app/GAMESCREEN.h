@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/level/groundEntry.h"
+#include "game/ride/PlayScreen.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/SimpleButton.h"
@@ -25,7 +26,7 @@ class PAUSESCREEN;
 // 40-frame countdown after a finish or a crash. It keeps score, tokens, lives and the checkpoint
 // state, takes the jump (38) and pedal (32) keys from the stage, and tears everything down in
 // destroy.
-class GAMESCREEN : public rt::Sprite {
+class GAMESCREEN : public rt::Sprite, public PlayScreen {
   public:
     // Builds the level main->level from its embedded document.
     explicit GAMESCREEN(Main* main);
@@ -48,24 +49,25 @@ class GAMESCREEN : public rt::Sprite {
     std::shared_ptr<rt::MovieClip> gameArea;
 
     void doPause(rt::MouseEvent* event = nullptr);
-    // Adds a checkpoint mark to the minimap at level x.
-    void addCheckpointer(double x);
-    void finish();
-    void doDead();
-    void getScore(int points);
-    void getCollectable();
-    void addTrickText(int trick);
+    void addCheckpointer(double x) override;
+    void finish() override;
+    void doDead() override;
+    void getScore(int points) override;
+    void getCollectable() override;
+    void addTrickText(int trick) override;
     // One frame step; does nothing while paused.
     void update();
-    void updateSpawnPoint(double x, double y);
+    void updateSpawnPoint(double x, double y) override;
     void restart();
     void destroy();
+    void playSound(int id) override;
 
-    const std::vector<groundEntry>& collisionPoint() const { return _collisionPoint; }
-    const std::vector<railLine>& railPoint() const { return _railPoint; }
-    biker* bike() const { return _bike.get(); }
+    const std::vector<groundEntry>& collisionPoint() const override { return _collisionPoint; }
+    const std::vector<railLine>& railPoint() const override { return _railPoint; }
+    biker* bike() const override { return _bike.get(); }
+    rt::MovieClip& rideArea() const override { return *gameArea; }
     Main* main() const { return _main; }
-    double spawnX() const { return _spawnX; }
+    double spawnX() const override { return _spawnX; }
 
     // State for the screen's tests, tools and benchmarks.
     const std::vector<std::shared_ptr<gameObject>>& objects() const { return gameObjects; }

@@ -1,21 +1,21 @@
-#include "game/ride/GAMESCREEN.h"
+#include "game/app/GAMESCREEN.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "game/app/KeyMode.h"
 #include "game/app/Main.h"
 #include "game/app/PAUSESCREEN.h"
 #include "game/app/namedChild.h"
-#include "game/app/soundHandler.h"
 #include "game/app/symbolArt.h"
 #include "game/level/LEVELDATA.h"
 #include "game/objects/bikerDead.h"
 #include "game/objects/crashScreen.h"
 #include "game/objects/gameObject.h"
 #include "game/objects/trickName.h"
-#include "game/ride/KeyMode.h"
 #include "game/ride/biker.h"
+#include "game/sound/soundHandler.h"
 #include "runtime/core/ClassRegistry.h"
 #include "runtime/display/Stage.h"
 #include "runtime/value/Conversions.h"
@@ -201,6 +201,10 @@ void GAMESCREEN::getScore(int points) {
     score += points;
     drawPie(rt::toInt32(score * 100.0 / topScore));
     score_txt->setText(std::to_string(score));
+}
+
+void GAMESCREEN::playSound(int id) {
+    _main->playSound(id);
 }
 
 void GAMESCREEN::getCollectable() {
