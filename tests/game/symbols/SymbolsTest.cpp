@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,41 @@ TEST_F(Symbols, EveryClassTheGameNamesResolvesOnItsBase) {
         EXPECT_TRUE(cls(n).constructible()) << n;
     // Screen art is content of the screen classes, not a class of its own.
     EXPECT_THROW(cls("MAINMENU"), rt::ReferenceError);
+}
+
+// The classes are generated from the catalogue the game loads: every entry but the internal ones
+// is a class on the base of its kind, and an instance is built from that entry.
+TEST_F(Symbols, EveryPublicCatalogueEntryIsAClassOnItsKindsBase) {
+    rt::ClassRegistry registry;
+    registerSymbols(registry);
+    const std::map<SymbolKind, const char*> bases = {
+        {SymbolKind::Bitmap, rt::ClassRegistry::BITMAP_DATA},
+        {SymbolKind::Sprite, rt::ClassRegistry::SPRITE},
+        {SymbolKind::Clip, rt::ClassRegistry::MOVIE_CLIP},
+        {SymbolKind::Button, rt::ClassRegistry::SIMPLE_BUTTON},
+        {SymbolKind::Sound, rt::ClassRegistry::EVENT_DISPATCHER}};
+    int classes = 0;
+    for (const auto& s : SymbolLibrary::shared().catalogue().symbols()) {
+        const rt::ClassInfo* info = registry.find(s.name);
+        if (s.internal) {
+            EXPECT_EQ(info, nullptr) << s.name << " is content only";
+            continue;
+        }
+        ASSERT_NE(info, nullptr) << s.name << " has no class";
+        ++classes;
+        EXPECT_TRUE(info->isSubclassOf(registry.get(bases.at(s.kind)))) << s.name;
+        if (s.kind == SymbolKind::Sound)
+            continue;
+        auto made = info->construct();
+        if (s.kind == SymbolKind::Clip) {
+            auto clip = std::dynamic_pointer_cast<rt::MovieClip>(made);
+            ASSERT_NE(clip, nullptr) << s.name;
+            EXPECT_EQ(clip->totalFrames(), static_cast<int>(s.frames.size())) << s.name;
+        } else {
+            EXPECT_NE(made, nullptr) << s.name;
+        }
+    }
+    EXPECT_GT(classes, 0);
 }
 
 TEST_F(Symbols, LevelDocumentNamesResolveAndEmptyCrashDoesNot) {
