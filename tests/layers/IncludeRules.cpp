@@ -146,7 +146,13 @@ std::vector<std::string> sourceFiles(const fs::path& root) {
 
 }  // namespace
 
-std::vector<Violation> checkIncludes(const fs::path& root, const std::set<std::string>& tolerated) {
+std::vector<Violation> checkIncludes(const fs::path& root, const std::set<std::string>& tolerated,
+                                     const std::vector<fs::path>& generatedRoots) {
+    const auto exists = [&](const std::string& header) {
+        return fs::is_regular_file(root / header) ||
+               std::any_of(generatedRoots.begin(), generatedRoots.end(),
+                           [&](const fs::path& r) { return fs::is_regular_file(r / header); });
+    };
     static const std::regex quotedInclude(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<Violation> violations;
     std::set<std::string> toleratedSeen;
@@ -158,7 +164,7 @@ std::vector<Violation> checkIncludes(const fs::path& root, const std::set<std::s
             if (!std::regex_search(text, match, quotedInclude))
                 continue;
             const std::string header = match[1];
-            if (!fs::is_regular_file(root / header)) {
+            if (!exists(header)) {
                 violations.push_back({file, line, header, "no such file under the source root"});
                 continue;
             }

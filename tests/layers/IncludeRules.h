@@ -38,9 +38,12 @@ struct Violation {
 
 // Checks every quoted include of the .h and .cpp files under root (hidden folders and build
 // trees left out) against the layer rules and the game's folder order, and that it names a file
-// that exists under root. Layer and order breaks in a file listed in `tolerated` are let through;
-// a tolerated file that breaks none is reported itself, so the list cannot outlive its reason.
+// that exists under root or under one of `generatedRoots` (headers the build writes, such as the
+// symbol classes made from the catalogue). Layer and order breaks in a file listed in `tolerated`
+// are let through; a tolerated file that breaks none is reported itself, so the list cannot outlive
+// its reason.
 std::vector<Violation> checkIncludes(const std::filesystem::path& root,
-                                     const std::set<std::string>& tolerated = {});
+                                     const std::set<std::string>& tolerated = {},
+                                     const std::vector<std::filesystem::path>& generatedRoots = {});
 
 }  // namespace layers

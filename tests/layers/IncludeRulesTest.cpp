@@ -31,7 +31,8 @@ TEST(IncludeRules, SourceTreeKeepsItsLayers) {
         "runtime/core/NativeApplication.h",  // being moved out of core
         "runtime/core/UncaughtErrors.cpp",   // being moved out of core
     };
-    for (const auto& violation : layers::checkIncludes(BMX_SOURCE_DIR, tolerated))
+    const std::vector<std::filesystem::path> generated = {BMX_BINARY_DIR "/game/generated"};
+    for (const auto& violation : layers::checkIncludes(BMX_SOURCE_DIR, tolerated, generated))
         ADD_FAILURE() << violation.text();
 }
 
