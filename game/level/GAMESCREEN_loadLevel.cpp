@@ -2,7 +2,6 @@
 // scenery bitmaps, level objects and the rider. Documents have y pointing up; everything built
 // here lives in gameArea space, y pointing down.
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string>
 
