@@ -12,7 +12,7 @@
 #include "fuzz/ScratchDir.h"
 #include "game/app/GAMESCREEN.h"
 #include "game/app/Main.h"
-#include "game/level/LEVELDATA.h"
+#include "game/level/LevelDocument.h"
 #include "game/ride/biker.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/core/Runtime.h"
@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     main->level = 0;
     std::shared_ptr<GAMESCREEN> screen;
     try {
-        screen = std::make_shared<GAMESCREEN>(main.get(), LEVELDATA::parse(1, text));
+        screen = std::make_shared<GAMESCREEN>(main.get(), LevelDocument::parse(1, text));
     } catch (const std::exception&) {
-        // Refused: the reader names the level and the element.
+        // Refused: the parser names the level and the element.
         return 0;
     }
     stage->addChild(screen);

@@ -34,7 +34,7 @@ std::shared_ptr<T> authoredChild(const rt::DisplayObjectContainer& owner, const 
     return namedChild<T>(owner, name, "GAMESCREEN");
 }
 
-const rt::XML& levelDocument(int level) {
+const LevelDocument& levelDocument(int level) {
     if (level < 0 || level >= static_cast<int>(LEVELDATA::DATA().size())) {
         throw std::out_of_range("GAMESCREEN: no level document for level index " +
                                 std::to_string(level));
@@ -46,7 +46,7 @@ const rt::XML& levelDocument(int level) {
 
 GAMESCREEN::GAMESCREEN(Main* main) : GAMESCREEN(main, levelDocument(main->level)) {}
 
-GAMESCREEN::GAMESCREEN(Main* main, const rt::XML& level)
+GAMESCREEN::GAMESCREEN(Main* main, const LevelDocument& level)
     : background(std::make_shared<rt::Bitmap>(
           rt::getDefinitionByName("bg_pack1").create<rt::BitmapData>({800, 480}), "auto", false)) {
     symbolArt::populate(*this, "GAMESCREEN");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/level/LevelDocument.h"
 #include "game/level/groundEntry.h"
 #include "game/ride/PlayScreen.h"
 #include "runtime/display/Bitmap.h"
@@ -13,7 +14,6 @@
 #include "runtime/display/TextField.h"
 #include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/MouseEvent.h"
-#include "runtime/xml/XML.h"
 
 class Main;
 class biker;
@@ -32,7 +32,7 @@ class GAMESCREEN : public rt::Sprite, public PlayScreen {
     explicit GAMESCREEN(Main* main);
     // Builds the given level document instead (tests and tools); main->level still picks the
     // target score and the lives.
-    GAMESCREEN(Main* main, const rt::XML& level);
+    GAMESCREEN(Main* main, const LevelDocument& level);
     ~GAMESCREEN() override;
 
     // Authored children.
@@ -104,7 +104,16 @@ class GAMESCREEN : public rt::Sprite, public PlayScreen {
     void addStar(double x, double y, double rotation);
     void addCollectable(double x, double y, double rotation);
     void addSpeed(double x, double y, double radius, bool slow);
-    void loadLevel(const rt::XML& doc);
+    void loadLevel(const LevelDocument& doc);
+    // loadLevel's steps, one per document section, in the order it takes them.
+    void addDangers(const std::vector<LevelDocument::Danger>& dangers);
+    void addCars(const std::vector<LevelDocument::Car>& cars);
+    void addGrounds(const std::vector<LevelDocument::Ground>& grounds);
+    void addScenery(const std::vector<LevelDocument::Object>& objects);
+    void addCheckPoints(const std::vector<LevelDocument::CheckPoint>& checkPoints);
+    void addRails(const std::vector<LevelDocument::Rail>& rails);
+    void addPickups(const std::vector<LevelDocument::Pickup>& pickups);
+    void addSpeeds(const std::vector<LevelDocument::Speed>& speeds);
     template <class T>
     void addObject(const std::shared_ptr<T>& object);
 

@@ -2,9 +2,7 @@
 // scenery bitmaps, level objects and the rider. Documents have y pointing up; everything built
 // here lives in gameArea space, y pointing down.
 #include <algorithm>
-#include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
 
 #include "game/app/GAMESCREEN.h"
@@ -19,57 +17,6 @@
 #include "game/ride/biker.h"
 #include "runtime/core/ClassRegistry.h"
 #include "runtime/value/Conversions.h"
-#include "runtime/xml/XML.h"
-
-namespace {
-
-// What a level document may hold. Far beyond the shipped levels (about 40,000 pixels long, angles
-// 0 to 360, arrow forces 100 to 500), yet small enough that positions stay exact as ints and
-// the physics never meets an infinity.
-struct Range {
-    double lowest, highest;
-};
-constexpr Range COORDINATE{-1'000'000, 1'000'000};  // pixels
-constexpr Range ANGLE{-360, 360};                   // degrees
-constexpr Range SCALE{-100, 100};
-constexpr Range FORCE{0, 10'000};
-constexpr Range RADIUS{0, 10'000};  // pixels
-
-// Reads the attributes of one document element, naming the level and the element in its errors.
-class reader {
-  public:
-    reader(int level, const rt::XML& node, std::size_t index)
-        : level_(level), node_(node), index_(index) {}
-
-    // A Number within the range; NaN and the infinities never are.
-    double number(const char* name, Range range) const {
-        if (!node_.hasAttribute(name))
-            fail(std::string("attribute \"") + name + "\" is missing");
-        double v = node_.attributeNumber(name);
-        if (!(v >= range.lowest && v <= range.highest)) {
-            fail(std::string("attribute \"") + name + "\" is \"" + node_.attribute(name) +
-                 "\", not a number from " + whole(range.lowest) + " to " + whole(range.highest));
-        }
-        return v;
-    }
-    double coordinate(const char* name) const { return number(name, COORDINATE); }
-    int integer(const char* name) const { return rt::toInt32(coordinate(name)); }
-    std::string text(const char* name) const { return node_.attribute(name); }
-
-  private:
-    static std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
-
-    [[noreturn]] void fail(const std::string& what) const {
-        throw std::runtime_error("level " + std::to_string(level_ + 1) + ", <" + node_.name() +
-                                 "> number " + std::to_string(index_ + 1) + ": " + what);
-    }
-
-    int level_;
-    const rt::XML& node_;
-    std::size_t index_;
-};
-
-}  // namespace
 
 template <class T>
 void GAMESCREEN::addObject(const std::shared_ptr<T>& object) {
@@ -77,41 +24,45 @@ void GAMESCREEN::addObject(const std::shared_ptr<T>& object) {
     gameObjects.push_back(object);
 }
 
-void GAMESCREEN::loadLevel(const rt::XML& doc) {
-    const int level = _main->level;
-    topScore = _main->topscoreList.at(static_cast<std::size_t>(level));
+void GAMESCREEN::loadLevel(const LevelDocument& doc) {
+    topScore = _main->topscoreList.at(static_cast<std::size_t>(_main->level));
     bg_mc->addChild(background);
 
-    auto list = [&](const char* name) { return doc.child(name).children(); };
-
-    const rt::XML startNode = doc.child("Start");
-    if (!startNode.exists())
-        throw std::runtime_error("level " + std::to_string(level + 1) + ": no <Start>");
-    reader start(level, startNode, 0);
-    _spawnX = start.coordinate("x");
+    _spawnX = doc.start.x;
     _leftLimit = rt::toInt32(_spawnX);
-    spawnY = -start.coordinate("y");
+    spawnY = -doc.start.y;
 
-    const auto dangers = list("Dangers");
-    for (std::size_t i = 0; i < dangers.size(); ++i) {
-        reader r(level, dangers[i], i);
-        addObject(gameObject::make<danger>(r.coordinate("x"), -r.coordinate("y"), r.text("type"),
-                                           r.number("rotation", ANGLE), this));
+    addDangers(doc.dangers);
+    addCars(doc.cars);
+    addGrounds(doc.grounds);
+    addScenery(doc.objects);
+    addCheckPoints(doc.checkPoints);
+    addRails(doc.rails);
+    addPickups(doc.pickups);
+    addSpeeds(doc.speeds);
+
+    token_txt->setText("0/" + std::to_string(collectAbleMax));
+    drawPie(0);
+    addBike(_spawnX, spawnY);
+}
+
+void GAMESCREEN::addDangers(const std::vector<LevelDocument::Danger>& dangers) {
+    for (const LevelDocument::Danger& d : dangers)
+        addObject(gameObject::make<danger>(d.x, -d.y, d.type, d.rotation, this));
+}
+
+void GAMESCREEN::addCars(const std::vector<LevelDocument::Car>& cars) {
+    for (const LevelDocument::Car& c : cars) {
+        const rt::ClassInfo& skin = rt::getDefinitionByName(c.sprite);
+        addObject(gameObject::make<car>(skin, c.x, -c.y, c.angle, c.endX, -c.endY, this));
     }
+}
 
-    const auto cars = list("Cars");
-    for (std::size_t i = 0; i < cars.size(); ++i) {
-        reader r(level, cars[i], i);
-        const rt::ClassInfo& skin = rt::getDefinitionByName(r.text("sprite"));
-        addObject(gameObject::make<car>(skin, r.coordinate("x"), -r.coordinate("y"),
-                                        r.number("angle", ANGLE), r.coordinate("endX"),
-                                        -r.coordinate("endY"), this));
-    }
-
+void GAMESCREEN::addGrounds(const std::vector<LevelDocument::Ground>& grounds) {
     auto& g = gameArea->graphics();
-    for (const rt::XML& ground : list("Collision")) {
+    for (const LevelDocument::Ground& ground : grounds) {
         groundEntry entry;
-        entry.filled = ground.attribute("fill") == "true";
+        entry.filled = ground.filled;
         g.lineStyle(1, 0x000000, 1, false, "normal", "", "", 3);
         if (entry.filled) {
             g.beginBitmapFill(
@@ -122,25 +73,21 @@ void GAMESCREEN::loadLevel(const rt::XML& doc) {
         }
         double lowest = 0;
         bool first = true;
-        const auto points = ground.children();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            reader r(level, points[i], i);
-            int px = r.integer("x");
-            int py = r.integer("y");
+        for (const LevelDocument::Point& p : ground.points) {
             // The drawn outline lies 25 pixels below the collision line.
             if (first) {
-                g.moveTo(px, 25 - py);
-                entry.minX = entry.maxX = px;
-                lowest = -py;
+                g.moveTo(p.x, 25 - p.y);
+                entry.minX = entry.maxX = p.x;
+                lowest = -p.y;
                 first = false;
             } else {
-                entry.minX = std::min<double>(px, entry.minX);
-                entry.maxX = std::max<double>(px, entry.maxX);
-                lowest = std::max<double>(-py, lowest);
-                g.lineTo(px, 25 - py);
+                entry.minX = std::min<double>(p.x, entry.minX);
+                entry.maxX = std::max<double>(p.x, entry.maxX);
+                lowest = std::max<double>(-p.y, lowest);
+                g.lineTo(p.x, 25 - p.y);
             }
-            areaLimitRight = std::max<double>(areaLimitRight, px);
-            entry.points.emplace_back(px, -py);
+            areaLimitRight = std::max<double>(areaLimitRight, p.x);
+            entry.points.emplace_back(p.x, -p.y);
         }
         if (first) {
             // A ground without vertices spans no x and is never found.
@@ -153,79 +100,61 @@ void GAMESCREEN::loadLevel(const rt::XML& doc) {
         }
         _collisionPoint.push_back(std::move(entry));
     }
+}
 
-    const auto objects = list("Objects");
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        reader r(level, objects[i], i);
-        const rt::ClassInfo& art = rt::getDefinitionByName(r.text("sprite"));
-        int ax = r.integer("x");
-        int ay = r.integer("y");
-        double angle = r.number("angle", ANGLE);
-        double sx = r.number("scaleX", SCALE);
-        double sy = r.number("scaleY", SCALE);
+void GAMESCREEN::addScenery(const std::vector<LevelDocument::Object>& objects) {
+    for (const LevelDocument::Object& o : objects) {
+        const rt::ClassInfo& art = rt::getDefinitionByName(o.sprite);
         auto bitmap = std::make_shared<rt::Bitmap>(art.create<rt::BitmapData>(), "auto", false);
         auto holder = std::make_shared<rt::Sprite>();
         holder->addChild(bitmap);
         // With scale 1 or -1 the image sits right of and above its anchor, mirrored at -1.
-        if (sx == -1)
+        if (o.scaleX == -1)
             bitmap->setX(-bitmap->width());
-        if (sy == 1)
+        if (o.scaleY == 1)
             bitmap->setY(-bitmap->height());
-        holder->setX(ax);
-        holder->setY(-ay);
-        holder->setScaleX(sx);
-        holder->setScaleY(sy);
-        holder->setRotation(angle);
+        holder->setX(o.x);
+        holder->setY(-o.y);
+        holder->setScaleX(o.scaleX);
+        holder->setScaleY(o.scaleY);
+        holder->setRotation(o.angle);
         gameArea->addChild(holder);
         spriteList.push_back(holder);
         bitmapList.push_back(bitmap);
     }
+}
 
-    const auto checkPoints = list("CheckPoints");
-    for (std::size_t i = 0; i < checkPoints.size(); ++i) {
-        reader r(level, checkPoints[i], i);
-        int cx = r.integer("x");
-        int cy = r.integer("y");
-        std::string type = r.text("type");
-        if (type == "finish")
-            _rightLimit = cx;
-        addObject(gameObject::make<checkPoint2>(cx, -cy, type, this));
+void GAMESCREEN::addCheckPoints(const std::vector<LevelDocument::CheckPoint>& checkPoints) {
+    for (const LevelDocument::CheckPoint& c : checkPoints) {
+        if (c.type == "finish")
+            _rightLimit = c.x;
+        addObject(gameObject::make<checkPoint2>(c.x, -c.y, c.type, this));
     }
+}
 
-    for (const rt::XML& rail : list("Rails")) {
+void GAMESCREEN::addRails(const std::vector<LevelDocument::Rail>& rails) {
+    for (const LevelDocument::Rail& rail : rails) {
         railLine points;
-        const auto vertices = rail.children();
-        for (std::size_t i = 0; i < vertices.size(); ++i) {
-            reader r(level, vertices[i], i);
-            points.emplace_back(r.integer("x"), -r.integer("y"));
-        }
+        for (const LevelDocument::Point& p : rail)
+            points.emplace_back(p.x, -p.y);
         _railPoint.push_back(std::move(points));
     }
+}
 
-    const auto pickups = list("Pickups");
-    for (std::size_t i = 0; i < pickups.size(); ++i) {
-        reader r(level, pickups[i], i);
-        std::string type = r.text("type");
-        if (type == "arrow") {
-            addArrow(r.coordinate("x"), -r.coordinate("y"), r.number("rotation", ANGLE),
-                     r.number("force", FORCE));
-        } else if (type == "star") {
-            addStar(r.coordinate("x"), -r.coordinate("y"), r.number("rotation", ANGLE));
-        } else if (type == "collectable") {
-            addCollectable(r.coordinate("x"), -r.coordinate("y"), r.number("rotation", ANGLE));
-        }
+void GAMESCREEN::addPickups(const std::vector<LevelDocument::Pickup>& pickups) {
+    for (const LevelDocument::Pickup& p : pickups) {
+        if (p.type == "arrow")
+            addArrow(p.x, -p.y, p.rotation, p.force);
+        else if (p.type == "star")
+            addStar(p.x, -p.y, p.rotation);
+        else if (p.type == "collectable")
+            addCollectable(p.x, -p.y, p.rotation);
     }
+}
 
-    const auto speeds = list("Speeds");
-    for (std::size_t i = 0; i < speeds.size(); ++i) {
-        reader r(level, speeds[i], i);
-        addSpeed(r.coordinate("x"), -r.coordinate("y"), r.number("radius", RADIUS),
-                 r.text("slow") == "1");
-    }
-
-    token_txt->setText("0/" + std::to_string(collectAbleMax));
-    drawPie(0);
-    addBike(_spawnX, spawnY);
+void GAMESCREEN::addSpeeds(const std::vector<LevelDocument::Speed>& speeds) {
+    for (const LevelDocument::Speed& s : speeds)
+        addSpeed(s.x, -s.y, s.radius, s.slow);
 }
 
 void GAMESCREEN::addStar(double x, double y, double rotation) {

@@ -71,8 +71,8 @@ void Course::addProfile(const std::string& sym, int ax, int ay, bool mirrored) {
         addPoint(q.x, q.y);
 }
 
-void Course::addScenery(std::vector<ObjectDef>& layer, const std::string& sprite, int x, int y,
-                        double angle, bool mirrored) {
+void Course::addScenery(std::vector<LevelDocument::Object>& layer, const std::string& sprite, int x,
+                        int y, double angle, bool mirrored) {
     take(sprite);
     if (mirrored) {
         auto it = quota_.mirrored.find(sprite);
@@ -80,7 +80,7 @@ void Course::addScenery(std::vector<ObjectDef>& layer, const std::string& sprite
             throw std::runtime_error(at(spec_) + "out of mirrored " + sprite);
         --it->second;
     }
-    layer.push_back({0, sprite, x, y, angle, mirrored ? -1 : 1, 1});
+    layer.push_back({0, sprite, x, y, angle, mirrored ? -1.0 : 1.0, 1});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -476,7 +476,8 @@ void Course::layFeature(const Feature& f, int runBefore, int& x, int& y) {
                     throw std::runtime_error(at(spec_) + "no arrow throw clears a gap of " +
                                              std::to_string(f.gap) + " dropping " +
                                              std::to_string(yTop - y2));
-                doc_.pickups.push_back({padX, yTop + 12, "arrow", double(bestRot), bestForce});
+                doc_.pickups.push_back(
+                    {double(padX), double(yTop + 12), "arrow", double(bestRot), double(bestForce)});
                 double px = std::cos(bestRot * kPi / 180) * bestForce / 15,
                        py = std::sin(bestRot * kPi / 180) * bestForce / 15;
                 addArc(padX - 30, yTop + RiderFlight::WHEEL_RADIUS, 0, 0, px, py,
@@ -530,10 +531,10 @@ int Course::slackFor(std::vector<int>& mins) const {
     return xEnd - (x0 + kLead) - widths - std::accumulate(mins.begin(), mins.end(), 0);
 }
 
-LevelDoc Course::build() {
+LevelDocument Course::build() {
     yStart_ = spec_.startY - 40;
     planFeatures();
-    doc_.start = {spec_.startX, spec_.startY};
+    doc_.start = {double(spec_.startX), double(spec_.startY)};
 
     const int x0 = spec_.startX - 500, xEnd = spec_.finishX - 700;
     std::vector<int> mins;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tools/levelgen/Flight.h"
-#include "tools/levelgen/LevelDoc.h"
 #include "tools/levelgen/LevelTable.h"
+#include "tools/levelgen/Pt.h"
 #include "tools/levelgen/Quotas.h"
 #include "tools/levelgen/RampProfiles.h"
 #include "tools/levelgen/Rng.h"
@@ -17,7 +17,7 @@ namespace levelgen {
 class Course {
   public:
     Course(const LevelSpec& spec, const LevelQuota& quota, const RampProfiles& profiles);
-    LevelDoc build();
+    LevelDocument build();
 
   private:
     enum class Kind { Kicker, Pit, RailPit, RailRun, ArrowPit, Downhill, HazardRun };
@@ -47,8 +47,8 @@ class Course {
                 bool dropCorners, bool stepCorners, int& x);
     void addPoint(int x, int y);
     void addProfile(const std::string& sym, int ax, int ay, bool mirrored);
-    void addScenery(std::vector<ObjectDef>& layer, const std::string& sprite, int x, int y,
-                    double angle = 0, bool mirrored = false);
+    void addScenery(std::vector<LevelDocument::Object>& layer, const std::string& sprite, int x,
+                    int y, double angle = 0, bool mirrored = false);
     void addRailArt(int rail, int xs, int yr, int pitFrom, int pitTo, int pitFloor);
     void addArc(double x, double y, double speed, double jumpPower, double powX, double powY,
                 double floorY, bool withToken);
@@ -70,7 +70,7 @@ class Course {
     LevelQuota quota_;  // consumed while building
     const RampProfiles& profiles_;
     Rng rng_;
-    LevelDoc doc_;
+    LevelDocument doc_;
 
     std::vector<Feature> features_;
     std::vector<int> railVertices_, railTiles_, railLengths_, railBits_;
@@ -102,7 +102,7 @@ class Course {
     std::vector<Pt> tokenSpots_;
     std::vector<int> runUps_;  // x where a run-up ends at a gap
     // Scenery layers, written back to front.
-    std::vector<ObjectDef> back_, strips_, ground_, rails_, front_;
+    std::vector<LevelDocument::Object> back_, strips_, ground_, rails_, front_;
     int yStart_ = 0;
     int verticalRailPosts_ = 0;
 };

@@ -177,12 +177,18 @@ Size dangerSize(const std::string& type) {
     return {51, 51};
 }
 
-DangerDef makeDanger(int x, int y, const std::string& type, double rotation) {
+LevelDocument::Danger makeDanger(int x, int y, const std::string& type, double rotation) {
     Size s = dangerSize(type);
     double r = rotation * kPi / 180;
     double aw = std::fabs(s.w * std::cos(r)) + std::fabs(s.h * std::sin(r)) + 1;
     double ah = std::fabs(s.w * std::sin(r)) + std::fabs(s.h * std::cos(r)) + 1;
-    return {x,       y, type, s.w, s.h, std::round(aw * 1000) / 1000, std::round(ah * 1000) / 1000,
+    return {double(x),
+            double(y),
+            type,
+            s.w,
+            s.h,
+            std::round(aw * 1000) / 1000,
+            std::round(ah * 1000) / 1000,
             rotation};
 }
 
@@ -252,7 +258,8 @@ void Course::placeHazards() {
         hazardXs_.push_back(s.x);
     };
     auto groundCar = [&](const Pt& s, const std::string& type) {
-        doc_.cars.push_back({0, type, s.x + 250, s.y, 0, s.x - 150, s.y});
+        doc_.cars.push_back(
+            {0, type, double(s.x + 250), double(s.y), 0, double(s.x - 150), double(s.y)});
         hazardXs_.push_back(s.x);
     };
 
@@ -274,8 +281,9 @@ void Course::placeHazards() {
         if (d.sym != "ground6")
             continue;
         const RampProfile& p = profiles_.at(d.sym);
-        doc_.cars.push_back({0, rollers.back(), d.x + p.width - 40, d.y - p.rise() + 10, 14.728,
-                             d.x + 60, d.y - 16});
+        doc_.cars.push_back({0, rollers.back(), double(d.x + p.width - 40),
+                             double(d.y - p.rise() + 10), 14.728, double(d.x + 60),
+                             double(d.y - 16)});
         hazardXs_.push_back(d.x + p.width / 2);
         rollers.pop_back();
     }
@@ -291,11 +299,13 @@ void Course::placeHazards() {
         gapTops.push_back({(g.x1 + g.x2) / 2, g.top});
     std::vector<bool> gapUsed(gapTops.size());
     for (const Pt& s : pick(gapTops, gapUsed, birds.size())) {
-        doc_.cars.push_back({0, "bird", s.x + 260, s.y + 250, 0, s.x - 260, s.y + 235});
+        doc_.cars.push_back({0, "bird", double(s.x + 260), double(s.y + 250), 0, double(s.x - 260),
+                             double(s.y + 235)});
         birds.pop_back();
     }
     for (const Pt& s : pick(hazardRunSpots_, runUsed, birds.size())) {
-        doc_.cars.push_back({0, "bird", s.x + 320, s.y + 135, 0, s.x - 260, s.y + 100});
+        doc_.cars.push_back({0, "bird", double(s.x + 320), double(s.y + 135), 0, double(s.x - 260),
+                             double(s.y + 100)});
         hazardXs_.push_back(s.x);
         birds.pop_back();
     }
@@ -369,7 +379,7 @@ void Course::placePickups() {
     for (int k = 0; k < rest; ++k)
         chosenTokens.push_back(others[(2 * k + 1) * others.size() / (2 * rest)]);
     for (const Pt& t : chosenTokens)
-        doc_.pickups.push_back({t.x, t.y, "collectable", 0, 0});
+        doc_.pickups.push_back({double(t.x), double(t.y), "collectable", 0, 0});
 
     // Stars trace whole jump arcs and rails: groups are filled one by one, spread over the level;
     // short hop arcs on the flat runs come in when more stars are due than arcs and rails hold.
@@ -403,7 +413,7 @@ void Course::placePickups() {
             const int take = std::min<int>(int(g.size()), nStars - placed);
             for (int k = 0; k < take; ++k) {
                 const Pt& p = g[take == int(g.size()) ? k : (2 * k + 1) * g.size() / (2 * take)];
-                doc_.pickups.push_back({p.x, p.y, "star", 0, 0});
+                doc_.pickups.push_back({double(p.x), double(p.y), "star", 0, 0});
             }
             placed += take;
         }
@@ -420,7 +430,7 @@ void Course::placeZones() {
         } else {
             x = spec_.startX + 800 + k * 400;
         }
-        doc_.speeds.push_back({x, groundAt(x) + 25, 51, false});
+        doc_.speeds.push_back({double(x), double(groundAt(x) + 25), 51, false});
     }
     std::vector<Pt> calm, any;
     for (const Run& r : runs_)
@@ -436,7 +446,7 @@ void Course::placeZones() {
         throw std::runtime_error(at(spec_) + "too few places for slow zones");
     for (int k = 0; k < slow; ++k) {
         const Pt s = calm[(2 * k + 1) * calm.size() / (2 * slow)];
-        doc_.speeds.push_back({s.x, s.y + 25, 51, true});
+        doc_.speeds.push_back({double(s.x), double(s.y + 25), 51, true});
     }
 }
 
@@ -595,7 +605,7 @@ void Course::finishGrounds() {
     size_t from = 0;
     cuts.push_back(n - 1);
     for (size_t cut : cuts) {
-        GroundDef g;
+        LevelDocument::Ground g;
         g.filled = true;
         g.points.assign(profile_.begin() + from, profile_.begin() + cut + 1);
         doc_.grounds.push_back(g);
@@ -605,7 +615,7 @@ void Course::finishGrounds() {
         doc_.grounds.push_back({false, p});
     if (single)
         doc_.grounds.push_back({false, {{spec_.startX + 200, yStart_ - 260}}});
-    for (const GroundDef& g : doc_.grounds)
+    for (const LevelDocument::Ground& g : doc_.grounds)
         if (g.points.size() > 218)
             throw std::runtime_error(at(spec_) + "a ground has more than 218 vertices");
 }

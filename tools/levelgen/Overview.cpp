@@ -36,10 +36,13 @@ Rgb spriteColour(const std::string& s) {
 
 }  // namespace
 
-void drawOverview(const LevelDoc& doc, const RampProfiles& profiles, const std::string& pngPath) {
+void drawOverview(const LevelDocument& doc, const RampProfiles& profiles,
+                  const std::string& pngPath) {
     // Level extent in game space (y downwards, as drawn).
-    int minX = doc.start.x, maxX = doc.start.x, minY = -doc.start.y, maxY = -doc.start.y;
-    for (const GroundDef& g : doc.grounds)
+    // The generator starts every level at whole pixels.
+    const int startX = static_cast<int>(doc.start.x), startY = static_cast<int>(doc.start.y);
+    int minX = startX, maxX = startX, minY = -startY, maxY = -startY;
+    for (const LevelDocument::Ground& g : doc.grounds)
         for (const Pt& p : g.points) {
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minY = std::min(minY, -p.y), maxY = std::max(maxY, -p.y);
@@ -67,7 +70,7 @@ void drawOverview(const LevelDoc& doc, const RampProfiles& profiles, const std::
 
         // Ground: filled polygons closed 500 below their lowest vertex, outlines on the collision
         // line.
-        for (const GroundDef& g : doc.grounds) {
+        for (const LevelDocument::Ground& g : doc.grounds) {
             if (g.points.size() == 1) {
                 colour(cr, {0.8, 0, 0});
                 cairo_arc(cr, g.points[0].x, -g.points[0].y, 4 / kScale, 0, 2 * kPi);
@@ -95,7 +98,7 @@ void drawOverview(const LevelDoc& doc, const RampProfiles& profiles, const std::
 
         // Scenery rectangles, ramp profiles inside them.
         cairo_set_line_width(cr, 0.6 / kScale);
-        for (const ObjectDef& o : doc.objects) {
+        for (const LevelDocument::Object& o : doc.objects) {
             auto it = profiles.find(o.sprite);
             cairo_save(cr);
             cairo_translate(cr, o.x, -o.y);
@@ -147,7 +150,7 @@ void drawOverview(const LevelDoc& doc, const RampProfiles& profiles, const std::
 
         // Hazards.
         cairo_set_line_width(cr, 1.5 / kScale);
-        for (const DangerDef& d : doc.dangers) {
+        for (const LevelDocument::Danger& d : doc.dangers) {
             colour(cr, {0.85, 0, 0});
             if (d.type == "emptycrash") {
                 cairo_arc(cr, d.x, -d.y, 25.5, 0, 2 * kPi);
@@ -157,7 +160,7 @@ void drawOverview(const LevelDoc& doc, const RampProfiles& profiles, const std::
                 cairo_fill(cr);
             }
         }
-        for (const CarDef& c : doc.cars) {
+        for (const LevelDocument::Car& c : doc.cars) {
             colour(cr, c.sprite == "bird" ? Rgb{0.5, 0, 0.6} : Rgb{1, 0.45, 0});
             cairo_rectangle(cr, c.x - 20, -c.y - 40, 40, 40);
             cairo_fill(cr);
@@ -167,7 +170,7 @@ void drawOverview(const LevelDoc& doc, const RampProfiles& profiles, const std::
         }
 
         // Pickups, zones, checkpoints, start.
-        for (const PickupDef& p : doc.pickups) {
+        for (const LevelDocument::Pickup& p : doc.pickups) {
             if (p.type == "arrow") {
                 colour(cr, {1, 0, 1});
                 const double r = p.rotation * kPi / 180;
@@ -183,12 +186,12 @@ void drawOverview(const LevelDoc& doc, const RampProfiles& profiles, const std::
                 cairo_fill(cr);
             }
         }
-        for (const SpeedDef& s : doc.speeds) {
+        for (const LevelDocument::Speed& s : doc.speeds) {
             colour(cr, s.slow ? Rgb{0.5, 0.2, 0.8} : Rgb{0, 0.4, 1});
             cairo_arc(cr, s.x, -s.y, s.radius, 0, 2 * kPi);
             cairo_stroke(cr);
         }
-        for (const CheckPointDef& c : doc.checkPoints) {
+        for (const LevelDocument::CheckPoint& c : doc.checkPoints) {
             colour(cr, c.type == "finish" ? Rgb{0, 0, 0} : Rgb{0, 0.7, 0});
             cairo_set_line_width(cr, 4 / kScale);
             cairo_move_to(cr, c.x, -c.y);

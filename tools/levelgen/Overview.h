@@ -3,11 +3,12 @@
 
 #include <string>
 
-#include "tools/levelgen/LevelDoc.h"
+#include "tools/levelgen/Pt.h"
 #include "tools/levelgen/RampProfiles.h"
 
 namespace levelgen {
 
-void drawOverview(const LevelDoc& doc, const RampProfiles& profiles, const std::string& pngPath);
+void drawOverview(const LevelDocument& doc, const RampProfiles& profiles,
+                  const std::string& pngPath);
 
 }  // namespace levelgen

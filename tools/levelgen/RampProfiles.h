@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/levelgen/LevelDoc.h"
+#include "tools/levelgen/Pt.h"
 
 namespace levelgen {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/levelgen/LevelDoc.h"
+#include "tools/levelgen/Pt.h"
 
 namespace levelgen {
 
@@ -22,15 +22,15 @@ constexpr int kPadsAhead = 300;   // arrow pads and speed zones throw or brake a
 std::optional<int> groundHeightAt(const std::vector<Pt>& ground, int x);
 
 // The ground the rider rides on: the filled grounds of a document, joined in order.
-std::vector<Pt> mainGround(const LevelDoc& doc);
+std::vector<Pt> mainGround(const LevelDocument& doc);
 
 // Why a restart at the spot is unfair ("crash spot 12 px ahead"), empty when it is fair. The
 // ground is the rider's ground (mainGround) and the document gives the hazards, cars, pads and
 // zones.
-std::string unfairRestart(const LevelDoc& doc, const std::vector<Pt>& ground, Pt spot);
+std::string unfairRestart(const LevelDocument& doc, const std::vector<Pt>& ground, Pt spot);
 
 // Throws for the first checkpoint of the document that is not a fair restart, naming it
 // ("checkpoint 2 at (10026, 1044): ...").
-void checkRestarts(const LevelDoc& doc);
+void checkRestarts(const LevelDocument& doc);
 
 }  // namespace levelgen

@@ -7,9 +7,9 @@
 #include <iostream>
 
 #include "tools/levelgen/Course.h"
-#include "tools/levelgen/LevelDoc.h"
 #include "tools/levelgen/LevelTable.h"
 #include "tools/levelgen/Overview.h"
+#include "tools/levelgen/Pt.h"
 #include "tools/levelgen/Quotas.h"
 #include "tools/levelgen/RampProfiles.h"
 #include "tools/levelgen/RestartSpot.h"
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         const std::vector<LevelQuota> quotas = allocateQuotas();
         for (int i = 0; i < kLevelCount; ++i) {
             const LevelSpec& spec = levelTable()[i];
-            LevelDoc doc;
+            LevelDocument doc;
             try {
                 doc = Course(spec, quotas[i], profiles).build();
                 // A document with a checkpoint that is no fair restart is never written.
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
                 fs::create_directories(out);
                 std::snprintf(name, sizeof name, "level%02d.xml", spec.level);
                 std::ofstream file(fs::path(out) / name, std::ios::binary);
-                file << writeLevelText(doc);
+                file << doc.write();
                 if (!file)
                     throw std::runtime_error(std::string("cannot write ") + name);
             }

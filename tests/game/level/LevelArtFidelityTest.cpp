@@ -59,30 +59,30 @@ TEST(LevelArt, SceneryArtSitsOnTheCollisionLine) {
     ASSERT_TRUE(profiles.count("ground8"));
     for (int i = 0; i < LEVELDATA::COUNT; ++i) {
         SCOPED_TRACE("level " + std::to_string(i + 1));
-        const rt::XML& doc = LEVELDATA::DATA()[i];
+        const LevelDocument& doc = LEVELDATA::DATA()[i];
         std::set<std::pair<int, int>> vertices;
         std::vector<Line> filled, platforms, rails;
-        for (const rt::XML& g : doc.child("Collision").children()) {
-            Line line;
-            for (const rt::XML& p : g.children())
-                line.push_back({p.attributeInt("x"), p.attributeInt("y")});
-            vertices.insert(line.begin(), line.end());
-            (g.attribute("fill") == "true" ? filled : platforms).push_back(line);
+        auto line = [](const std::vector<LevelDocument::Point>& points) {
+            Line out;
+            for (const LevelDocument::Point& p : points)
+                out.push_back({p.x, p.y});
+            return out;
+        };
+        for (const LevelDocument::Ground& g : doc.grounds) {
+            const Line l = line(g.points);
+            vertices.insert(l.begin(), l.end());
+            (g.filled ? filled : platforms).push_back(l);
         }
-        for (const rt::XML& r : doc.child("Rails").children()) {
-            Line line;
-            for (const rt::XML& p : r.children())
-                line.push_back({p.attributeInt("x"), p.attributeInt("y")});
-            rails.push_back(line);
-        }
+        for (const LevelDocument::Rail& r : doc.rails)
+            rails.push_back(line(r));
         int faults = 0;
-        for (const rt::XML& o : doc.child("Objects").children()) {
+        for (const LevelDocument::Object& o : doc.objects) {
             if (faults > 5)
                 break;
-            const std::string sprite = o.attribute("sprite");
-            const int ax = o.attributeInt("x"), ay = o.attributeInt("y");
-            const bool mirrored = o.attributeNumber("scaleX") == -1;
-            if (o.attributeNumber("angle") != 0)
+            const std::string& sprite = o.sprite;
+            const int ax = o.x, ay = o.y;
+            const bool mirrored = o.scaleX == -1;
+            if (o.angle != 0)
                 continue;
             const std::string where =
                 sprite + " at " + std::to_string(ax) + "," + std::to_string(ay);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/level/LEVELDATA.h"
+#include "game/level/LevelDocument.h"
 #include "game/level/LevelTexts.h"
 #include "runtime/core/Errors.h"
 
@@ -113,7 +114,7 @@ const std::vector<NameTotal>& skinTotals() {
     return totals;
 }
 
-const rt::XML& level(int i) {
+const LevelDocument& level(int i) {
     return LEVELDATA::DATA().at(i);
 }
 
@@ -122,6 +123,13 @@ struct Count {
     std::set<int> levels;
 };
 
+// An angle as a short text, for naming the special values.
+std::string angleText(double a) {
+    std::ostringstream s;
+    s << a;
+    return s.str();
+}
+
 }  // namespace
 
 TEST(LevelDocuments, EveryLevelMeetsItsFigures) {
@@ -129,126 +137,104 @@ TEST(LevelDocuments, EveryLevelMeetsItsFigures) {
     for (int i = 0; i < 15; ++i) {
         SCOPED_TRACE("level " + std::to_string(i + 1));
         const LevelFigures& want = kFigures[i];
-        const rt::XML& doc = level(i);
+        const LevelDocument& doc = level(i);
 
-        std::vector<std::string> names;
-        for (const rt::XML& c : doc.children())
-            names.push_back(c.name());
-        EXPECT_EQ(doc.name(), "levelXML");
-        EXPECT_EQ(names,
-                  (std::vector<std::string>{"Start", "Cars", "CheckPoints", "Dangers", "Pickups",
-                                            "Objects", "Collision", "Rails", "Speeds"}));
+        EXPECT_EQ(doc.start.x, want.startX);
+        EXPECT_EQ(doc.start.y, want.startY);
 
-        EXPECT_EQ(doc.child("Start").attributeInt("x"), want.startX);
-        EXPECT_EQ(doc.child("Start").attributeInt("y"), want.startY);
-
-        auto checkpoints = doc.child("CheckPoints").children();
+        const auto& checkpoints = doc.checkPoints;
         ASSERT_FALSE(checkpoints.empty());
         int plain = 0, finishes = 0, maxX = INT32_MIN;
-        for (const rt::XML& c : checkpoints) {
-            plain += c.attribute("type") == "checkpoint";
-            finishes += c.attribute("type") == "finish";
-            maxX = std::max(maxX, c.attributeInt("x"));
+        for (const LevelDocument::CheckPoint& c : checkpoints) {
+            plain += c.type == "checkpoint";
+            finishes += c.type == "finish";
+            maxX = std::max(maxX, c.x);
         }
         EXPECT_EQ(plain, want.checkpoints);
         EXPECT_EQ(finishes, 1);
-        EXPECT_EQ(checkpoints.back().attribute("type"), "finish");
-        EXPECT_EQ(checkpoints.back().attributeInt("x"), want.finishX);
-        EXPECT_EQ(checkpoints.back().attributeInt("y"), want.finishY);
+        EXPECT_EQ(checkpoints.back().type, "finish");
+        EXPECT_EQ(checkpoints.back().x, want.finishX);
+        EXPECT_EQ(checkpoints.back().y, want.finishY);
         EXPECT_EQ(maxX, want.finishX) << "the finish lies furthest right";
 
-        auto grounds = doc.child("Collision").children();
         int filled = 0, vertices = 0, largest = INT32_MIN, singles = 0;
-        for (const rt::XML& g : grounds) {
-            if (g.hasAttribute("fill")) {
-                EXPECT_EQ(g.attribute("fill"), "true");
-            }
-            filled += g.attribute("fill") == "true";
-            auto points = g.children();
-            EXPECT_GE(points.size(), 1u);
-            EXPECT_LE(points.size(), 218u);
-            singles += points.size() == 1 && g.attribute("fill") != "true";
-            vertices += int(points.size());
-            for (const rt::XML& p : points)
-                largest = std::max(largest, p.attributeInt("x"));
+        for (const LevelDocument::Ground& g : doc.grounds) {
+            filled += g.filled;
+            EXPECT_GE(g.points.size(), 1u);
+            EXPECT_LE(g.points.size(), 218u);
+            singles += g.points.size() == 1 && !g.filled;
+            vertices += int(g.points.size());
+            for (const LevelDocument::Point& p : g.points)
+                largest = std::max(largest, p.x);
         }
-        EXPECT_EQ(int(grounds.size()), want.grounds);
+        EXPECT_EQ(int(doc.grounds.size()), want.grounds);
         EXPECT_EQ(filled, want.filled);
         EXPECT_EQ(vertices, want.groundVertices);
         EXPECT_EQ(largest, want.largestX);
         EXPECT_EQ(singles, i == 2 ? 1 : 0) << "level 3 alone has a single-vertex unfilled ground";
 
-        auto rails = doc.child("Rails").children();
         int railVertices = 0, crooked = 0;
-        for (const rt::XML& r : rails) {
-            auto points = r.children();
+        for (const LevelDocument::Rail& points : doc.rails) {
             EXPECT_GE(points.size(), 5u);
             EXPECT_LE(points.size(), 44u);
             railVertices += int(points.size());
             bool strict = true;
             for (size_t k = 1; k < points.size(); ++k)
-                strict = strict && points[k].attributeInt("x") > points[k - 1].attributeInt("x");
+                strict = strict && points[k].x > points[k - 1].x;
             crooked += !strict;
         }
-        EXPECT_EQ(int(rails.size()), want.rails);
+        EXPECT_EQ(int(doc.rails.size()), want.rails);
         EXPECT_EQ(railVertices, want.railVertices);
         EXPECT_EQ(crooked, i == 3 ? 2 : 0) << "only level 4 has rails that step back";
 
         std::map<std::string, int> cars;
-        for (const rt::XML& c : doc.child("Cars").children()) {
-            ++cars[c.attribute("sprite")];
-            double angle = c.attributeNumber("angle");
-            EXPECT_TRUE(angle == 0 || angle == 14.728) << angle;
+        for (const LevelDocument::Car& c : doc.cars) {
+            ++cars[c.sprite];
+            EXPECT_TRUE(c.angle == 0 || c.angle == 14.728) << c.angle;
         }
         EXPECT_EQ(cars["bird"], want.birds);
         EXPECT_EQ(cars["clown"], want.clowns);
         EXPECT_EQ(cars["roller"], want.rollers);
-        EXPECT_EQ(cars["bird"] + cars["clown"] + cars["roller"],
-                  int(doc.child("Cars").children().size()));
+        EXPECT_EQ(cars["bird"] + cars["clown"] + cars["roller"], int(doc.cars.size()));
 
         int empty = 0, art = 0;
         const std::set<std::string> dangerTypes = {"emptycrash", "bin",  "cone", "sign1",
                                                    "hut1",       "hut2", "light"};
-        for (const rt::XML& d : doc.child("Dangers").children()) {
-            EXPECT_TRUE(dangerTypes.count(d.attribute("type"))) << d.attribute("type");
-            (d.attribute("type") == "emptycrash" ? empty : art)++;
-            double r = d.attributeNumber("rotation");
-            EXPECT_TRUE(r == 0 || r == 345.082) << r;
+        for (const LevelDocument::Danger& d : doc.dangers) {
+            EXPECT_TRUE(dangerTypes.count(d.type)) << d.type;
+            (d.type == "emptycrash" ? empty : art)++;
+            EXPECT_TRUE(d.rotation == 0 || d.rotation == 345.082) << d.rotation;
         }
         EXPECT_EQ(empty, want.emptyCrash);
         EXPECT_EQ(art, want.artDangers);
 
         int stars = 0, tokens = 0, arrows = 0;
-        for (const rt::XML& p : doc.child("Pickups").children()) {
-            const std::string type = p.attribute("type");
-            stars += type == "star";
-            tokens += type == "collectable";
-            arrows += type == "arrow";
-            EXPECT_EQ(p.hasAttribute("force"), type == "arrow");
-            if (type == "arrow") {
-                double force = p.attributeNumber("force");
-                EXPECT_TRUE(force >= 100 && force <= 500 && force == std::floor(force)) << force;
-                EXPECT_GE(p.attributeNumber("rotation"), 0);
-                EXPECT_LE(p.attributeNumber("rotation"), 360);
+        for (const LevelDocument::Pickup& p : doc.pickups) {
+            stars += p.type == "star";
+            tokens += p.type == "collectable";
+            arrows += p.type == "arrow";
+            if (p.type == "arrow") {
+                EXPECT_TRUE(p.force >= 100 && p.force <= 500 && p.force == std::floor(p.force))
+                    << p.force;
+                EXPECT_GE(p.rotation, 0);
+                EXPECT_LE(p.rotation, 360);
             } else {
-                EXPECT_EQ(p.attributeNumber("rotation"), 0);
+                EXPECT_EQ(p.rotation, 0);
             }
         }
         EXPECT_EQ(stars, want.stars);
         EXPECT_EQ(tokens, want.tokens);
         EXPECT_EQ(arrows, want.arrows);
 
-        int speeds = 0, slow = 0;
-        for (const rt::XML& s : doc.child("Speeds").children()) {
-            ++speeds;
-            slow += s.attribute("slow") == "1";
-            EXPECT_TRUE(s.attribute("slow") == "1" || s.attribute("slow") == "0");
-            EXPECT_EQ(s.attributeNumber("radius"), 51);
+        int slow = 0;
+        for (const LevelDocument::Speed& s : doc.speeds) {
+            slow += s.slow;
+            EXPECT_EQ(s.radius, 51);
         }
-        EXPECT_EQ(speeds, want.speeds);
+        EXPECT_EQ(int(doc.speeds.size()), want.speeds);
         EXPECT_EQ(slow, want.slow);
 
-        EXPECT_EQ(int(doc.child("Objects").children().size()), want.objects);
+        EXPECT_EQ(int(doc.objects.size()), want.objects);
     }
 }
 
@@ -256,40 +242,38 @@ TEST(LevelDocuments, SceneryAndSkinsMatchTheCatalogueOverAllLevels) {
     std::map<std::string, Count> scenery, skins;
     for (int i = 0; i < 15; ++i) {
         const int lvl = i + 1;
-        for (const rt::XML& o : level(i).child("Objects").children()) {
-            const std::string sprite = o.attribute("sprite");
-            Count& c = scenery[sprite];
+        for (const LevelDocument::Object& o : level(i).objects) {
+            Count& c = scenery[o.sprite];
             ++c.total;
             c.levels.insert(lvl);
-            const double sx = o.attributeNumber("scaleX");
-            EXPECT_TRUE(sx == 1 || sx == -1);
-            c.mirrored += sx == -1;
-            EXPECT_EQ(o.attributeNumber("scaleY"), 1);
-            const double a = o.attributeNumber("angle");
-            SCOPED_TRACE(sprite + " in level " + std::to_string(lvl));
-            if (sprite == "ground8") {
+            EXPECT_TRUE(o.scaleX == 1 || o.scaleX == -1);
+            c.mirrored += o.scaleX == -1;
+            EXPECT_EQ(o.scaleY, 1);
+            const double a = o.angle;
+            SCOPED_TRACE(o.sprite + " in level " + std::to_string(lvl));
+            if (o.sprite == "ground8") {
                 EXPECT_TRUE(a == 0 || a == 90) << a;
-            } else if (sprite == "flatRail") {
+            } else if (o.sprite == "flatRail") {
                 EXPECT_TRUE(a == 0 || a == 90 || a == 270) << a;
-            } else if (sprite == "tree1") {
+            } else if (o.sprite == "tree1") {
                 EXPECT_TRUE(a == 0 || a == 38.192) << a;
-            } else if (sprite.rfind("oil", 0) == 0) {
+            } else if (o.sprite.rfind("oil", 0) == 0) {
                 EXPECT_TRUE((a >= 0 && a <= 21.715) || (a >= 325.5 && a < 360)) << a;
             } else {
                 EXPECT_EQ(a, 0);
             }
         }
-        for (const rt::XML& d : level(i).child("Dangers").children())
-            if (d.attribute("type") != "emptycrash") {
-                ++skins[d.attribute("type")].total;
-                skins[d.attribute("type")].levels.insert(lvl);
+        for (const LevelDocument::Danger& d : level(i).dangers)
+            if (d.type != "emptycrash") {
+                ++skins[d.type].total;
+                skins[d.type].levels.insert(lvl);
             }
-        for (const rt::XML& c : level(i).child("Cars").children()) {
-            ++skins[c.attribute("sprite")].total;
-            skins[c.attribute("sprite")].levels.insert(lvl);
+        for (const LevelDocument::Car& c : level(i).cars) {
+            ++skins[c.sprite].total;
+            skins[c.sprite].levels.insert(lvl);
         }
-        for (const rt::XML& c : level(i).child("CheckPoints").children())
-            if (c.attribute("type") == "checkpoint") {
+        for (const LevelDocument::CheckPoint& c : level(i).checkPoints)
+            if (c.type == "checkpoint") {
                 ++skins["checkpoint"].total;
                 skins["checkpoint"].levels.insert(lvl);
             }
@@ -314,17 +298,15 @@ TEST(LevelDocuments, RotatedSceneryAndHazardsAllOccur) {
     // The special values are real content, not just allowed: each one is used somewhere.
     std::set<std::string> seen;
     for (int i = 0; i < 15; ++i) {
-        for (const rt::XML& o : level(i).child("Objects").children()) {
-            const double a = o.attributeNumber("angle");
-            if (a != 0)
-                seen.insert(o.attribute("sprite") + "@" + o.attribute("angle"));
-        }
-        for (const rt::XML& c : level(i).child("Cars").children())
-            if (c.attributeNumber("angle") != 0)
-                seen.insert("car@" + c.attribute("angle"));
-        for (const rt::XML& d : level(i).child("Dangers").children())
-            if (d.attributeNumber("rotation") != 0)
-                seen.insert("danger@" + d.attribute("rotation"));
+        for (const LevelDocument::Object& o : level(i).objects)
+            if (o.angle != 0)
+                seen.insert(o.sprite + "@" + angleText(o.angle));
+        for (const LevelDocument::Car& c : level(i).cars)
+            if (c.angle != 0)
+                seen.insert("car@" + angleText(c.angle));
+        for (const LevelDocument::Danger& d : level(i).dangers)
+            if (d.rotation != 0)
+                seen.insert("danger@" + angleText(d.rotation));
     }
     for (const char* key : {"ground8@90", "flatRail@90", "flatRail@270", "tree1@38.192",
                             "car@14.728", "danger@345.082"})
@@ -489,9 +471,26 @@ TEST(LevelDocuments, EmbeddedTextsAreTheCommittedFiles) {
     }
 }
 
+TEST(LevelDocuments, WritingEachParsedDocumentGivesBackItsText) {
+    // The writer is the generator's: this proves it keeps the committed format byte for byte,
+    // and that parsing loses nothing the documents hold.
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        const std::string written = level(i).write();
+        const std::string_view committed = levelTexts()[i];
+        if (written != committed) {
+            std::size_t at = 0;
+            while (at < written.size() && at < committed.size() && written[at] == committed[at])
+                ++at;
+            ADD_FAILURE() << "first difference at byte " << at << ": \"" << written.substr(at, 60)
+                          << "\" against \"" << committed.substr(at, 60) << "\"";
+        }
+    }
+}
+
 TEST(LevelDocuments, ParseFailureNamesTheLevelAndTheReason) {
     try {
-        LEVELDATA::parse(7, "<levelXML>\r\n  <Start x=\"1\"\r\n");
+        LevelDocument::parse(7, "<levelXML>\r\n  <Start x=\"1\"\r\n");
         FAIL() << "no error";
     } catch (const rt::TypeError& e) {
         const std::string message = e.what();

@@ -341,7 +341,7 @@ TEST(GAMESCREEN, NumbersOutsideWhatALevelMayHoldAreRefusedNamingTheElement) {
         {"<Start x=\"0\"", "<Start x=\"Infinity\"",
          "level 1, <Start> number 1: attribute \"x\" is \"Infinity\", not a number from -1000000 "
          "to 1000000"},
-        {"<Point x=\"4000\" y=\"-0\"", "<Point x=\"4000\" y=\"-Infinity\"",
+        {"<Point x=\"4000\" y=\"0\"", "<Point x=\"4000\" y=\"-Infinity\"",
          "level 1, <Point> number 2: attribute \"y\" is \"-Infinity\", not a number from "
          "-1000000 to 1000000"},
         {"<Point x=\"-2000\"", "<Point x=\"1e400\"",
@@ -363,7 +363,7 @@ TEST(GAMESCREEN, NumbersOutsideWhatALevelMayHoldAreRefusedNamingTheElement) {
         ASSERT_NE(at, std::string::npos) << c.from << " in " << text;
         text.replace(at, std::string(c.from).size(), c.to);
         try {
-            GAMESCREEN screen(&world.main(), rt::XML::parse(text));
+            GAMESCREEN screen(&world.main(), LevelDocument::parse(1, text));
             ADD_FAILURE() << "built " << c.to;
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), c.message);

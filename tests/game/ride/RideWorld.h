@@ -17,7 +17,6 @@
 #include "runtime/display/Stage.h"
 #include "runtime/events/KeyboardEvent.h"
 #include "runtime/storage/SharedObject.h"
-#include "runtime/xml/XML.h"
 #include "tests/game/ride/LevelText.h"
 
 // A play screen on the stage, built from a small level document, with its owner. step() runs
@@ -26,7 +25,8 @@ class RideWorld {
   public:
     explicit RideWorld(const LevelText& level, int levelIndex = 0) {
         makeMain(levelIndex);
-        screen_ = std::make_shared<GAMESCREEN>(main_.get(), rt::XML::parse(level.str()));
+        screen_ = std::make_shared<GAMESCREEN>(main_.get(),
+                                               LevelDocument::parse(levelIndex + 1, level.str()));
         stage_->addChild(screen_);
     }
     // One of the game's own levels.

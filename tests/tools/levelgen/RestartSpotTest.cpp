@@ -13,8 +13,8 @@ using namespace levelgen;
 namespace {
 
 // Level ground at height 100 up to x 2000, where it drops to height 0 and runs on to x 4000.
-LevelDoc flatThenDrop() {
-    LevelDoc doc;
+LevelDocument flatThenDrop() {
+    LevelDocument doc;
     doc.grounds.push_back({true, {{0, 100}, {1000, 100}}});
     doc.grounds.push_back({true, {{1000, 100}, {2000, 100}, {2000, 0}, {4000, 0}}});
     doc.grounds.push_back({false, {{900, 300}, {1268, 300}}});  // a platform, not ridden on here
@@ -24,7 +24,7 @@ LevelDoc flatThenDrop() {
 struct Case {
     const char* what;
     Pt spot;
-    std::function<void(LevelDoc&)> add;
+    std::function<void(LevelDocument&)> add;
     const char* reason;  // part of the reason given, empty: fair
 };
 
@@ -32,61 +32,61 @@ struct Case {
 
 TEST(RestartSpot, NamesWhatMakesARestartUnfair) {
     const Case cases[] = {
-        {"level ground, nothing near", {1000, 100}, [](LevelDoc&) {}, ""},
-        {"just past a drop", {2020, 100}, [](LevelDoc&) {}, "ground at height 0 16 px behind"},
-        {"at the edge of a drop", {1970, 100}, [](LevelDoc&) {}, "not level"},
-        {"beyond the ground", {-30, 100}, [](LevelDoc&) {}, "no ground 60 px behind"},
+        {"level ground, nothing near", {1000, 100}, [](LevelDocument&) {}, ""},
+        {"just past a drop", {2020, 100}, [](LevelDocument&) {}, "ground at height 0 16 px behind"},
+        {"at the edge of a drop", {1970, 100}, [](LevelDocument&) {}, "not level"},
+        {"beyond the ground", {-30, 100}, [](LevelDocument&) {}, "no ground 60 px behind"},
         {"a crash spot ahead",
          {1000, 100},
-         [](LevelDoc& d) {
+         [](LevelDocument& d) {
              d.dangers.push_back({1300, 15, "emptycrash"});
          },
          "crash spot 300 px ahead"},
         {"a hut right behind",
          {1000, 100},
-         [](LevelDoc& d) {
+         [](LevelDocument& d) {
              d.dangers.push_back({960, 100, "hut2"});
          },
          "hut2 40 px behind"},
         {"a hazard beyond the first second",
          {1000, 100},
-         [](LevelDoc& d) {
+         [](LevelDocument& d) {
              d.dangers.push_back({1700, 100, "bin"});
          },
          ""},
         {"a roller coming across",
          {1000, 100},
-         [](LevelDoc& d) {
+         [](LevelDocument& d) {
              d.cars.push_back({1, "roller", 1900, 100, 0, 1500, 100});
          },
          "roller moving from x 1900 to 1500"},
         {"a bird flying over",
          {1000, 100},
-         [](LevelDoc& d) {
+         [](LevelDocument& d) {
              d.cars.push_back({1, "bird", 1300, 235, 0, 700, 200});
          },
          ""},
         {"an arrow pad just ahead",
          {1000, 100},
-         [](LevelDoc& d) {
+         [](LevelDocument& d) {
              d.pickups.push_back({1012, 110, "arrow", 45, 300});
          },
          "arrow pad 12 px ahead"},
         {"a star just ahead",
          {1000, 100},
-         [](LevelDoc& d) {
+         [](LevelDocument& d) {
              d.pickups.push_back({1012, 170, "star"});
          },
          ""},
         {"a speed zone reaching over the spot",
          {1000, 100},
-         [](LevelDoc& d) {
+         [](LevelDocument& d) {
              d.speeds.push_back({920, 125, 51, false});
          },
          "speeding zone 80 px behind"},
     };
     for (const Case& c : cases) {
-        LevelDoc doc = flatThenDrop();
+        LevelDocument doc = flatThenDrop();
         c.add(doc);
         const std::string why = unfairRestart(doc, mainGround(doc), c.spot);
         if (std::string(c.reason).empty())
@@ -97,7 +97,7 @@ TEST(RestartSpot, NamesWhatMakesARestartUnfair) {
 }
 
 TEST(RestartSpot, RefusesADocumentNamingItsUnfairCheckpoint) {
-    LevelDoc doc = flatThenDrop();
+    LevelDocument doc = flatThenDrop();
     doc.checkPoints = {{1000, 100, "checkpoint"}, {2020, 100, "checkpoint"}, {3900, 0, "finish"}};
     try {
         checkRestarts(doc);
