@@ -14,11 +14,10 @@
 #include <string>
 #include <type_traits>
 
-#include "app/replay/ReplayRun.h"
-#include "game/app/MAINMENU.h"
+#include "game/app/LevelStart.h"
 #include "game/app/Main.h"
 #include "game/symbols/SymbolSheet.h"
-#include "game/symbols/registerSymbols.h"
+#include "replay/ReplayRun.h"
 #include "runtime/backend/headless/FrameLimit.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/backend/headless/RecordingMixer.h"
@@ -31,18 +30,10 @@ namespace {
 
 // The document class, built on the stage as the application starts. With a start level the
 // play screen of that level replaces the main menu.
-std::shared_ptr<Main> startGame(rt::Stage& stage, int startLevel) {
-    registerSymbols();
-    auto main = std::make_shared<Main>();
-    stage.addChild(main);
-    if (startLevel > 0) {
-        for (const auto& child : std::vector(main->children())) {
-            if (std::dynamic_pointer_cast<MAINMENU>(child))
-                main->removeChild(child);
-        }
-        main->level = startLevel - 1;
-        main->initGame();
-    }
+std::shared_ptr<Main> startGameAt(rt::Stage& stage, int startLevel) {
+    auto main = startGame(stage);
+    if (startLevel > 0)
+        openLevel(*main, startLevel);
     return main;
 }
 
@@ -238,7 +229,7 @@ int main(int argc, char** argv) {
         try {
             // The backend reports touch support before the game asks for it.
             rt::HeadlessBackend backend(runtime, stage, std::move(headlessOptions));
-            auto game = startGame(stage, startLevel);
+            auto game = startGameAt(stage, startLevel);
             return backend.run();
         } catch (const std::exception& e) {
             std::cerr << "bmx: " << e.what() << "\n";
@@ -250,7 +241,7 @@ int main(int argc, char** argv) {
     try {
         rt::WindowBackend backend(runtime, stage, windowOptions);
         runtime.setSoundMixer(std::make_shared<rt::SdlMixer>());
-        auto game = startGame(stage, startLevel);
+        auto game = startGameAt(stage, startLevel);
         return backend.run();
     } catch (const rt::WindowError& e) {
         std::cerr << "bmx: " << e.what() << "; run 'bmx --headless' to play without a window\n";

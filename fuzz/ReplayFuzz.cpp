@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/replay/Replay.h"
 #include "fuzz/Check.h"
+#include "replay/Replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

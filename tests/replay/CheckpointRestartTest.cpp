@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/replay/CheckpointRestart.h"
+#include "replay/CheckpointRestart.h"
 
 namespace {
 

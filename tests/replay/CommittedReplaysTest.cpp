@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/replay/Replay.h"
-#include "app/replay/ReplayRun.h"
-#include "app/replay/RideTrace.h"
+#include "replay/Replay.h"
+#include "replay/ReplayRun.h"
+#include "replay/RideTrace.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/replay/Replay.h"
-#include "app/replay/ReplayRun.h"
-#include "app/replay/StopSignals.h"
+#include "replay/Replay.h"
+#include "replay/ReplayRun.h"
+#include "replay/StopSignals.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "app/replay/ReplayRun.h"
+#include "replay/ReplayRun.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/replay/Replay.h"
+#include "replay/Replay.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/replay/RideResult.h"
+#include "replay/RideResult.h"
 
 namespace {
 

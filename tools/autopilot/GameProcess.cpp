@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include "app/replay/startLevel.h"
 
 #include "game/app/GAMESCREEN.h"
+#include "game/app/LevelStart.h"
 #include "game/objects/checkPoint2.h"
 #include "game/objects/collectable.h"
 #include "game/ride/biker.h"

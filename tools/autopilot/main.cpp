@@ -8,12 +8,12 @@
 #include <map>
 #include <memory>
 
-#include "app/replay/ReplayRun.h"
-#include "app/replay/RideTrace.h"
-#include "app/replay/ScratchDataDir.h"
 #include "game/app/GAMESCREEN.h"
 #include "game/objects/collectable.h"
 #include "game/ride/biker.h"
+#include "replay/ReplayRun.h"
+#include "replay/RideTrace.h"
+#include "replay/ScratchDataDir.h"
 #include "tools/autopilot/BeamSearch.h"
 #include "tools/autopilot/GameProcess.h"
 #include "tools/autopilot/Goal.h"

@@ -6,7 +6,7 @@
 
 #include <iostream>
 
-#include "app/replay/CheckpointRestart.h"
+#include "replay/CheckpointRestart.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"levelcheck: is every checkpoint a fair place to start again?"};

@@ -1,4 +1,4 @@
-#include "app/replay/RideWatcher.h"
+#include "replay/RideWatcher.h"
 
 #include "game/app/GAMESCREEN.h"
 

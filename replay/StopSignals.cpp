@@ -1,4 +1,4 @@
-#include "app/replay/StopSignals.h"
+#include "replay/StopSignals.h"
 
 #include <signal.h>
 

@@ -1,4 +1,4 @@
-#include "app/replay/ScratchDataDir.h"
+#include "replay/ScratchDataDir.h"
 
 #include <stdlib.h>
 

@@ -1,4 +1,4 @@
-#include "app/replay/RideResult.h"
+#include "replay/RideResult.h"
 
 std::string RideResult::medals() const {
     std::string list;

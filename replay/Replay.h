@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/replay/RideTrace.h"
+#include "replay/RideTrace.h"
 #include "runtime/backend/headless/InputScript.h"
 
 // A bad replay file; the message names the file and the line ("ride.replay:3: ...").

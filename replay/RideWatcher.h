@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/replay/RideResult.h"
+#include "replay/RideResult.h"
 
 class GAMESCREEN;
 

@@ -1,4 +1,4 @@
-#include "app/replay/Replay.h"
+#include "replay/Replay.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "app/replay/RideTrace.h"
+#include "replay/RideTrace.h"
 
 #include <charconv>
 #include <cmath>

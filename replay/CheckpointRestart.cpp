@@ -1,11 +1,11 @@
-#include "app/replay/CheckpointRestart.h"
+#include "replay/CheckpointRestart.h"
 
 #include <stdexcept>
 
-#include "app/replay/ScratchDataDir.h"
-#include "app/replay/startLevel.h"
-#include "game/app/GAMESCREEN.h"
+#include "game/app/LevelStart.h"
 #include "game/objects/checkPoint2.h"
+#include "game/app/GAMESCREEN.h"
+#include "replay/ScratchDataDir.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/replay/Replay.h"
-#include "app/replay/RideResult.h"
+#include "replay/Replay.h"
+#include "replay/RideResult.h"
 #include "runtime/backend/headless/ScreenshotRequest.h"
 
 class GAMESCREEN;
