@@ -279,7 +279,11 @@ TEST_F(GCExtensionTest, NotAuthenticatedRaisesAfterTheGameHeardIt) {
     // Delivered through the queue, the error is reported and later levels still arrive.
     ASSERT_EQ(FixtureExtension::send("NotAuthenticated"), FRE_OK);
     ASSERT_EQ(FixtureExtension::send("ScoreReported"), FRE_OK);
+    testing::internal::CaptureStderr();
     runtime.mainQueue().drain();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "uncaught error in a status listener of ExtensionContext: Error: The local player "
+              "is not authenticated on Game Kit.\n");
     EXPECT_EQ(heard, (Names{"NotAuthenticated", "NotAuthenticated", "ScoreReported"}));
 }
 
