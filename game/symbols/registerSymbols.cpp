@@ -40,41 +40,41 @@ const char* soundBase(const ClassRegistry& r) {
 
 void registerSymbols(ClassRegistry& r) {
     std::set<std::string> done;
+    // Laid out by hand: each macro ends its own statement, so clang-format would take the lists
+    // below for one statement that runs on until the next semicolon.
+    // clang-format off
 #define BITMAP(N) bitmap<N>(r, #N, done);
     BITMAP(bg_pack1)
-    BITMAP(corner1) BITMAP(corner2) BITMAP(corner3) BITMAP(corner4) BITMAP(fillBitmap) BITMAP(
-        flatRail) BITMAP(flatRailStart) BITMAP(ground1) BITMAP(ground2) BITMAP(ground3)
-        BITMAP(ground4) BITMAP(ground5) BITMAP(ground6) BITMAP(ground7) BITMAP(ground8) BITMAP(
-            ground9) BITMAP(gum1) BITMAP(gum2) BITMAP(gum4) BITMAP(oil1) BITMAP(oil2) BITMAP(oil3)
-            BITMAP(oil4) BITMAP(pow1) BITMAP(pow2) BITMAP(pow3) BITMAP(pow4) BITMAP(railBit) BITMAP(
-                railEnd) BITMAP(railStart) BITMAP(tree) BITMAP(tree1) BITMAP(tree2) BITMAP(tree3)
-                BITMAP(tree4) BITMAP(treebase)
+    BITMAP(corner1) BITMAP(corner2) BITMAP(corner3) BITMAP(corner4) BITMAP(fillBitmap)
+    BITMAP(flatRail) BITMAP(flatRailStart)
+    BITMAP(ground1) BITMAP(ground2) BITMAP(ground3) BITMAP(ground4) BITMAP(ground5) BITMAP(ground6)
+    BITMAP(ground7) BITMAP(ground8) BITMAP(ground9)
+    BITMAP(gum1) BITMAP(gum2) BITMAP(gum4) BITMAP(oil1) BITMAP(oil2) BITMAP(oil3) BITMAP(oil4)
+    BITMAP(pow1) BITMAP(pow2) BITMAP(pow3) BITMAP(pow4) BITMAP(railBit) BITMAP(railEnd)
+    BITMAP(railStart) BITMAP(tree) BITMAP(tree1) BITMAP(tree2) BITMAP(tree3) BITMAP(tree4)
+    BITMAP(treebase)
 #undef BITMAP
 #define SPRITE(N) plain<N>(r, #N, ClassRegistry::SPRITE, done);
-                    SPRITE(pointer) SPRITE(wheel_mc)
+    SPRITE(pointer) SPRITE(wheel_mc)
 #undef SPRITE
 #define CLIP(N) plain<N>(r, #N, ClassRegistry::MOVIE_CLIP, done);
-                        CLIP(armyhut) CLIP(arrow_mc) CLIP(bikerDead_mc) CLIP(bin) CLIP(bird)
-                            CLIP(bmx_mc) CLIP(car1) CLIP(car2) CLIP(checkpoint) CLIP(clown)
-                                CLIP(collectable_mc) CLIP(cone) CLIP(crow) CLIP(finish) CLIP(hut1)
-                                    CLIP(hut2) CLIP(light) CLIP(roller) CLIP(sign) CLIP(sign1) CLIP(
-                                        sign2) CLIP(star_mc) CLIP(trickname_mc) CLIP(tricks_mc)
-                                        CLIP(trolly) CLIP(tyres)
+    CLIP(armyhut) CLIP(arrow_mc) CLIP(bikerDead_mc) CLIP(bin) CLIP(bird) CLIP(bmx_mc) CLIP(car1)
+    CLIP(car2) CLIP(checkpoint) CLIP(clown) CLIP(collectable_mc) CLIP(cone) CLIP(crow)
+    CLIP(finish) CLIP(hut1) CLIP(hut2) CLIP(light) CLIP(roller) CLIP(sign) CLIP(sign1) CLIP(sign2)
+    CLIP(star_mc) CLIP(trickname_mc) CLIP(tricks_mc) CLIP(trolly) CLIP(tyres)
 #undef CLIP
 #define TRICK(N) plain<quorvex_fla::N>(r, "quorvex_fla." #N, ClassRegistry::MOVIE_CLIP, done);
-                                            TRICK(trick1_99) TRICK(trick2_100) TRICK(trick3_101)
-                                                TRICK(trick4_98) TRICK(trick5_102) TRICK(trick6_103)
-                                                    TRICK(trick7_104) TRICK(trick8_105)
+    TRICK(trick1_99) TRICK(trick2_100) TRICK(trick3_101) TRICK(trick4_98) TRICK(trick5_102)
+    TRICK(trick6_103) TRICK(trick7_104) TRICK(trick8_105)
 #undef TRICK
 #define SOUND(N) plain<N>(r, #N, soundBase(r), done);
-                                                        SOUND(gameMusic) SOUND(scream_snd)
-                                                            SOUND(rail_snd) SOUND(checkpoint_snd)
-                                                                SOUND(click_snd) SOUND(token_snd)
-                                                                    SOUND(coin_snd) SOUND(arrow_snd)
+    SOUND(gameMusic) SOUND(scream_snd) SOUND(rail_snd) SOUND(checkpoint_snd) SOUND(click_snd)
+    SOUND(token_snd) SOUND(coin_snd) SOUND(arrow_snd)
 #undef SOUND
 
-        // Every other class of the catalogue (the pad's button clips) plays its entry as it is.
-        auto& library = rt::content::SymbolLibrary::shared();
+    // Every other class of the catalogue (the pad's button clips) plays its entry as it is.
+    auto& library = rt::content::SymbolLibrary::shared();
+    // clang-format on
     for (const auto& s : library.catalogue().symbols()) {
         if (s.internal || done.count(s.name))
             continue;
