@@ -9,7 +9,7 @@ packages=(
   libpugixml-dev nlohmann-json3-dev
   libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev xvfb xauth
+  clang libclang-rt-14-dev clang-format xvfb xauth
 )
 
 missing=()

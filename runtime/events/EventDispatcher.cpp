@@ -14,7 +14,8 @@ ListenerHandle EventDispatcher::addEventListener(const std::string& type, Listen
                                                  bool /*useWeakReference*/) {
     auto& list = (useCapture ? captureListeners_ : bubbleListeners_)[type];
     for (const auto& entry : list) {
-        if (entry->listener == listener) return entry->handle;
+        if (entry->listener == listener)
+            return entry->handle;
     }
     auto entry = std::make_shared<Entry>(Entry{nextHandle++, std::move(listener), priority});
     auto at = std::find_if(list.begin(), list.end(),
@@ -28,11 +29,13 @@ void EventDispatcher::removeEventListener(const std::string& type, const Listene
                                           bool useCapture) {
     auto& lists = useCapture ? captureListeners_ : bubbleListeners_;
     auto it = lists.find(type);
-    if (it == lists.end()) return;
+    if (it == lists.end())
+        return;
     if (!std::erase_if(it->second, [&](const auto& e) { return e->listener == listener; })) {
         return;
     }
-    if (it->second.empty()) lists.erase(it);
+    if (it->second.empty())
+        lists.erase(it);
     listenersChanged(type);
 }
 
@@ -41,7 +44,8 @@ void EventDispatcher::removeEventListener(ListenerHandle handle) {
         for (auto it = lists->begin(); it != lists->end(); ++it) {
             if (std::erase_if(it->second, [&](const auto& e) { return e->handle == handle; })) {
                 const std::string type = it->first;
-                if (it->second.empty()) lists->erase(it);
+                if (it->second.empty())
+                    lists->erase(it);
                 listenersChanged(type);
                 return;
             }
@@ -55,7 +59,8 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 
 bool EventDispatcher::willTrigger(const std::string& type) const {
     for (const EventDispatcher* node = this; node; node = node->eventParent()) {
-        if (node->hasEventListener(type)) return true;
+        if (node->hasEventListener(type))
+            return true;
     }
     return false;
 }
@@ -63,7 +68,8 @@ bool EventDispatcher::willTrigger(const std::string& type) const {
 void EventDispatcher::invoke(EventDispatcher& node, Event& event, bool capture) {
     const auto& lists = capture ? node.captureListeners_ : node.bubbleListeners_;
     auto it = lists.find(event.type());
-    if (it == lists.end()) return;
+    if (it == lists.end())
+        return;
     event.currentTarget_ = &node;
     if (it->second.size() == 1) {
         // The common case (one listener per object and type) needs no list copy.
@@ -74,7 +80,8 @@ void EventDispatcher::invoke(EventDispatcher& node, Event& event, bool capture) 
     const EntryList snapshot = it->second;
     for (const auto& entry : snapshot) {
         entry->listener(event);
-        if (event.stoppedImmediately_) return;
+        if (event.stoppedImmediately_)
+            return;
     }
 }
 

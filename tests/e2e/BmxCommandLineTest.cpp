@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -22,10 +24,7 @@ struct Result {
 
 class BmxCommandLine : public testing::Test {
   protected:
-    BmxCommandLine() : dir_(fs::temp_directory_path() / ("bmx-e2e-" + std::to_string(getpid()))) {
-        fs::create_directories(dir_ / "data");
-    }
-    ~BmxCommandLine() override { fs::remove_all(dir_); }
+    BmxCommandLine() { fs::create_directories(dir_ / "data"); }
 
     // Runs bmx with its saves in the scratch folder (unless the test names one), never in the
     // player's.
@@ -49,7 +48,7 @@ class BmxCommandLine : public testing::Test {
 
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-    fs::path dir_;
+    TempFolder dir_{"bmx-e2e"};
 };
 
 TEST_F(BmxCommandLine, HeadlessRunWritesAFullSizeScreenshot) {

@@ -10,17 +10,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class GameFlow : public testing::Test {
   protected:
-    GameFlow() : dir_(fs::temp_directory_path() / ("bmx-game-e2e-" + std::to_string(getpid()))) {
-        fs::create_directories(dir_);
-    }
-    ~GameFlow() override { fs::remove_all(dir_); }
-
     int bmx(const std::string& arguments) {
         const std::string command = std::string(BMX_BINARY_DIR) +
                                     "/app/bmx --headless --data-dir " + (dir_ / "data").string() +
@@ -40,7 +37,7 @@ class GameFlow : public testing::Test {
     }
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-    fs::path dir_;
+    TempFolder dir_{"bmx-game-e2e"};
 };
 
 TEST_F(GameFlow, MenuLevelSelectRidePauseAndBackSaveNothingButTheFirstRecord) {

@@ -9,18 +9,14 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class ReplayCommandLine : public testing::Test {
   protected:
-    ReplayCommandLine()
-        : dir_(fs::temp_directory_path() / ("bmx-replay-e2e-" + std::to_string(getpid()))) {
-        fs::create_directories(dir_);
-    }
-    ~ReplayCommandLine() override { fs::remove_all(dir_); }
-
     // Writes the replay text and runs bmx on it; returns the exit code, output in output_.
     int play(const std::string& replayText, const std::string& flags = "--headless") {
         std::ofstream(dir_ / "ride.replay") << replayText;
@@ -35,7 +31,7 @@ class ReplayCommandLine : public testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path dir_;
+    TempFolder dir_{"bmx-replay-e2e"};
     std::string output_;
 };
 

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TempFolder.h"
+
 extern char** environ;
 
 namespace {
@@ -34,14 +36,7 @@ std::string readFile(const fs::path& path) {
 
 class ServerCheckRun : public testing::Test {
   protected:
-    ServerCheckRun()
-        : dir_(fs::temp_directory_path() / ("bmx-server-e2e-" + std::to_string(getpid()))) {
-        fs::create_directories(dir_);
-    }
-    ~ServerCheckRun() override {
-        stopServer();
-        fs::remove_all(dir_);
-    }
+    ~ServerCheckRun() override { stopServer(); }
 
     // Starts maker-server on a free port; the port, or -1.
     int startServer(const fs::path& scenario) {
@@ -93,7 +88,7 @@ class ServerCheckRun : public testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path dir_;
+    TempFolder dir_{"bmx-server-e2e"};
     pid_t server_ = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "replay/Replay.h"
 #include "replay/ReplayRun.h"
 #include "replay/StopSignals.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ namespace fs = std::filesystem;
 class ReplayScratchFolder : public testing::Test {
   protected:
     ReplayScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "bmx-scratch-test-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
         fs::create_directories(tmp());
         if (const char* old = std::getenv("TMPDIR"))
             oldTmpdir_ = old;
@@ -36,7 +35,6 @@ class ReplayScratchFolder : public testing::Test {
             ::unsetenv("TMPDIR");
         else
             ::setenv("TMPDIR", oldTmpdir_.c_str(), 1);
-        fs::remove_all(root_);
     }
 
     fs::path tmp() const { return root_ / "tmp"; }
@@ -57,7 +55,7 @@ class ReplayScratchFolder : public testing::Test {
         return Replay::parse(text, "ride.replay");
     }
 
-    fs::path root_;
+    TempFolder root_{"bmx-scratch-test"};
     std::string oldTmpdir_;
 };
 

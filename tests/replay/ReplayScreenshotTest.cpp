@@ -5,24 +5,18 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "replay/ReplayRun.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 class ReplayScreenshots : public testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bmx-replay-shots-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
         std::ofstream(dir_ / "ride.replay") << "bmx-replay 1\nlevel 1\nframes 40\n"
                                                "5 keydown 32\n5 keyup 32\n10 keydown 38\n";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::filesystem::path dir_;
+    TempFolder dir_{"bmx-replay-shots"};
 };
 
 TEST_F(ReplayScreenshots, WritesEveryFrameAskedForWhileTheRideRuns) {

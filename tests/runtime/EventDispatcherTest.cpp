@@ -9,13 +9,13 @@ namespace {
 
 // A minimal chain of dispatchers standing in for display-list parents.
 class Node : public rt::EventDispatcher {
-public:
+  public:
     explicit Node(Node* parent = nullptr) : parent_(parent) {}
 
-protected:
+  protected:
     EventDispatcher* eventParent() const override { return parent_; }
 
-private:
+  private:
     Node* parent_;
 };
 

@@ -18,6 +18,7 @@
 #include "runtime/events/TouchEvent.h"
 #include "runtime/ui/Multitouch.h"
 #include "runtime/ui/MultitouchInputMode.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -114,8 +115,8 @@ TEST_F(HeadlessBackendTest, WritesScreenshotsOfTheAskedFrames) {
     // Moves 10 px right every frame, so each screenshot shows its own frame.
     box->addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) { box->setX(box->x() + 10); });
 
-    const fs::path dir = fs::temp_directory_path() / "bmx-headless-test";
-    fs::create_directories(dir);
+    const TempFolder folder("bmx-headless-test");
+    const fs::path& dir = folder.path();
     rt::HeadlessOptions options;
     options.frames = 5;
     options.screenshots = {{2, dir / "two.png"}, {5, dir / "five.png"}, {2, dir / "again.png"}};
@@ -137,7 +138,6 @@ TEST_F(HeadlessBackendTest, WritesScreenshotsOfTheAskedFrames) {
     EXPECT_FALSE(greenAt(dir / "two.png", 35));
     EXPECT_TRUE(greenAt(dir / "again.png", 25));
     EXPECT_TRUE(greenAt(dir / "five.png", 55));
-    fs::remove_all(dir);
 }
 
 TEST(HeadlessOptions, ScreenshotRequestsAreCheckedBeforeTheRun) {

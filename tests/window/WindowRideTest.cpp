@@ -19,10 +19,9 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/storage/SharedObject.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Stage points of the controls (the window shows the stage at its own size).
 constexpr int kPlayX = 400, kPlayY = 280;
@@ -61,7 +60,7 @@ std::uint64_t frameHash(const rt::Renderer& renderer) {
 
 class WindowRide : public testing::Test {
   protected:
-    WindowRide() : dir_(makeTempDir()) {
+    WindowRide() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         rt::RuntimeOptions options;
@@ -89,14 +88,6 @@ class WindowRide : public testing::Test {
         Main::classInitializer();
         rt::SharedObject::resetCacheForTesting();
         runtime_.reset();
-        fs::remove_all(dir_);
-    }
-
-    static fs::path makeTempDir() {
-        std::string pattern = (fs::temp_directory_path() / "bmx-window-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        return pattern;
     }
 
     std::shared_ptr<GAMESCREEN> playScreen() const {
@@ -121,7 +112,7 @@ class WindowRide : public testing::Test {
         backend_->run();
     }
 
-    fs::path dir_;
+    TempFolder dir_{"bmx-window"};
     std::unique_ptr<rt::Runtime> runtime_;
     std::unique_ptr<rt::Stage> stage_;
     std::unique_ptr<rt::WindowBackend> backend_;

@@ -14,6 +14,7 @@
 #include "runtime/events/StatusEvent.h"
 #include "runtime/storage/SharedObject.h"
 #include "tests/extension/facade/FixtureExtension.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -22,20 +23,13 @@ using fixture::FixtureExtension;
 using rt::Value;
 using Names = std::vector<std::string>;
 
-std::filesystem::path freshDataDir() {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("bmx-gcextension-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    return dir;
-}
-
 class GCExtensionTest : public ::testing::Test {
   protected:
-    GCExtensionTest() : runtime(options()) {}
+    GCExtensionTest() : runtime(options(dataDir)) {}
 
-    static rt::RuntimeOptions options() {
+    static rt::RuntimeOptions options(const std::filesystem::path& dir) {
         rt::RuntimeOptions o;
-        o.dataDir = freshDataDir();
+        o.dataDir = dir;
         return o;
     }
 
@@ -52,7 +46,6 @@ class GCExtensionTest : public ::testing::Test {
     void TearDown() override {
         GCExtension::resetStateForTesting();
         rt::SharedObject::resetCacheForTesting();
-        std::filesystem::remove_all(runtime.dataDir());
         rt::setTraceSink(nullptr);
     }
 
@@ -84,6 +77,7 @@ class GCExtensionTest : public ::testing::Test {
         return out;
     }
 
+    TempFolder dataDir{"bmx-gcextension"};
     rt::Runtime runtime;
     Names heard;
     Names log;
@@ -285,7 +279,11 @@ TEST_F(GCExtensionTest, NotAuthenticatedRaisesAfterTheGameHeardIt) {
     // Delivered through the queue, the error is reported and later levels still arrive.
     ASSERT_EQ(FixtureExtension::send("NotAuthenticated"), FRE_OK);
     ASSERT_EQ(FixtureExtension::send("ScoreReported"), FRE_OK);
+    testing::internal::CaptureStderr();
     runtime.mainQueue().drain();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "uncaught error in a status listener of ExtensionContext: Error: The local player "
+              "is not authenticated on Game Kit.\n");
     EXPECT_EQ(heard, (Names{"NotAuthenticated", "NotAuthenticated", "ScoreReported"}));
 }
 

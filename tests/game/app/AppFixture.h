@@ -15,12 +15,13 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/storage/SharedObject.h"
+#include "tests/support/TempFolder.h"
 
 // A headless application around one Main: a fresh data directory, a recording mixer, the stage,
 // and helpers to click authored buttons through the stage's input and to restart the program.
 class AppFixture : public ::testing::Test {
   protected:
-    AppFixture() : dir_(makeTempDir()), runtime_(options(dir_)), loop_(runtime_) {
+    AppFixture() : runtime_(options(dir_)), loop_(runtime_) {
         mixer_ = std::make_shared<rt::RecordingMixer>();
         runtime_.setSoundMixer(mixer_);
         registerSymbols();
@@ -34,7 +35,6 @@ class AppFixture : public ::testing::Test {
         stage_.reset();
         Main::classInitializer();
         rt::SharedObject::resetCacheForTesting();
-        std::filesystem::remove_all(dir_);
     }
 
     // The runtime builds the document class, then puts it on the stage.
@@ -109,13 +109,6 @@ class AppFixture : public ::testing::Test {
         return rt::SharedObject::getLocal("Skarv")->data().get(key);
     }
 
-    static std::filesystem::path makeTempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bmx-app-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        return pattern;
-    }
-
     static rt::RuntimeOptions options(const std::filesystem::path& dir) {
         rt::RuntimeOptions o;
         o.dataDir = dir;
@@ -123,7 +116,7 @@ class AppFixture : public ::testing::Test {
         return o;
     }
 
-    std::filesystem::path dir_;
+    TempFolder dir_{"bmx-app"};
     rt::Runtime runtime_;
     rt::FrameLoop loop_;
     std::shared_ptr<rt::RecordingMixer> mixer_;

@@ -19,10 +19,9 @@
 #include "runtime/display/Stage.h"
 #include "runtime/storage/SharedObject.h"
 #include "tests/game/app/LocalMakerServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // What one run sent: the frame of each request the game made and the targets the server saw.
 struct Sent {
@@ -33,10 +32,7 @@ struct Sent {
 // Runs the game from a fresh data folder for `frames` frames against a server answering
 // `scenario`.
 Sent runGame(const std::string& scenario, std::uint64_t frames) {
-    std::string pattern = (fs::temp_directory_path() / "bmx-headless-server-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    const fs::path dir = pattern;
+    const TempFolder dir("bmx-headless-server");
     Sent sent;
     {
         LocalMakerServer server(scenario, dir);
@@ -70,7 +66,6 @@ Sent runGame(const std::string& scenario, std::uint64_t frames) {
         Main::classInitializer();
         rt::SharedObject::resetCacheForTesting();
     }
-    fs::remove_all(dir);
     return sent;
 }
 

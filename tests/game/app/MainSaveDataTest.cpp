@@ -146,18 +146,38 @@ TEST_F(MainSaveDataTest, FirstStartWritesTheRecordBeforeTheMenuShows) {
 }
 
 TEST_F(MainSaveDataTest, RecordWithoutProgressFlagGetsDefaultsAndKeepsOtherKeys) {
-    for (const Value& flag : {Value(false), Value(), Value(nullptr)}) {
-        SCOPED_TRACE(flag.debugString());
+    const struct {
+        Value flag;
+        std::string was;
+    } cases[] = {{Value(false), "false instead of true"},
+                 {Value(), "missing"},
+                 {Value(nullptr), "null instead of true"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.was);
         Value data = Value::object();
-        if (!flag.isUndefined())
-            data.set("loadAble", flag);
+        if (!c.flag.isUndefined())
+            data.set("loadAble", c.flag);
         data.set("levelMax", 9);
         data.set("medalData", medals(std::vector<Main::MedalTriple>(15, {true, true, true})));
         data.set("rated", true);
         data.set("highScore", 1234.0);
         writeRecord(data);
 
+        testing::internal::CaptureStderr();
         Main& main = restart();
+        const std::string said = testing::internal::GetCapturedStderr();
+        // One line that says why and names the copy of the record kept beside it.
+        const std::string opening =
+            "saved progress: \"loadAble\" was " + c.was +
+            ", so the levels and medals in the record are not used and the progress starts "
+            "afresh (the original is kept as ";
+        ASSERT_EQ(said.rfind(opening, 0), 0u) << said;
+        ASSERT_TRUE(said.ends_with(")\n")) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+        const fs::path kept = said.substr(opening.size(), said.size() - opening.size() - 2);
+        EXPECT_EQ(kept.parent_path(), record().parent_path());
+        EXPECT_EQ(kept.filename().string().rfind("Skarv.json.reset-", 0), 0u) << kept;
+        EXPECT_TRUE(fs::is_regular_file(kept)) << kept;
         EXPECT_EQ(main.levelMax, 0);
         const Value stored = reread();
         EXPECT_TRUE(stored.get("loadAble").strictEquals(true));

@@ -22,6 +22,7 @@
 #include "runtime/xml/XML.h"
 #include "tests/extension/facade/FixtureExtension.h"
 #include "tests/game/app/LocalMakerServer.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -29,13 +30,6 @@ using ext::GCExtension;
 using fixture::FixtureExtension;
 using Query = std::vector<std::pair<std::string, std::string>>;
 using namespace std::chrono_literals;
-
-std::filesystem::path makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bmx-server-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
 
 // A simulated device, so that a Main built here starts the extension.
 rt::RuntimeOptions options(const std::filesystem::path& dir) {
@@ -55,7 +49,7 @@ std::string value(const Query& query, const std::string& key) {
 
 class ServerCheckTest : public ::testing::Test {
   protected:
-    ServerCheckTest() : dir_(makeTempDir()), runtime_(options(dir_)) {}
+    ServerCheckTest() : runtime_(options(dir_)) {}
 
     void SetUp() override {
         rt::setTraceSink([](const std::string&) {});
@@ -73,7 +67,6 @@ class ServerCheckTest : public ::testing::Test {
         server_.reset();
         rt::SharedObject::resetCacheForTesting();
         rt::setTraceSink(nullptr);
-        std::filesystem::remove_all(dir_);
     }
 
     void serve(const std::string& scenario) {
@@ -125,7 +118,7 @@ class ServerCheckTest : public ::testing::Test {
         Main::updateTimerRun(e);
     }
 
-    std::filesystem::path dir_;
+    TempFolder dir_{"bmx-server"};
     rt::Runtime runtime_;
     std::unique_ptr<LocalMakerServer> server_;
 };

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,9 +27,8 @@ TEST(LevelGenerator, RegeneratesTheCommittedDocumentsByteForByte) {
     const fs::path tool = fs::path(BMX_BINARY_DIR) / "tools" / "levelgen" / "levelgen";
     if (!fs::exists(tool))
         GTEST_SKIP() << "levelgen is not built";
-    const fs::path out = fs::path(BMX_BINARY_DIR) / "levelgen-test-out";
-    fs::remove_all(out);
-    const std::string command = tool.string() + " --out " + out.string();
+    const TempFolder out("bmx-levelgen");
+    const std::string command = tool.string() + " --out " + out.path().string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (int level = 1; level <= 15; ++level) {
         char name[32];
@@ -37,5 +38,4 @@ TEST(LevelGenerator, RegeneratesTheCommittedDocumentsByteForByte) {
         EXPECT_TRUE(generated == bytesOf(fs::path(BMX_SOURCE_DIR) / "levels" / name))
             << name << " differs from the committed file: run levelgen --out levels";
     }
-    fs::remove_all(out);
 }

@@ -18,6 +18,7 @@
 #include "runtime/events/KeyboardEvent.h"
 #include "runtime/storage/SharedObject.h"
 #include "tests/game/ride/LevelText.h"
+#include "tests/support/TempFolder.h"
 
 // A play screen on the stage, built from a small level document, with its owner. step() runs
 // the screen's frame step; keys go to the stage as the touch pad and the keyboard send them.
@@ -41,7 +42,6 @@ class RideWorld {
         screen_.reset();
         main_.reset();
         rt::SharedObject::resetCacheForTesting();
-        std::filesystem::remove_all(dataDir_);
     }
     RideWorld(const RideWorld&) = delete;
     RideWorld& operator=(const RideWorld&) = delete;
@@ -83,20 +83,14 @@ class RideWorld {
         stage_->dispatchEvent(event);
     }
 
-    // Each world saves to a fresh scratch directory, never to the player's own.
-    static std::filesystem::path scratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bmx-ride-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        return pattern;
-    }
     static rt::RuntimeOptions options(const std::filesystem::path& dir) {
         rt::RuntimeOptions o;
         o.dataDir = dir;
         return o;
     }
 
-    std::filesystem::path dataDir_ = scratchDir();
+    // Each world saves to a fresh scratch folder, never to the player's own.
+    TempFolder dataDir_{"bmx-ride"};
     rt::Runtime runtime_{options(dataDir_)};
     std::shared_ptr<rt::Stage> stage_ = std::make_shared<rt::Stage>();
     std::shared_ptr<Main> main_;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 using rt::content::Catalogue;
 using rt::content::CatalogueError;
 using rt::content::SymbolKind;
@@ -17,18 +19,13 @@ namespace {
 class CatalogueFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ =
-            std::filesystem::temp_directory_path() /
-            ("bmx_catalogue_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_ / "art");
         std::ofstream(dir_ / "art" / "box.svg")
             << "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='2'/>";
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     Catalogue parse(const std::string& symbols) {
-        return Catalogue::parse("{\"symbols\": [" + symbols + "]}", dir_, "cat.json");
+        return Catalogue::parse("{\"symbols\": [" + symbols + "]}", dir_.path(), "cat.json");
     }
     std::string errorOf(const std::string& symbols) {
         try {
@@ -39,7 +36,7 @@ class CatalogueFixture : public ::testing::Test {
         return "no error";
     }
 
-    std::filesystem::path dir_;
+    TempFolder dir_{"bmx-catalogue"};
 };
 
 TEST_F(CatalogueFixture, ReadsEveryKind) {
@@ -170,8 +167,8 @@ TEST_F(CatalogueFixture, RefusesDeeplyNestedTextWithoutWalkingIt) {
 }
 
 TEST_F(CatalogueFixture, RejectsTextThatIsNotACatalogue) {
-    EXPECT_THROW(Catalogue::parse("{\"symbols\": [", dir_, "cat.json"), CatalogueError);
-    EXPECT_THROW(Catalogue::parse("{\"things\": []}", dir_, "cat.json"), CatalogueError);
+    EXPECT_THROW(Catalogue::parse("{\"symbols\": [", dir_.path(), "cat.json"), CatalogueError);
+    EXPECT_THROW(Catalogue::parse("{\"things\": []}", dir_.path(), "cat.json"), CatalogueError);
     EXPECT_THROW(Catalogue::load(dir_ / "missing"), CatalogueError);
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/TextField.h"
+#include "tests/support/TempFolder.h"
 
 using rt::content::Catalogue;
 using rt::content::SymbolLibrary;
@@ -21,9 +22,6 @@ namespace {
 class SymbolLibraryFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("bmx_library_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_ / "art");
         std::ofstream(dir_ / "art" / "flag.svg")
             << "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='4'>"
@@ -48,11 +46,10 @@ class SymbolLibraryFixture : public ::testing::Test {
                                "align": "center", "width": 60, "height": 18, "text": "go"}}]},
                 {}]}
         ]})";
-        library_ = std::make_unique<SymbolLibrary>(Catalogue::load(dir_));
+        library_ = std::make_unique<SymbolLibrary>(Catalogue::load(dir_.path()));
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    std::filesystem::path dir_;
+    TempFolder dir_{"bmx-library"};
     std::unique_ptr<SymbolLibrary> library_;
 };
 

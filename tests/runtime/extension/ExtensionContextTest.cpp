@@ -246,8 +246,12 @@ TEST_F(ExtensionContextTest, StatusReportsFromAnyThreadArriveOnTheMainThreadInOr
                           }));
     ctx->call("sendFromThreads");
     EXPECT_TRUE(levels.empty());  // nothing before the next tick
+    testing::internal::CaptureStderr();
     runtime.mainQueue().drain();
-    ASSERT_EQ(levels.size(), 100u);  // an error in one listener call loses no later report
+    // The listener's error is reported once, and it loses no later report.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "uncaught error in a status listener of ExtensionContext: Error: listener failed\n");
+    ASSERT_EQ(levels.size(), 100u);
     int nextA = 0, nextB = 0;
     for (const auto& level : levels) {
         int n = std::stoi(level.substr(1));

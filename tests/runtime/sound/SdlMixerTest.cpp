@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/TempFolder.h"
+
 namespace fs = std::filesystem;
 using rt::SdlMixer;
 using rt::SoundTransform;
@@ -14,8 +16,7 @@ using rt::SoundTransform;
 namespace {
 
 // A mono 16-bit PCM WAV of the given length, silent.
-fs::path writeWav(const std::string& name, int milliseconds) {
-    fs::path path = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".wav");
+fs::path writeWav(const fs::path& path, int milliseconds) {
     const std::uint32_t rate = 22050, samples = rate * milliseconds / 1000;
     const std::uint32_t dataBytes = samples * 2;
     std::ofstream out(path, std::ios::binary);
@@ -41,7 +42,8 @@ fs::path writeWav(const std::string& name, int milliseconds) {
 
 TEST(SdlMixer, EffectsOverlapOnTheirOwnChannelsUntilNoneIsFree) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    fs::path longSound = writeWav("bmx-long", 3000);
+    const TempFolder folder("bmx-sdlmixer");
+    const fs::path longSound = writeWav(folder / "long.wav", 3000);
     SdlMixer mixer(4);
     ASSERT_TRUE(mixer.hasAudio());
 
@@ -66,7 +68,6 @@ TEST(SdlMixer, EffectsOverlapOnTheirOwnChannelsUntilNoneIsFree) {
     mixer.stop(effects[1]);
     EXPECT_TRUE(mixer.isPlaying(again));
     EXPECT_TRUE(mixer.isPlaying(music));
-    fs::remove(longSound);
 }
 
 TEST(SdlMixer, MissingDeviceOrFilePlaysSilentlyWithAWarning) {

@@ -18,6 +18,7 @@
 #include "runtime/core/Errors.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/storage/SharedObjectFile.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
@@ -28,13 +29,6 @@ using rt::Value;
 namespace {
 
 constexpr const char* kWriterEnv = "BMX_TEST_FLUSH_WRITER_DIR";
-
-fs::path makeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "bmx-so-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -82,13 +76,8 @@ std::string payloadFor(int version) {
 
 class SharedObjectTest : public ::testing::Test {
   protected:
-    SharedObjectTest() : dir_(makeTempDir()), runtime_(options(dir_)) {
-        SharedObject::resetCacheForTesting();
-    }
-    ~SharedObjectTest() override {
-        SharedObject::resetCacheForTesting();
-        fs::remove_all(dir_);
-    }
+    SharedObjectTest() : runtime_(options(dir_)) { SharedObject::resetCacheForTesting(); }
+    ~SharedObjectTest() override { SharedObject::resetCacheForTesting(); }
 
     static rt::RuntimeOptions options(const fs::path& dir) {
         rt::RuntimeOptions o;
@@ -102,7 +91,7 @@ class SharedObjectTest : public ::testing::Test {
         return SharedObject::getLocal(name);
     }
 
-    fs::path dir_;
+    TempFolder dir_{"bmx-so"};
     rt::Runtime runtime_;
 };
 
@@ -281,7 +270,7 @@ TEST_F(SharedObjectTest, FailedFlushThrowsAndKeepsThePreviousRecord) {
 
 TEST_F(SharedObjectTest, KilledWriterNeverLeavesATornRecord) {
     std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string env = std::string(kWriterEnv) + "=" + dir_.string();
+    std::string env = std::string(kWriterEnv) + "=" + dir_.path().string();
     std::vector<char*> envp;
     for (char** e = environ; *e; ++e)
         envp.push_back(*e);

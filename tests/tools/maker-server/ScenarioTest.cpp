@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 using maker::Scenario;
@@ -75,9 +77,6 @@ TEST(ScenarioTest, ErrorsNameTheFileAndLine) {
 class ScenarioFiles : public testing::Test {
   protected:
     ScenarioFiles() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bmx-scenario-test-XXXXXX").string();
-        root_ = ::mkdtemp(pattern.data());
         std::filesystem::create_directories(folder() / "bodies");
         std::ofstream(folder() / "bodies" / "update.xml") << "<manifest/>";
         std::ofstream(root_ / "secret.txt") << "secret";
@@ -91,15 +90,13 @@ class ScenarioFiles : public testing::Test {
         std::filesystem::resize_file(folder() / "huge.bin", Scenario::MAX_FILE_BYTES + 1);
         ::mkfifo((folder() / "pipe").c_str(), 0600);
     }
-    ~ScenarioFiles() override { std::filesystem::remove_all(root_); }
-
     std::filesystem::path folder() const { return root_ / "scenario"; }
 
     Scenario withRawFile(const std::string& name) const {
         return Scenario::parse("[reply]\nraw-file = " + name + "\n", "s.scenario", folder());
     }
 
-    std::filesystem::path root_;
+    TempFolder root_{"bmx-scenario-test"};
 };
 
 TEST_F(ScenarioFiles, BodiesComeOnlyFromRegularFilesInsideTheFolder) {
