@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "game/app/GAMESCREEN.h"
 #include "game/app/LevelStart.h"
 #include "game/objects/checkPoint2.h"
-#include "game/app/GAMESCREEN.h"
 #include "replay/ScratchDataDir.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/core/Runtime.h"

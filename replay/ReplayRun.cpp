@@ -1,8 +1,8 @@
 #include "replay/ReplayRun.h"
 
+#include "game/app/GAMESCREEN.h"
 #include "game/app/LevelStart.h"
 #include "game/app/Main.h"
-#include "game/app/GAMESCREEN.h"
 #include "replay/RideWatcher.h"
 #include "replay/ScratchDataDir.h"
 #include "replay/StopSignals.h"

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/layers/IncludeRules.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -39,13 +39,6 @@ TEST(IncludeRules, SourceTreeKeepsItsLayers) {
 // A source tree in a fresh temporary folder, removed with everything in it at the end.
 class FixtureTree {
   public:
-    FixtureTree() {
-        std::random_device seed;
-        root_ = fs::temp_directory_path() / ("bmx-layers-" + std::to_string(seed()));
-        fs::create_directories(root_);
-    }
-    ~FixtureTree() { fs::remove_all(root_); }
-
     // A file whose lines are `#include "..."` of each header.
     void file(const std::string& path, const std::vector<std::string>& includes = {}) {
         fs::create_directories((root_ / path).parent_path());
@@ -54,10 +47,10 @@ class FixtureTree {
         for (const std::string& header : includes)
             out << "#include \"" << header << "\"\n";
     }
-    const fs::path& root() const { return root_; }
+    const fs::path& root() const { return root_.path(); }
 
   private:
-    fs::path root_;
+    TempFolder root_{"bmx-layers"};
 };
 
 TEST(IncludeRules, FixtureTreeReportsEachWrongIncludeOnce) {

@@ -10,22 +10,16 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 class SymbolGenerator : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("bmx_symbolgen_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    // Runs the generator on {"symbols": [symbols]}; returns its exit status and keeps its output.
+    // Runs the generator on {"symbols": [symbols]}; returns its exit status and keeps its output
+    // with every run of white space made one space (CMake wraps its messages at a width).
     int generate(const std::string& symbols) {
         std::ofstream(dir_ / "catalogue.json") << "{\"symbols\": [" << symbols << "]}";
         const std::string command =
@@ -33,7 +27,10 @@ class SymbolGenerator : public ::testing::Test {
             " -DOUT=" + (dir_ / "out").string() + " -P " + BMX_SOURCE_DIR +
             "/game/symbols/GenerateSymbols.cmake > " + (dir_ / "log").string() + " 2>&1";
         int status = std::system(command.c_str());
-        log_ = read(dir_ / "log");
+        std::istringstream words(read(dir_ / "log"));
+        log_.clear();
+        for (std::string word; words >> word;)
+            log_ += (log_.empty() ? "" : " ") + word;
         return status;
     }
     std::string generated(const std::string& file) {
@@ -46,7 +43,7 @@ class SymbolGenerator : public ::testing::Test {
         return text.str();
     }
 
-    fs::path dir_;
+    TempFolder dir_{"bmx-symbolgen"};
     std::string log_;
 };
 
