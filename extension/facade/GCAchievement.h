@@ -9,8 +9,8 @@ struct GCAchievement {
     std::string category;
     double value = 0.0;
 
-    GCAchievement(std::string category, double value)
-        : category(std::move(category)), value(value) {}
+    GCAchievement(std::string category_, double value_)
+        : category(std::move(category_)), value(value_) {}
 
     static void dummy();
 };

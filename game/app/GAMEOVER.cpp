@@ -5,7 +5,7 @@
 #include "game/app/symbolArt.h"
 #include "game/sound/soundHandler.h"
 
-GAMEOVER::GAMEOVER(Main* main) : main(main) {
+GAMEOVER::GAMEOVER(Main* main_) : main(main_) {
     symbolArt::populate(*this, "GAMEOVER");
     retry_but = namedChild<rt::SimpleButton>(*this, "retry_but", "GAMEOVER");
     level_but = namedChild<rt::SimpleButton>(*this, "level_but", "GAMEOVER");

@@ -5,7 +5,7 @@
 #include "game/app/namedChild.h"
 #include "game/app/symbolArt.h"
 
-LEVELSELECT::LEVELSELECT(Main* main) : main(main) {
+LEVELSELECT::LEVELSELECT(Main* main_) : main(main_) {
     symbolArt::populate(*this, "LEVELSELECT");
     back_but = namedChild<rt::SimpleButton>(*this, "back_but", "LEVELSELECT");
     back_but->addEventListener(rt::MouseEvent::CLICK,

@@ -5,7 +5,7 @@
 #include "game/app/symbolArt.h"
 #include "game/sound/soundHandler.h"
 
-MAINMENU::MAINMENU(Main* main) : main(main) {
+MAINMENU::MAINMENU(Main* main_) : main(main_) {
     symbolArt::populate(*this, "MAINMENU");
     play_but = namedChild<rt::SimpleButton>(*this, "play_but", "MAINMENU");
     moregame_but = namedChild<rt::SimpleButton>(*this, "moregame_but", "MAINMENU");

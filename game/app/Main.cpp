@@ -138,8 +138,8 @@ Main::Main() : medalData(LEVEL_COUNT, MedalTriple{false, false, false}), stage_(
             static_cast<std::uint32_t>(rt::toInt32(rt::Capabilities::screenResolutionX())),
             static_cast<std::uint32_t>(rt::toInt32(rt::Capabilities::screenResolutionY())));
         ext::GCExtension::showAds();
-        ext::GCExtension::setStatusEventHandle(
-            rt::Function([](const rt::Value& level) { onStatusEvent(level.toString()); }));
+        ext::GCExtension::setStatusEventHandle(rt::Function(
+            [](const rt::Value& statusLevel) { onStatusEvent(statusLevel.toString()); }));
         version = ext::GCExtension::getAppVersion().value_or(version);
         ext::GCExtension::appDebug(version);
         // The language and memory queries are the only guarded calls of the start-up.

@@ -6,7 +6,7 @@
 #include "game/app/symbolArt.h"
 #include "game/sound/soundHandler.h"
 
-PAUSESCREEN::PAUSESCREEN(GAMESCREEN* gameScreen) : gameScreen(gameScreen) {
+PAUSESCREEN::PAUSESCREEN(GAMESCREEN* gameScreen_) : gameScreen(gameScreen_) {
     symbolArt::populate(*this, "PAUSESCREEN");
     resume_but = namedChild<rt::SimpleButton>(*this, "resume_but", "PAUSESCREEN");
     retry_but = namedChild<rt::SimpleButton>(*this, "retry_but", "PAUSESCREEN");

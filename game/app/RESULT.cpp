@@ -5,7 +5,7 @@
 #include "game/app/symbolArt.h"
 #include "game/sound/soundHandler.h"
 
-RESULT::RESULT(Main* main) : main(main) {
+RESULT::RESULT(Main* main_) : main(main_) {
     symbolArt::populate(*this, "RESULT");
     next_but = namedChild<rt::SimpleButton>(*this, "next_but", "RESULT");
     retry_but = namedChild<rt::SimpleButton>(*this, "retry_but", "RESULT");

@@ -8,8 +8,8 @@
 #include "game/app/symbolArt.h"
 #include "game/sound/soundHandler.h"
 
-level_mc::level_mc(int myLevel, LEVELSELECT* levelSelect, Main* main)
-    : myLevel(myLevel), levelSelect(levelSelect), main(main) {
+level_mc::level_mc(int myLevel_, LEVELSELECT* levelSelect_, Main* main_)
+    : myLevel(myLevel_), levelSelect(levelSelect_), main(main_) {
     symbolArt::populate(*this, "level_mc");
     if (main->levelMax < myLevel) {
         gotoAndStop(1);

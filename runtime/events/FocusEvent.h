@@ -18,12 +18,12 @@ class FocusEvent : public Event {
     static constexpr const char* FOCUS_OUT = "focusOut";
 
     explicit FocusEvent(std::string type, bool bubbles = true, bool cancelable = false,
-                        InteractiveObject* relatedObject = nullptr, bool shiftKey = false,
-                        std::uint32_t keyCode = 0)
+                        InteractiveObject* relatedObject_ = nullptr, bool shiftKey_ = false,
+                        std::uint32_t keyCode_ = 0)
         : Event(std::move(type), bubbles, cancelable),
-          relatedObject(relatedObject),
-          shiftKey(shiftKey),
-          keyCode(keyCode) {}
+          relatedObject(relatedObject_),
+          shiftKey(shiftKey_),
+          keyCode(keyCode_) {}
 
     std::unique_ptr<Event> clone() const override { return std::make_unique<FocusEvent>(*this); }
 

@@ -16,16 +16,16 @@ class KeyboardEvent : public Event {
     static constexpr const char* KEY_UP = "keyUp";
 
     explicit KeyboardEvent(std::string type, bool bubbles = true, bool cancelable = false,
-                           std::uint32_t charCode = 0, std::uint32_t keyCode = 0,
-                           std::uint32_t keyLocation = 0, bool ctrlKey = false, bool altKey = false,
-                           bool shiftKey = false)
+                           std::uint32_t charCode_ = 0, std::uint32_t keyCode_ = 0,
+                           std::uint32_t keyLocation_ = 0, bool ctrlKey_ = false,
+                           bool altKey_ = false, bool shiftKey_ = false)
         : Event(std::move(type), bubbles, cancelable),
-          charCode(charCode),
-          keyCode(keyCode),
-          keyLocation(keyLocation),
-          ctrlKey(ctrlKey),
-          altKey(altKey),
-          shiftKey(shiftKey) {}
+          charCode(charCode_),
+          keyCode(keyCode_),
+          keyLocation(keyLocation_),
+          ctrlKey(ctrlKey_),
+          altKey(altKey_),
+          shiftKey(shiftKey_) {}
 
     std::unique_ptr<Event> clone() const override { return std::make_unique<KeyboardEvent>(*this); }
 

@@ -23,17 +23,17 @@ class MouseEvent : public Event {
     static constexpr const char* ROLL_OUT = "rollOut";
 
     explicit MouseEvent(std::string type, bool bubbles = true, bool cancelable = false,
-                        double localX = 0.0, double localY = 0.0,
-                        InteractiveObject* relatedObject = nullptr, bool ctrlKey = false,
-                        bool altKey = false, bool shiftKey = false, bool buttonDown = false)
+                        double localX_ = 0.0, double localY_ = 0.0,
+                        InteractiveObject* relatedObject_ = nullptr, bool ctrlKey_ = false,
+                        bool altKey_ = false, bool shiftKey_ = false, bool buttonDown_ = false)
         : Event(std::move(type), bubbles, cancelable),
-          localX(localX),
-          localY(localY),
-          relatedObject(relatedObject),
-          ctrlKey(ctrlKey),
-          altKey(altKey),
-          shiftKey(shiftKey),
-          buttonDown(buttonDown) {}
+          localX(localX_),
+          localY(localY_),
+          relatedObject(relatedObject_),
+          ctrlKey(ctrlKey_),
+          altKey(altKey_),
+          shiftKey(shiftKey_),
+          buttonDown(buttonDown_) {}
 
     std::unique_ptr<Event> clone() const override { return std::make_unique<MouseEvent>(*this); }
 

@@ -25,26 +25,26 @@ class TouchEvent : public Event {
     static constexpr const char* TOUCH_TAP = "touchTap";
 
     explicit TouchEvent(std::string type, bool bubbles = true, bool cancelable = false,
-                        std::int32_t touchPointID = 0, bool isPrimaryTouchPoint = false,
-                        double localX = std::numeric_limits<double>::quiet_NaN(),
-                        double localY = std::numeric_limits<double>::quiet_NaN(),
-                        double sizeX = std::numeric_limits<double>::quiet_NaN(),
-                        double sizeY = std::numeric_limits<double>::quiet_NaN(),
-                        double pressure = std::numeric_limits<double>::quiet_NaN(),
-                        InteractiveObject* relatedObject = nullptr, bool ctrlKey = false,
-                        bool altKey = false, bool shiftKey = false)
+                        std::int32_t touchPointID_ = 0, bool isPrimaryTouchPoint_ = false,
+                        double localX_ = std::numeric_limits<double>::quiet_NaN(),
+                        double localY_ = std::numeric_limits<double>::quiet_NaN(),
+                        double sizeX_ = std::numeric_limits<double>::quiet_NaN(),
+                        double sizeY_ = std::numeric_limits<double>::quiet_NaN(),
+                        double pressure_ = std::numeric_limits<double>::quiet_NaN(),
+                        InteractiveObject* relatedObject_ = nullptr, bool ctrlKey_ = false,
+                        bool altKey_ = false, bool shiftKey_ = false)
         : Event(std::move(type), bubbles, cancelable),
-          touchPointID(touchPointID),
-          isPrimaryTouchPoint(isPrimaryTouchPoint),
-          localX(localX),
-          localY(localY),
-          sizeX(sizeX),
-          sizeY(sizeY),
-          pressure(pressure),
-          relatedObject(relatedObject),
-          ctrlKey(ctrlKey),
-          altKey(altKey),
-          shiftKey(shiftKey) {}
+          touchPointID(touchPointID_),
+          isPrimaryTouchPoint(isPrimaryTouchPoint_),
+          localX(localX_),
+          localY(localY_),
+          sizeX(sizeX_),
+          sizeY(sizeY_),
+          pressure(pressure_),
+          relatedObject(relatedObject_),
+          ctrlKey(ctrlKey_),
+          altKey(altKey_),
+          shiftKey(shiftKey_) {}
 
     std::unique_ptr<Event> clone() const override { return std::make_unique<TouchEvent>(*this); }
 

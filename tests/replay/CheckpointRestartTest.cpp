@@ -28,8 +28,8 @@ TEST_P(LevelRestarts, SurviveAtEveryCheckpoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRestarts, testing::Range(1, 16),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "level" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int>& test) {
+                             return "level" + std::to_string(test.param);
                          });
 
 TEST(CheckpointRestart, SeesTheRiderDieAndRefusesAMissingCheckpoint) {

@@ -42,8 +42,8 @@ TEST_P(CommittedReplay, GivesItsRecordedResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replays, CommittedReplay, testing::ValuesIn(committedReplays()),
-                         [](const testing::TestParamInfo<std::filesystem::path>& info) {
-                             std::string name = info.param.stem().string();
+                         [](const testing::TestParamInfo<std::filesystem::path>& test) {
+                             std::string name = test.param.stem().string();
                              std::replace_if(
                                  name.begin(), name.end(),
                                  [](char c) {

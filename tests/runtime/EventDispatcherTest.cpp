@@ -64,7 +64,7 @@ TEST(EventDispatcher, StopPropagationFinishesCurrentNode) {
 
     r.calls.clear();
     auto other = std::make_shared<Node>();
-    other->addEventListener("y", [](rt::Event& e) { e.stopImmediatePropagation(); });
+    other->addEventListener("y", [](rt::Event& event) { event.stopImmediatePropagation(); });
     other->addEventListener("y", r.make("never"));
     rt::Event y("y");
     other->dispatchEvent(y);
