@@ -9,13 +9,11 @@
 #include "game/ride/GAMESCREEN.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/display/Stage.h"
-#include "runtime/storage/SharedObject.h"
 
 LevelStart::LevelStart(std::shared_ptr<rt::Stage> stage, int level) : stage_(std::move(stage)) {
+    // Each start is a fresh program: its caller makes a new runtime for it, in which Main runs
+    // its class initializer afresh and no saved record is cached yet.
     registerSymbols();
-    // Each start is a fresh program: no statics or saved records left from an earlier ride.
-    rt::SharedObject::resetCacheForTesting();
-    Main::classInitializer();
     main_ = std::make_shared<Main>();
     stage_->addChild(main_);
     for (const auto& child : std::vector(main_->children())) {
@@ -38,6 +36,4 @@ LevelStart::~LevelStart() {
         screen_->destroy();
     stage_->removeChild(main_);
     main_.reset();
-    Main::classInitializer();
-    rt::SharedObject::resetCacheForTesting();
 }

@@ -18,6 +18,7 @@
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 #include "runtime/value/Conversions.h"
 #include "runtime/xml/XML.h"
 

@@ -8,6 +8,7 @@
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 
 arrow::arrow(double x, double y, double rotation, double force, GAMESCREEN* screen)
     : gameObject(rt::getDefinitionByName("arrow_mc").create<rt::MovieClip>(), screen) {

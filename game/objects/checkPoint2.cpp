@@ -7,6 +7,7 @@
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 
 checkPoint2::checkPoint2(double x, double y, const std::string& type, GAMESCREEN* screen)
     : gameObject(rt::getDefinitionByName(type).create<rt::MovieClip>(), screen),

@@ -3,6 +3,7 @@
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 
 collectable::collectable(double x, double y, double rotation, GAMESCREEN* screen)
     : gameObject(rt::getDefinitionByName("collectable_mc").create<rt::MovieClip>(), screen) {

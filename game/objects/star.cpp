@@ -5,6 +5,7 @@
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 
 star::star(double x, double y, double rotation, GAMESCREEN* screen)
     : gameObject(rt::getDefinitionByName("star_mc").create<rt::MovieClip>(), screen) {

@@ -17,6 +17,7 @@
 #include "game/ride/KeyMode.h"
 #include "game/ride/biker.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 #include "runtime/display/Stage.h"
 #include "runtime/value/Conversions.h"
 

@@ -9,6 +9,7 @@
 #include "game/level/groundEntry.h"
 #include "game/ride/GAMESCREEN.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "game/symbols/SoundSymbols.h"
 #include "runtime/content/SymbolLibrary.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 
 namespace {
 
@@ -42,13 +43,14 @@ void registerSymbols(ClassRegistry& r) {
     std::set<std::string> done;
 #define BITMAP(N) bitmap<N>(r, #N, done);
     BITMAP(bg_pack1)
-    BITMAP(corner1) BITMAP(corner2) BITMAP(corner3) BITMAP(corner4) BITMAP(fillBitmap) BITMAP(
-        flatRail) BITMAP(flatRailStart) BITMAP(ground1) BITMAP(ground2) BITMAP(ground3)
-        BITMAP(ground4) BITMAP(ground5) BITMAP(ground6) BITMAP(ground7) BITMAP(ground8) BITMAP(
-            ground9) BITMAP(gum1) BITMAP(gum2) BITMAP(gum4) BITMAP(oil1) BITMAP(oil2) BITMAP(oil3)
-            BITMAP(oil4) BITMAP(pow1) BITMAP(pow2) BITMAP(pow3) BITMAP(pow4) BITMAP(railBit) BITMAP(
-                railEnd) BITMAP(railStart) BITMAP(tree) BITMAP(tree1) BITMAP(tree2) BITMAP(tree3)
-                BITMAP(tree4) BITMAP(treebase)
+    BITMAP(corner1)
+    BITMAP(corner2) BITMAP(corner3) BITMAP(corner4) BITMAP(fillBitmap) BITMAP(flatRail) BITMAP(
+        flatRailStart) BITMAP(ground1) BITMAP(ground2) BITMAP(ground3) BITMAP(ground4)
+        BITMAP(ground5) BITMAP(ground6) BITMAP(ground7) BITMAP(ground8) BITMAP(ground9) BITMAP(gum1)
+            BITMAP(gum2) BITMAP(gum4) BITMAP(oil1) BITMAP(oil2) BITMAP(oil3) BITMAP(oil4) BITMAP(
+                pow1) BITMAP(pow2) BITMAP(pow3) BITMAP(pow4) BITMAP(railBit) BITMAP(railEnd)
+                BITMAP(railStart) BITMAP(tree) BITMAP(tree1) BITMAP(tree2) BITMAP(tree3) BITMAP(
+                    tree4) BITMAP(treebase)
 #undef BITMAP
 #define SPRITE(N) plain<N>(r, #N, ClassRegistry::SPRITE, done);
                     SPRITE(pointer) SPRITE(wheel_mc)
@@ -117,5 +119,5 @@ void registerSymbols(ClassRegistry& r) {
 }
 
 void registerSymbols() {
-    registerSymbols(ClassRegistry::global());
+    registerSymbols(rt::classRegistry());
 }

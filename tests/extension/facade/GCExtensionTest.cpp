@@ -4,15 +4,17 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "extension/facade/GCLeaderboard.h"
 #include "runtime/core/Errors.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/events/StatusEvent.h"
 #include "runtime/storage/SharedObject.h"
+#include "runtime/storage/SharedObjectFile.h"
+#include "runtime/system/NativeApplication.h"
 #include "tests/extension/facade/FixtureExtension.h"
 
 namespace {
@@ -31,7 +33,7 @@ std::filesystem::path freshDataDir() {
 
 class GCExtensionTest : public ::testing::Test {
   protected:
-    GCExtensionTest() : runtime(options()) {}
+    GCExtensionTest() : runtime(std::in_place, options()) {}
 
     static rt::RuntimeOptions options() {
         rt::RuntimeOptions o;
@@ -42,7 +44,6 @@ class GCExtensionTest : public ::testing::Test {
     void SetUp() override {
         rt::setTraceSink([](const std::string&) {});
         FixtureExtension::reset();
-        rt::SharedObject::resetCacheForTesting();
         GCExtension::setStatusEventHandle(rt::Function([this](Value level) {
             heard.push_back(level.asString());
             log.push_back("game:" + level.asString());
@@ -50,16 +51,15 @@ class GCExtensionTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        GCExtension::resetStateForTesting();
-        rt::SharedObject::resetCacheForTesting();
-        std::filesystem::remove_all(runtime.dataDir());
+        GCExtension::dispose();
+        std::filesystem::remove_all(runtime->dataDir());
         rt::setTraceSink(nullptr);
     }
 
     // Delivers a level the way the native side does, at the next tick.
     void deliver(const std::string& level, const std::string& code = "") {
         ASSERT_EQ(FixtureExtension::send(level, code), FRE_OK);
-        runtime.mainQueue().drain();
+        runtime->mainQueue().drain();
     }
 
     void signIn() {
@@ -84,7 +84,13 @@ class GCExtensionTest : public ::testing::Test {
         return out;
     }
 
-    rt::Runtime runtime;
+    // A new run of the program: the facade starts over in the new runtime.
+    void restart() {
+        runtime.reset();
+        runtime.emplace(options());
+    }
+
+    std::optional<rt::Runtime> runtime;
     Names heard;
     Names log;
 };
@@ -144,7 +150,7 @@ TEST_F(GCExtensionTest, GameCenterChecksRaiseTheirErrorsAndCallNothing) {
               "Game Kit is not supported on this device.");
     EXPECT_EQ(errorOf([] { GCExtension::reportScore("c", 1); }),
               "Game Kit is not supported on this device.");
-    GCExtension::resetStateForTesting();
+    restart();
     FixtureExtension::reset();
 
     EXPECT_EQ(errorOf([] { GCExtension::localPlayer(); }),
@@ -195,7 +201,7 @@ TEST_F(GCExtensionTest, LocalPlayerIsFetchedOncePerAuthenticationAnswer) {
     EXPECT_EQ(FixtureExtension::names(), (Names{"getLocalPlayer", "getLocalPlayer"}));
 
     // No record from the native side: operations do nothing after the checks.
-    GCExtension::resetStateForTesting();
+    restart();
     FixtureExtension::signedIn = false;
     signIn();
     GCExtension::reportScore("best", 1);
@@ -285,7 +291,7 @@ TEST_F(GCExtensionTest, NotAuthenticatedRaisesAfterTheGameHeardIt) {
     // Delivered through the queue, the error is reported and later levels still arrive.
     ASSERT_EQ(FixtureExtension::send("NotAuthenticated"), FRE_OK);
     ASSERT_EQ(FixtureExtension::send("ScoreReported"), FRE_OK);
-    runtime.mainQueue().drain();
+    runtime->mainQueue().drain();
     EXPECT_EQ(heard, (Names{"NotAuthenticated", "NotAuthenticated", "ScoreReported"}));
 }
 
@@ -302,8 +308,9 @@ TEST_F(GCExtensionTest, RatedFlagInTheSaveObject) {
     EXPECT_EQ(FixtureExtension::names(), (Names{"rateForGame", "rateForGame"}));
 
     deliver("haveDoRated");
-    rt::SharedObject::resetCacheForTesting();  // read back from disk
-    EXPECT_TRUE(rt::SharedObject::getLocal("bmxsave")->data().get("rated").asBoolean());
+    // Written to disk.
+    EXPECT_TRUE(
+        rt::SharedObjectFile(runtime->dataDir() / "bmxsave.json").load().get("rated").asBoolean());
 
     // Rated already: no call, but the name is still remembered for the next "haveDoRated".
     auto other = rt::SharedObject::getLocal("other");
@@ -361,7 +368,7 @@ TEST_F(GCExtensionTest, LevelsSentFromAWorkerArriveOnTheMainThreadInOrder) {
     });
     worker.join();
     EXPECT_TRUE(heard.empty());
-    runtime.mainQueue().drain();
+    runtime->mainQueue().drain();
     EXPECT_EQ(heard, levels);
     for (auto id : threads)
         EXPECT_EQ(id, std::this_thread::get_id());

@@ -11,29 +11,22 @@
 #include "game/app/Main.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/backend/headless/RecordingMixer.h"
-#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/loop/FrameLoop.h"
 #include "runtime/storage/SharedObject.h"
 
 // A headless application around one Main: a fresh data directory, a recording mixer, the stage,
 // and helpers to click authored buttons through the stage's input and to restart the program.
 class AppFixture : public ::testing::Test {
   protected:
-    AppFixture() : dir_(makeTempDir()), runtime_(options(dir_)), loop_(runtime_) {
+    AppFixture() : dir_(makeTempDir()) {
         mixer_ = std::make_shared<rt::RecordingMixer>();
-        runtime_.setSoundMixer(mixer_);
-        registerSymbols();
-        rt::SharedObject::resetCacheForTesting();
-        Main::classInitializer();
-        stage_ = std::make_unique<rt::Stage>();
+        startRuntime();
     }
 
     ~AppFixture() override {
-        main_.reset();
-        stage_.reset();
-        Main::classInitializer();
-        rt::SharedObject::resetCacheForTesting();
+        stopRuntime();
         std::filesystem::remove_all(dir_);
     }
 
@@ -44,15 +37,10 @@ class AppFixture : public ::testing::Test {
         return *main_;
     }
 
-    // A new process on the same data directory.
+    // A new process on the same data directory (and the same recording mixer).
     Main& restart() {
-        if (main_)
-            stage_->removeChild(main_);
-        main_.reset();
-        stage_.reset();
-        Main::classInitializer();
-        rt::SharedObject::resetCacheForTesting();
-        stage_ = std::make_unique<rt::Stage>();
+        stopRuntime();
+        startRuntime();
         return start();
     }
 
@@ -69,7 +57,7 @@ class AppFixture : public ::testing::Test {
 
     void tick(int frames = 1) {
         for (int i = 0; i < frames; ++i)
-            loop_.tick();
+            loop_->tick();
     }
 
     // The children of Main that are screens of type T, bottom to top.
@@ -109,6 +97,23 @@ class AppFixture : public ::testing::Test {
         return rt::SharedObject::getLocal("Skarv")->data().get(key);
     }
 
+    void startRuntime() {
+        runtime_ = std::make_unique<rt::Runtime>(options(dir_));
+        loop_ = std::make_unique<rt::FrameLoop>(*runtime_);
+        runtime_->setSoundMixer(mixer_);
+        registerSymbols();
+        stage_ = std::make_unique<rt::Stage>();
+    }
+
+    void stopRuntime() {
+        if (main_ && stage_)
+            stage_->removeChild(main_);
+        main_.reset();
+        stage_.reset();
+        loop_.reset();
+        runtime_.reset();
+    }
+
     static std::filesystem::path makeTempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "bmx-app-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
@@ -124,8 +129,8 @@ class AppFixture : public ::testing::Test {
     }
 
     std::filesystem::path dir_;
-    rt::Runtime runtime_;
-    rt::FrameLoop loop_;
+    std::unique_ptr<rt::Runtime> runtime_;
+    std::unique_ptr<rt::FrameLoop> loop_;
     std::shared_ptr<rt::RecordingMixer> mixer_;
     std::unique_ptr<rt::Stage> stage_;
     std::shared_ptr<Main> main_;

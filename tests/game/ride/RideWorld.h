@@ -12,11 +12,10 @@
 #include "game/ride/GAMESCREEN.h"
 #include "game/ride/biker.h"
 #include "game/symbols/registerSymbols.h"
-#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/KeyboardEvent.h"
-#include "runtime/storage/SharedObject.h"
+#include "runtime/loop/FrameLoop.h"
 #include "runtime/xml/XML.h"
 #include "tests/game/ride/LevelText.h"
 
@@ -40,7 +39,6 @@ class RideWorld {
         // The stage is process-wide state: let it go with the world.
         screen_.reset();
         main_.reset();
-        rt::SharedObject::resetCacheForTesting();
         std::filesystem::remove_all(dataDir_);
     }
     RideWorld(const RideWorld&) = delete;
@@ -73,8 +71,6 @@ class RideWorld {
   private:
     void makeMain(int levelIndex) {
         registerSymbols();
-        rt::SharedObject::resetCacheForTesting();
-        Main::classInitializer();
         main_ = std::make_shared<Main>();
         main_->level = levelIndex;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/core/Runtime.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Graphics.h"
@@ -52,6 +53,7 @@ class SymbolLibraryFixture : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
+    rt::Runtime runtime_;
     std::filesystem::path dir_;
     std::unique_ptr<SymbolLibrary> library_;
 };

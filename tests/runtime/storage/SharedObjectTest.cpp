@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -82,11 +83,9 @@ std::string payloadFor(int version) {
 
 class SharedObjectTest : public ::testing::Test {
   protected:
-    SharedObjectTest() : dir_(makeTempDir()), runtime_(options(dir_)) {
-        SharedObject::resetCacheForTesting();
-    }
+    SharedObjectTest() : dir_(makeTempDir()), runtime_(std::in_place, options(dir_)) {}
     ~SharedObjectTest() override {
-        SharedObject::resetCacheForTesting();
+        runtime_.reset();
         fs::remove_all(dir_);
     }
 
@@ -96,14 +95,15 @@ class SharedObjectTest : public ::testing::Test {
         return o;
     }
 
-    // A fresh load from disk, as after a restart.
+    // A fresh load from disk in a new runtime, as after a restart.
     std::shared_ptr<SharedObject> reopen(const std::string& name = "Skarv") {
-        SharedObject::resetCacheForTesting();
+        runtime_.reset();
+        runtime_.emplace(options(dir_));
         return SharedObject::getLocal(name);
     }
 
     fs::path dir_;
-    rt::Runtime runtime_;
+    std::optional<rt::Runtime> runtime_;
 };
 
 Value everyKindOfValue() {
