@@ -92,12 +92,6 @@ class Runtime {
             return *static_cast<T*>(states_[slot].get());
         return makeState<T>(slot);
     }
-    // The state of type T if it has been made, else null.
-    template <class T>
-    T* findState() {
-        const std::size_t slot = detail::stateSlot<T>();
-        return slot < states_.size() ? static_cast<T*>(states_[slot].get()) : nullptr;
-    }
 
   private:
     using StatePtr = std::unique_ptr<void, void (*)(void*)>;
