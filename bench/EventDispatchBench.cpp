@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/core/Runtime.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/events/EventDispatcher.h"
 
@@ -26,6 +27,7 @@ BENCHMARK(BM_EnterFrameTo500Listeners);
 // The frame's ENTER_FRAME broadcast to 500 display objects with one listener each, as the level
 // objects of a large level register them.
 void BM_EnterFrameBroadcastTo500Objects(benchmark::State& state) {
+    rt::Runtime runtime;
     auto parent = std::make_shared<rt::Sprite>();
     int calls = 0;
     for (int i = 0; i < 500; ++i) {

@@ -34,7 +34,6 @@ struct Ride {
 
     explicit Ride(int level) {
         registerSymbols();
-        Main::classInitializer();
         main = std::make_shared<Main>();
         main->level = level;
     }

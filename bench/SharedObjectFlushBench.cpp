@@ -17,7 +17,6 @@ static void BM_SharedObjectFlush2KB(benchmark::State& state) {
     rt::RuntimeOptions options;
     options.dataDir = dir;
     rt::Runtime runtime(options);
-    rt::SharedObject::resetCacheForTesting();
     auto store = rt::SharedObject::getLocal("Skarv");
     rt::Value data = store->data();
     data.set("loadAble", true);
@@ -39,7 +38,6 @@ static void BM_SharedObjectFlush2KB(benchmark::State& state) {
         data.set("levelMax", ++i % 15);
         benchmark::DoNotOptimize(store->flush());
     }
-    rt::SharedObject::resetCacheForTesting();
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SharedObjectFlush2KB)->Unit(benchmark::kMicrosecond);

@@ -10,7 +10,9 @@
 #include "game/symbols/registerSymbols.h"
 #include "runtime/content/SymbolLibrary.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/core/Runtime.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/RuntimeClasses.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ std::vector<std::string> levelMix() {
 }
 
 void buildScenery(benchmark::State& state, bool cold) {
+    rt::Runtime runtime;
     registerSymbols();
     const auto names = levelMix();
     auto dir = rt::content::SymbolLibrary::contentDirectory();

@@ -30,15 +30,11 @@ rt::RuntimeOptions options() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static rt::Runtime runtime(options());
-    registerSymbols();
-    Main::classInitializer();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // Each input runs as a fresh program.
+    rt::Runtime runtime(options());
+    registerSymbols();
     auto stage = std::make_shared<rt::Stage>();
     auto main = std::make_shared<Main>();
     main->level = 0;
@@ -56,6 +52,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "the rider stays at finite places");
         screen->update();
     }
-    rt::SharedObject::resetCacheForTesting();
     return 0;
 }

@@ -9,10 +9,11 @@
 #include "extension/facade/InternalMessages.h"
 #include "extension/facade/RecordFields.h"
 #include "runtime/core/Errors.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Trace.h"
+#include "runtime/display/RuntimeClasses.h"
 #include "runtime/events/StatusEvent.h"
 #include "runtime/storage/SharedObject.h"
+#include "runtime/system/NativeApplication.h"
 
 namespace ext {
 
@@ -82,6 +83,7 @@ rt::Value GCExtension::callNative(const std::string& name, const std::vector<rt:
 }
 
 void GCExtension::init() {
+    ensureClassInitialized();
     if (initialised)
         return;
     initialised = true;
@@ -95,6 +97,7 @@ void GCExtension::init() {
 }
 
 void GCExtension::dispose() {
+    ensureClassInitialized();
     if (extensionContext) {
         callNative(disposeNativeCode);
         extensionContext->dispose();
@@ -115,6 +118,7 @@ void GCExtension::dispose() {
 }
 
 void GCExtension::dummy() {
+    ensureClassInitialized();
     defineRecordClasses();
     InternalMessages::dummy();
     GCPlayer::dummy();
@@ -128,6 +132,7 @@ void GCExtension::dummy() {
 }
 
 void GCExtension::setStatusEventHandle(rt::Function eventHandle) {
+    ensureClassInitialized();
     statusEventHandle = std::move(eventHandle);
 }
 
@@ -203,6 +208,7 @@ void GCExtension::handleStatusEvent(rt::Event& event) {
 }
 
 bool GCExtension::isSupported() {
+    ensureClassInitialized();
     if (!_isSupportedTested) {
         _isSupportedTested = true;
         init();
@@ -229,6 +235,7 @@ void GCExtension::assertIsAuthenticated() {
 }
 
 std::shared_ptr<GCLocalPlayer> GCExtension::localPlayer() {
+    ensureClassInitialized();
     assertIsAuthenticatedTested();
     if (_isAuthenticated && !_localPlayerTested) {
         _localPlayerTested = true;
@@ -243,22 +250,26 @@ bool GCExtension::gameCenterReady() {
 }
 
 void GCExtension::authenticateLocalPlayer() {
+    ensureClassInitialized();
     assertIsSupported();
     isAuthenticating = true;
     callNative(authenticateLocalPlayerCode);
 }
 
 void GCExtension::reportScore(const std::string& category, std::int32_t value) {
+    ensureClassInitialized();
     if (gameCenterReady())
         callNative(reportScoreCode, {category, value});
 }
 
 void GCExtension::reportAchievement(const std::string& category, double value) {
+    ensureClassInitialized();
     if (gameCenterReady())
         callNative(reportAchievementCode, {category, value});
 }
 
 void GCExtension::showStandardLeaderboard(const std::string& category, std::int32_t timeScope) {
+    ensureClassInitialized();
     if (!gameCenterReady())
         return;
     if (category.empty()) {
@@ -275,17 +286,20 @@ void GCExtension::showStandardLeaderboard(const std::string& category, std::int3
 }
 
 void GCExtension::showStandardAchievements() {
+    ensureClassInitialized();
     if (gameCenterReady())
         callNative(showStandardAchievementsCode);
 }
 
 void GCExtension::getLocalPlayerFriends() {
+    ensureClassInitialized();
     if (gameCenterReady())
         callNative(getLocalPlayerFriendsCode);
 }
 
 void GCExtension::getLocalPlayerScore(const std::string& category, std::int32_t playerScope,
                                       std::int32_t timeScope) {
+    ensureClassInitialized();
     if (gameCenterReady()) {
         callNative(getLocalPlayerScoreCode, {category, playerScope, timeScope});
     }
@@ -294,6 +308,7 @@ void GCExtension::getLocalPlayerScore(const std::string& category, std::int32_t 
 void GCExtension::getLeaderboard(const std::string& category, std::int32_t playerScope,
                                  std::int32_t timeScope, std::int32_t rangeStart,
                                  std::int32_t rangeLength) {
+    ensureClassInitialized();
     if (gameCenterReady()) {
         callNative(getLeaderboardCode, {category, playerScope, timeScope, rangeStart, rangeLength});
     }
@@ -312,29 +327,34 @@ rt::Value GCExtension::getReturnedPlayers(const std::string& key) {
 }
 
 GCExtension::OptString GCExtension::getLang() {
+    ensureClassInitialized();
     if (!extensionContext)
         return "en";
     return asString(callNative(getDeviceLangCode));
 }
 
 GCExtension::OptString GCExtension::getAppVersion() {
+    ensureClassInitialized();
     if (!extensionContext)
         return "1.0";
     return asString(callNative("getAppVersion"));
 }
 
 bool GCExtension::isAppOnDevice(const OptString& url) {
+    ensureClassInitialized();
     if (!extensionContext || !url || url->empty())
         return true;
     return asBoolean(callNative("isAppOnDevice", {*url}));
 }
 
 void GCExtension::appDebug(const OptString& info) {
+    ensureClassInitialized();
     if (extensionContext && info && !info->empty())
         callNative("appDebug", {*info});
 }
 
 std::uint32_t GCExtension::getMemory() {
+    ensureClassInitialized();
     if (!extensionContext)
         return 0;
     return asUint(callNative(getDeviceMemCode));
@@ -343,6 +363,7 @@ std::uint32_t GCExtension::getMemory() {
 void GCExtension::popWindow(const OptString& title, const OptString& content, const OptString& ok,
                             const OptString& cancel, const OptString& url,
                             const OptString& action) {
+    ensureClassInitialized();
     if (!extensionContext)
         return;
     std::vector<rt::Value> args = {nullable(title), nullable(content), nullable(ok),
@@ -353,6 +374,7 @@ void GCExtension::popWindow(const OptString& title, const OptString& content, co
 }
 
 void GCExtension::rateForGame(const OptString& sofile) {
+    ensureClassInitialized();
     if (!extensionContext || !sofile)
         return;
     _shareobjectFile = sofile;
@@ -363,16 +385,19 @@ void GCExtension::rateForGame(const OptString& sofile) {
 }
 
 void GCExtension::setResolution(std::uint32_t w, std::uint32_t h) {
+    ensureClassInitialized();
     if (extensionContext)
         callNative(setResolutionCode, {w, h});
 }
 
 void GCExtension::showAds() {
+    ensureClassInitialized();
     if (extensionContext)
         callNative(showAdsCode);
 }
 
 void GCExtension::hideAds() {
+    ensureClassInitialized();
     if (extensionContext)
         callNative(hideAdsCode);
 }
@@ -389,8 +414,33 @@ void GCExtension::appDeactiveHandler(rt::Event&) {
     hideAds();
 }
 
-void GCExtension::resetStateForTesting() {
-    dispose();
+std::shared_ptr<rt::ExtensionContext> GCExtension::getContext() {
+    ensureClassInitialized();
+    return extensionContext;
+}
+
+bool GCExtension::isAuthenticated() {
+    ensureClassInitialized();
+    return _isAuthenticated;
+}
+
+void GCExtension::ensureClassInitialized() {
+    rt::classRegistry().initializeOnce("com.tovik.extensions.GCExtension", classInitializer);
+}
+
+void GCExtension::classInitializer() {
+    // A context left from an earlier runtime was disposed when that runtime ended; it is only
+    // let go here, without calling its native side.
+    extensionContext = nullptr;
+    for (Signal* signal :
+         {&localPlayerAuthenticated, &localPlayerNotAuthenticated, &localPlayerFriendsLoadComplete,
+          &localPlayerFriendsLoadFailed, &leaderboardLoadComplete, &leaderboardLoadFailed,
+          &localPlayerScoreLoadComplete, &localPlayerScoreLoadFailed, &localPlayerScoreReported,
+          &localPlayerScoreReportFailed, &localPlayerAchievementReported,
+          &localPlayerAchievementReportFailed, &gameCenterViewRemoved}) {
+        signal->removeAll();
+    }
+    initialised = false;
     _shareobjectFile = std::nullopt;
     isAuthenticating = false;
     _isSupported = false;

@@ -52,11 +52,11 @@ class GCExtension {
 
     // The game's handler of status levels, called with the level String; null removes it.
     static void setStatusEventHandle(rt::Function eventHandle = nullptr);
-    static std::shared_ptr<rt::ExtensionContext> getContext() { return extensionContext; }
+    static std::shared_ptr<rt::ExtensionContext> getContext();
 
-    // Asked of the native side once per process.
+    // Asked of the native side once per runtime.
     static bool isSupported();
-    static bool isAuthenticated() { return _isAuthenticated; }
+    static bool isAuthenticated();
     // Fetched once after each authentication answer.
     static std::shared_ptr<GCLocalPlayer> localPlayer();
 
@@ -92,9 +92,12 @@ class GCExtension {
     static void showAds();
     static void hideAds();
 
-    // Disposes as dispose() does, then puts every static member back to its state at program
-    // start (handler, authentication state, the once-per-process isSupported answer).
-    static void resetStateForTesting();
+    // The first use of the class in the current runtime runs its class initializer: every static
+    // member back to its start (no context, no handler, no authentication state, the
+    // once-per-runtime isSupported answer not asked yet, no signal listeners). Every static
+    // function above calls it first; code that reads a static member before calling any of them
+    // calls it itself.
+    static void ensureClassInitialized();
 
   private:
     // Names of the native functions.
@@ -127,6 +130,7 @@ class GCExtension {
     static constexpr const char* hideAdsCode = "hideAds";
     static constexpr const char* getDeviceMemCode = "getDeviceMemory";
 
+    static void classInitializer();
     static void handleStatusEvent(rt::Event& event);
     static void assertIsSupported();
     static void assertIsAuthenticatedTested();

@@ -17,6 +17,7 @@
 #include "game/ride/biker.h"
 #include "game/sound/soundHandler.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 #include "runtime/display/Stage.h"
 #include "runtime/value/Conversions.h"
 

@@ -16,6 +16,7 @@
 #include "game/objects/star.h"
 #include "game/ride/biker.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 #include "runtime/value/Conversions.h"
 
 template <class T>

@@ -9,7 +9,6 @@
 #include "game/app/Main.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/display/Stage.h"
-#include "runtime/storage/SharedObject.h"
 
 std::shared_ptr<Main> startGame(rt::Stage& stage) {
     registerSymbols();
@@ -33,9 +32,8 @@ std::shared_ptr<GAMESCREEN> openLevel(Main& main, int level) {
 }
 
 LevelStart::LevelStart(std::shared_ptr<rt::Stage> stage, int level) : stage_(std::move(stage)) {
-    // Each start is a fresh program: no statics or saved records left from an earlier ride.
-    rt::SharedObject::resetCacheForTesting();
-    Main::classInitializer();
+    // Each start is a fresh program: its caller makes a new runtime for it, in which Main runs
+    // its class initializer afresh and no saved record is cached yet.
     main_ = startGame(*stage_);
     screen_ = openLevel(*main_, level);
 }
@@ -45,6 +43,4 @@ LevelStart::~LevelStart() {
         screen_->destroy();
     stage_->removeChild(main_);
     main_.reset();
-    Main::classInitializer();
-    rt::SharedObject::resetCacheForTesting();
 }

@@ -14,6 +14,7 @@
 #include "game/sound/soundHandler.h"
 #include "runtime/core/Errors.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/display/RuntimeClasses.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/StageScaleMode.h"
 #include "runtime/events/Function.h"
@@ -58,14 +59,11 @@ std::uint32_t Main::linkServerCnt;
 std::uint32_t Main::rateCnt;
 std::uint32_t Main::levelCnt;
 
-namespace {
-
-bool classInitialized = false;
-
-}  // namespace
+void Main::ensureClassInitialized() {
+    rt::classRegistry().initializeOnce("Main", classInitializer);
+}
 
 void Main::classInitializer() {
-    classInitialized = true;
     isDebug = true;
     Gstage = nullptr;
     ads = nullptr;
@@ -105,8 +103,7 @@ void Main::classInitializer() {
 }
 
 Main::Main() : medalData(LEVEL_COUNT, MedalTriple{false, false, false}), stage_(nullptr) {
-    if (!classInitialized)
-        classInitializer();
+    ensureClassInitialized();
     stage_ = rt::Stage::current();
     if (!stage_)
         throw rt::Error("Main needs the stage: create the rt::Stage first");

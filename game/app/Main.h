@@ -65,9 +65,12 @@ class Main : public rt::MovieClip {
     static std::uint32_t rateCnt;
     static std::uint32_t levelCnt;
 
-    // The class initializer: sets every static to its start value. Runs once before the first
-    // Main is built; tests call it again to start from a fresh process state.
+    // The class initializer: sets every static to its start value. It runs once per runtime, at
+    // the first use of Main in that runtime (see ensureClassInitialized).
     static void classInitializer();
+    // The first use of Main in the current runtime runs classInitializer; later calls do nothing.
+    // The constructor calls it; so does code that sets a static before the first Main is built.
+    static void ensureClassInitialized();
 
     // Runs the whole start-up on the live stage (rt::Stage::current()), which the caller then
     // adds this Main to.

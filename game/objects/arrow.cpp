@@ -7,6 +7,7 @@
 #include "game/ride/biker.h"
 #include "game/sound/soundHandler.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 
 arrow::arrow(double x, double y, double rotation, double force, PlayScreen* screen)
     : gameObject(rt::getDefinitionByName("arrow_mc").create<rt::MovieClip>(), screen) {

@@ -1,6 +1,7 @@
 #include "game/objects/bikerDead.h"
 
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 
 bikerDead::bikerDead(double x, double y, double rotation, PlayScreen* screen)
     : gameObject(rt::getDefinitionByName("bikerDead_mc").create<rt::MovieClip>(), screen) {

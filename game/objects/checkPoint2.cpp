@@ -6,6 +6,7 @@
 #include "game/ride/biker.h"
 #include "game/sound/soundHandler.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 
 checkPoint2::checkPoint2(double x, double y, const std::string& type, PlayScreen* screen)
     : gameObject(rt::getDefinitionByName(type).create<rt::MovieClip>(), screen),

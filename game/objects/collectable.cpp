@@ -3,6 +3,7 @@
 #include "game/ride/PlayScreen.h"
 #include "game/ride/biker.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 
 collectable::collectable(double x, double y, double rotation, PlayScreen* screen)
     : gameObject(rt::getDefinitionByName("collectable_mc").create<rt::MovieClip>(), screen) {

@@ -5,6 +5,7 @@
 
 #include "runtime/core/ClassRegistry.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/display/RuntimeClasses.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "game/ride/PlayScreen.h"
 #include "game/ride/biker.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "game/ride/biker.h"
 #include "game/sound/soundHandler.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 
 star::star(double x, double y, double rotation, PlayScreen* screen)
     : gameObject(rt::getDefinitionByName("star_mc").create<rt::MovieClip>(), screen) {

@@ -2,6 +2,7 @@
 
 #include "game/ride/PlayScreen.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 #include "runtime/display/TextField.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "game/ride/RiderFlight.h"
 #include "game/sound/soundHandler.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/display/RuntimeClasses.h"
 #include "runtime/sound/Sound.h"
 #include "runtime/sound/SoundChannel.h"
 #include "runtime/sound/SoundTransform.h"

@@ -14,6 +14,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/PixelBuffer.h"
+#include "runtime/display/RuntimeClasses.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"

@@ -9,5 +9,5 @@ class ClassRegistry;
 // Sprite, MovieClip, Sound). Content-only entries of the catalogue (screen art, buttons) are not
 // classes. Safe to call again: definitions are replaced by identical ones.
 void registerSymbols(rt::ClassRegistry& registry);
-// The same on the process's global registry.
+// The same on the current runtime's registry.
 void registerSymbols();

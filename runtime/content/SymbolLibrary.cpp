@@ -11,6 +11,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/RuntimeClasses.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/TextField.h"
@@ -186,7 +187,7 @@ TimelinePlacement SymbolLibrary::placement(const Placement& p) {
         bool byClass = !target.internal && target.kind != SymbolKind::Bitmap;
         t.create = [this, symbol, byClass]() -> std::shared_ptr<DisplayObject> {
             // A child whose symbol is a class is made as that class, as code would make it.
-            if (const ClassInfo* cls = byClass ? ClassRegistry::global().find(symbol) : nullptr) {
+            if (const ClassInfo* cls = byClass ? classRegistry().find(symbol) : nullptr) {
                 return cls->create<DisplayObject>();
             }
             return create(symbol);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,10 @@
 namespace rt {
 
 // Class lookup by exact, case-sensitive name ("bird", "quorvex_fla.trick1_99",
-// "game_fla:按钮上_41", "com.tovik.extensions.GCPlayer"). The runtime's own display classes are
+// "game_fla:按钮上_41", "com.tovik.extensions.GCPlayer"), and which classes have run their class
+// initializer. Each runtime has one (see rt::classRegistry()), with the runtime's own classes
 // defined from the start under their qualified names ("flash.display.MovieClip" ...), so content
-// and extension classes can name them as bases.
+// and extension classes can name them as bases. A registry made here on its own starts empty.
 class ClassRegistry {
   public:
     static constexpr const char* OBJECT = "Object";
@@ -28,10 +31,9 @@ class ClassRegistry {
     static constexpr const char* SIMPLE_BUTTON = "flash.display.SimpleButton";
     static constexpr const char* TEXT_FIELD = "flash.text.TextField";
 
-    // The process's registry, with the runtime's own classes defined.
-    static ClassRegistry& global();
-
-    ClassRegistry();
+    ClassRegistry() = default;
+    ClassRegistry(const ClassRegistry&) = delete;
+    ClassRegistry& operator=(const ClassRegistry&) = delete;
 
     // Defines (or redefines) a class. Errors: an unknown base name throws ReferenceError.
     const ClassInfo& define(const std::string& name, const std::string& baseName,
@@ -46,13 +48,17 @@ class ClassRegistry {
     // Errors: an unknown name throws ReferenceError "Error #1065: Variable <name> is not defined.".
     const ClassInfo& get(const std::string& name) const;
 
+    // Runs the class initializer of the named class if it has not run in this registry yet, the
+    // way a class's static initializer runs once, on its first use. It counts as run from the
+    // moment it starts, so a use of the class from within its own initializer does not run it
+    // again. Returns whether it ran now.
+    bool initializeOnce(const std::string& className, const std::function<void()>& initializer);
+
   private:
     std::map<std::string, std::unique_ptr<ClassInfo>> classes_;
+    std::set<std::string> initialized_;
     // Replaced definitions stay alive: objects and callers may still point at them.
     std::vector<std::unique_ptr<ClassInfo>> replaced_;
 };
-
-// The class defined under exactly this name in the global registry; see ClassRegistry::get.
-const ClassInfo& getDefinitionByName(const std::string& name);
 
 }  // namespace rt

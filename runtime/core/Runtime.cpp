@@ -1,10 +1,9 @@
 #include "runtime/core/Runtime.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
-
-#include "runtime/net/HttpClient.h"
 
 namespace rt {
 
@@ -28,16 +27,30 @@ Runtime::Runtime(RuntimeOptions options)
 }
 
 Runtime::~Runtime() {
-    if (httpClient_)
-        httpClient_->shutdown();
+    // Still current while the states go: destructors of what they hold may ask for it.
+    closing_ = true;
+    for (auto it = madeOrder_.rbegin(); it != madeOrder_.rend(); ++it)
+        states_[*it].reset();
     currentRuntime = previous_;
 }
 
-std::weak_ptr<HttpClient> Runtime::httpClient() {
-    if (!httpClient_)
-        httpClient_ = std::make_shared<HttpClient>(outsideWork_);
-    return httpClient_;
+void Runtime::keepState(std::size_t slot, StatePtr state) {
+    if (closing_)
+        throw std::logic_error("a runtime that is shutting down cannot make new state");
+    while (states_.size() <= slot)
+        states_.emplace_back(nullptr, [](void*) {});
+    states_[slot] = std::move(state);
+    madeOrder_.push_back(slot);
 }
+
+namespace detail {
+
+std::size_t newStateSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+}  // namespace detail
 
 Runtime& Runtime::current() {
     if (!currentRuntime)

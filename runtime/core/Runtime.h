@@ -1,19 +1,31 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "runtime/core/MainThreadQueue.h"
 #include "runtime/core/OutsideWork.h"
 
 namespace rt {
 
-class HttpClient;
 class SoundMixer;
+
+namespace detail {
+// A process-wide number for each kind of per-runtime state, handed out on first use.
+std::size_t newStateSlot();
+template <class T>
+std::size_t stateSlot() {
+    static const std::size_t slot = newStateSlot();
+    return slot;
+}
+}  // namespace detail
 
 // Settings chosen by the executable (command line) or by a test.
 struct RuntimeOptions {
@@ -30,9 +42,11 @@ struct RuntimeOptions {
     std::string server;
 };
 
-// The one application runtime of a process: its clock, frame counter, main-thread queue and
-// random generator. The executable (or a test fixture) creates it; runtime classes that the
-// game constructs on their own, such as timers, find it through current().
+// The one application runtime of a process: its clock, frame counter, main-thread queue,
+// random generator, and the live state of every subsystem (playing clips, running timers,
+// loaded stores, defined classes ...). The executable (or a test fixture) creates it; runtime
+// classes that the game constructs on their own, such as timers, find it through current().
+// Nothing a run changes outlives its runtime: the next runtime starts from scratch.
 class Runtime {
   public:
     explicit Runtime(RuntimeOptions options = {});
@@ -68,11 +82,32 @@ class Runtime {
     void setSoundMixer(std::shared_ptr<SoundMixer> mixer) { soundMixer_ = std::move(mixer); }
     const std::shared_ptr<SoundMixer>& soundMixer() const { return soundMixer_; }
 
-    // The worker that runs HTTP requests, started on first use. When the runtime ends, running
-    // requests are cancelled and the worker is joined before the main-thread queue goes away.
-    std::weak_ptr<HttpClient> httpClient();
+    // The state of type T that a subsystem keeps for this runtime, made on first use from
+    // T(Runtime&) or T(). States go with the runtime, in reverse order of their making, while
+    // the main-thread queue and outside work still exist.
+    template <class T>
+    T& state() {
+        const std::size_t slot = detail::stateSlot<T>();
+        if (slot < states_.size() && states_[slot])
+            return *static_cast<T*>(states_[slot].get());
+        return makeState<T>(slot);
+    }
 
   private:
+    using StatePtr = std::unique_ptr<void, void (*)(void*)>;
+
+    template <class T>
+    T& makeState(std::size_t slot) {
+        T* made;
+        if constexpr (std::is_constructible_v<T, Runtime&>) {
+            made = new T(*this);
+        } else {
+            made = new T();
+        }
+        keepState(slot, StatePtr(made, [](void* p) { delete static_cast<T*>(p); }));
+        return *made;
+    }
+    void keepState(std::size_t slot, StatePtr state);
     double headlessClockAt(std::uint64_t frame) const;
 
     RuntimeOptions options_;
@@ -84,7 +119,9 @@ class Runtime {
     std::mt19937_64 random_;
     Runtime* previous_;
     std::shared_ptr<SoundMixer> soundMixer_;
-    std::shared_ptr<HttpClient> httpClient_;
+    std::vector<StatePtr> states_;
+    std::vector<std::size_t> madeOrder_;
+    bool closing_ = false;
 };
 
 }  // namespace rt

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "runtime/core/UncaughtErrors.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/DispatchReportingErrors.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Stage.h"
 
@@ -11,10 +12,13 @@ namespace rt {
 
 namespace {
 
-LiveRegistry<DisplayObject>& enterFrameListeners() {
-    // Never destroyed: objects with static lifetime may unregister during exit.
-    static auto* registry = new LiveRegistry<DisplayObject>();
-    return *registry;
+// The display objects of a runtime that listen for ENTER_FRAME.
+struct EnterFrameListeners {
+    LiveRegistry<DisplayObject> objects;
+};
+
+LiveRegistry<DisplayObject>* enterFrameListeners() {
+    return Runtime::exists() ? &Runtime::current().state<EnterFrameListeners>().objects : nullptr;
 }
 
 unsigned nextInstanceNumber = 1;
@@ -36,9 +40,7 @@ double normaliseDegrees(double deg) {
 
 DisplayObject::DisplayObject() : name_("instance" + std::to_string(nextInstanceNumber++)) {}
 
-DisplayObject::~DisplayObject() {
-    enterFrameListeners().remove(enterFrameEntry_);
-}
+DisplayObject::~DisplayObject() = default;
 
 void DisplayObject::setX(double v) {
     x_ = v;
@@ -277,20 +279,24 @@ void DisplayObject::listenersChanged(const std::string& type) {
         return;
     bool listening = hasEventListener(Event::ENTER_FRAME);
     if (listening && !enterFrameEntry_) {
-        enterFrameEntry_ = enterFrameListeners().add(this);
-    } else if (!listening && enterFrameEntry_) {
-        enterFrameListeners().remove(enterFrameEntry_);
+        if (auto* listeners = enterFrameListeners())
+            enterFrameEntry_ = listeners->add(this);
+    } else if (!listening) {
+        enterFrameEntry_.reset();
     }
 }
 
 void DisplayObject::broadcastEnterFrame() {
+    auto* listeners = enterFrameListeners();
+    if (!listeners)
+        return;
     Event event(Event::ENTER_FRAME);
-    enterFrameListeners().forEach(
-        [&](DisplayObject& obj) { dispatchToTargetReportingErrors(obj, event); });
+    listeners->forEach([&](DisplayObject& obj) { dispatchToTargetReportingErrors(obj, event); });
 }
 
 std::size_t DisplayObject::enterFrameListenerCount() {
-    return enterFrameListeners().size();
+    auto* listeners = enterFrameListeners();
+    return listeners ? listeners->size() : 0;
 }
 
 }  // namespace rt

@@ -87,8 +87,9 @@ class DisplayObject : public EventDispatcher {
     // True when the two objects' stage-space bounding boxes overlap.
     bool hitTestObject(const DisplayObject& other) const;
 
-    // Dispatches ENTER_FRAME to every display object that listens for it, on or off the display
-    // list, in the order their first such listener was added.
+    // Dispatches ENTER_FRAME to every display object of the current runtime that listens for it,
+    // on or off the display list, in the order their first such listener was added. An object
+    // that starts listening while no runtime exists is not reached.
     static void broadcastEnterFrame();
     static std::size_t enterFrameListenerCount();
 

@@ -4,17 +4,21 @@
 #include <utility>
 
 #include "runtime/core/Errors.h"
-#include "runtime/core/UncaughtErrors.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/DispatchReportingErrors.h"
 #include "runtime/display/Shape.h"
 
 namespace rt {
 
 namespace {
 
-LiveRegistry<MovieClip>& liveClips() {
-    // Never destroyed: objects with static lifetime may unregister during exit.
-    static auto* registry = new LiveRegistry<MovieClip>();
-    return *registry;
+// Every clip made in a runtime, for the timeline steps of its frames.
+struct LiveClips {
+    LiveRegistry<MovieClip> clips;
+};
+
+LiveRegistry<MovieClip>* liveClips() {
+    return Runtime::exists() ? &Runtime::current().state<LiveClips>().clips : nullptr;
 }
 
 std::shared_ptr<const Timeline> emptyTimeline() {
@@ -28,13 +32,12 @@ MovieClip::MovieClip() : MovieClip(nullptr) {}
 
 MovieClip::MovieClip(std::shared_ptr<const Timeline> timeline)
     : timeline_(timeline ? std::move(timeline) : emptyTimeline()) {
-    entry_ = liveClips().add(this);
+    if (auto* clips = liveClips())
+        entry_ = clips->add(this);
     buildFrame();
 }
 
-MovieClip::~MovieClip() {
-    liveClips().remove(entry_);
-}
+MovieClip::~MovieClip() = default;
 
 void MovieClip::setTimeline(std::shared_ptr<const Timeline> timeline) {
     timeline_ = timeline ? std::move(timeline) : emptyTimeline();
@@ -127,7 +130,10 @@ void MovieClip::advance() {
 }
 
 void MovieClip::advanceAll() {
-    liveClips().forEach([](MovieClip& clip) {
+    auto* clips = liveClips();
+    if (!clips)
+        return;
+    clips->forEach([](MovieClip& clip) {
         auto keepAlive = clip.weak_from_this().lock();
         // Entering a frame builds its children, whose constructors and listeners are game code.
         const int from = clip.currentFrame_;
@@ -140,7 +146,10 @@ void MovieClip::advanceAll() {
 }
 
 void MovieClip::runPendingScripts() {
-    liveClips().forEach([](MovieClip& clip) {
+    auto* clips = liveClips();
+    if (!clips)
+        return;
+    clips->forEach([](MovieClip& clip) {
         if (!clip.scriptPending_)
             return;
         auto keepAlive = clip.weak_from_this().lock();

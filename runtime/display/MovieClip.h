@@ -13,6 +13,8 @@
 namespace rt {
 
 // A sprite with a timeline. Frames are numbered from 1. A new clip stands on frame 1 and plays.
+// Its frames advance in the runtime that was current when it was made; a clip made while no
+// runtime exists never advances on its own (its goto calls still work).
 //
 // Timing, per frame tick: every playing clip moves one frame on (wrapping from the last frame
 // to frame 1), its timeline children are rebuilt, and then the frame scripts of the frames just
@@ -52,7 +54,8 @@ class MovieClip : public Sprite {
     // Replaces the timeline and goes back to frame 1 (its script pending, as for a new clip).
     void setTimeline(std::shared_ptr<const Timeline> timeline);
 
-    // The frame loop's steps: move every playing clip on, then run the pending frame scripts.
+    // The frame loop's steps in the current runtime: move every playing clip on, then run the
+    // pending frame scripts. Nothing to do while no runtime exists.
     static void advanceAll();
     static void runPendingScripts();
 

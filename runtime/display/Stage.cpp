@@ -4,7 +4,7 @@
 
 #include "runtime/core/Errors.h"
 #include "runtime/core/Runtime.h"
-#include "runtime/core/UncaughtErrors.h"
+#include "runtime/display/DispatchReportingErrors.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/events/FocusEvent.h"
 #include "runtime/events/KeyboardEvent.h"

@@ -1,11 +1,12 @@
 #include "runtime/extension/ExtensionContext.h"
 
 #include <mutex>
+#include <vector>
 
 #include "runtime/core/Errors.h"
 #include "runtime/core/MainThreadQueue.h"
 #include "runtime/core/Runtime.h"
-#include "runtime/core/UncaughtErrors.h"
+#include "runtime/display/DispatchReportingErrors.h"
 #include "runtime/events/StatusEvent.h"
 #include "runtime/extension/ObjectHandles.h"
 
@@ -49,6 +50,28 @@ LiveContexts& liveContexts() {
     static LiveContexts live;
     return live;
 }
+
+// Disposes the contexts a runtime still has open when it ends (the finalizers run), so that no
+// status report from a native thread reaches the runtime's queue after it is gone.
+struct RuntimeContexts {
+    explicit RuntimeContexts(Runtime& runtime) : queue(&runtime.mainQueue()) {}
+    ~RuntimeContexts() {
+        std::vector<std::shared_ptr<ExtensionContext>> open;
+        {
+            auto& live = liveContexts();
+            std::lock_guard lock(live.mutex);
+            for (const auto& [id, entry] : live.byId) {
+                if (entry.queue != queue)
+                    continue;
+                if (auto context = entry.context.lock())
+                    open.push_back(std::move(context));
+            }
+        }
+        for (const auto& context : open)
+            context->dispose();
+    }
+    MainThreadQueue* queue;
+};
 
 }  // namespace
 
@@ -99,8 +122,10 @@ std::shared_ptr<ExtensionContext> ExtensionContext::createExtensionContext(
     if (!extension->contextInitializer)
         return nullptr;
 
+    Runtime& runtime = Runtime::current();
+    runtime.state<RuntimeContexts>();
     auto context = std::make_shared<ExtensionContext>(Token{}, extension->contextFinalizer,
-                                                      &Runtime::current().mainQueue());
+                                                      &runtime.mainQueue());
     {
         auto& live = liveContexts();
         std::lock_guard lock(live.mutex);

@@ -18,7 +18,8 @@ class MainThreadQueue;
 // The script side of one context of a native extension. It is made for a linked extension
 // found by its identifier, calls the extension's native functions by name with dynamic values,
 // and dispatches the extension's status reports as StatusEvent::STATUS events on the main
-// thread. Make and use it on the main thread, with a Runtime alive.
+// thread. Make and use it on the main thread, with a Runtime alive; a context still open when
+// its runtime ends is disposed then.
 class ExtensionContext : public EventDispatcher {
   public:
     // Runs the extension's initializer the first time one of its contexts is made, then the

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "runtime/core/OutsideWork.h"
+#include "runtime/core/Runtime.h"
 
 namespace rt {
 
@@ -38,6 +39,22 @@ HttpClient::HttpClient(OutsideWork& work) : work_(work) {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)initialised;
     multi_ = curl_multi_init();
+}
+
+namespace {
+
+// The runtime's worker: shut down with the runtime, even while loaders still hold the client.
+struct RuntimeHttpClient {
+    explicit RuntimeHttpClient(Runtime& runtime)
+        : client(std::make_shared<HttpClient>(runtime.outsideWork())) {}
+    ~RuntimeHttpClient() { client->shutdown(); }
+    std::shared_ptr<HttpClient> client;
+};
+
+}  // namespace
+
+std::weak_ptr<HttpClient> HttpClient::of(Runtime& runtime) {
+    return runtime.state<RuntimeHttpClient>().client;
 }
 
 HttpClient::~HttpClient() {

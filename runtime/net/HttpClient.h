@@ -13,6 +13,8 @@
 
 namespace rt {
 
+class Runtime;
+
 class OutsideWork;
 
 // Limits of one HTTP request.
@@ -42,6 +44,10 @@ class HttpClient {
   public:
     using RequestId = std::uint64_t;
     using Callback = std::function<void(HttpResponse)>;
+
+    // The runtime's client, started on first use. When the runtime ends, running requests are
+    // cancelled and the worker is joined before the main-thread queue goes away.
+    static std::weak_ptr<HttpClient> of(Runtime& runtime);
 
     explicit HttpClient(OutsideWork& work);
     ~HttpClient();

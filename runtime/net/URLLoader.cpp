@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "runtime/core/Runtime.h"
-#include "runtime/core/UncaughtErrors.h"
+#include "runtime/display/DispatchReportingErrors.h"
 #include "runtime/events/IOErrorEvent.h"
 #include "runtime/events/SecurityErrorEvent.h"
 
@@ -66,7 +66,7 @@ void URLLoader::load(const URLRequest& request) {
         });
         return;
     }
-    client_ = runtime.httpClient();
+    client_ = HttpClient::of(runtime);
     auto client = client_.lock();
     std::weak_ptr<Pending> pending = pending_;
     request_ = client->get(encodeAddress(url_), settings_,

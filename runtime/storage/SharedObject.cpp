@@ -12,11 +12,10 @@ namespace rt {
 
 namespace {
 
-// Loaded stores by (data directory, name).
-std::map<std::pair<std::string, std::string>, std::shared_ptr<SharedObject>>& cache() {
-    static std::map<std::pair<std::string, std::string>, std::shared_ptr<SharedObject>> stores;
-    return stores;
-}
+// The stores a runtime has loaded, by (data directory, name).
+struct LoadedStores {
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<SharedObject>> byKey;
+};
 
 }  // namespace
 
@@ -42,9 +41,10 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name) {
         throw Error("Error #2134: Cannot create SharedObject. (invalid name \"" + shown + "\")",
                     2134);
     }
-    const std::filesystem::path dir = Runtime::current().dataDir();
+    Runtime& runtime = Runtime::current();
+    const std::filesystem::path dir = runtime.dataDir();
     auto key = std::make_pair(dir.string(), name);
-    auto& stores = cache();
+    auto& stores = runtime.state<LoadedStores>().byKey;
     if (auto it = stores.find(key); it != stores.end())
         return it->second;
 
@@ -53,10 +53,6 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name) {
     std::shared_ptr<SharedObject> store(new SharedObject(name, std::move(file), std::move(data)));
     stores.emplace(std::move(key), store);
     return store;
-}
-
-void SharedObject::resetCacheForTesting() {
-    cache().clear();
 }
 
 SharedObject::SharedObject(std::string name, SharedObjectFile file, Value data)

@@ -19,15 +19,13 @@ namespace rt {
 class SharedObject : public EventDispatcher {
   public:
     // The store of that name in Runtime::current().dataDir(), loaded on first use; the same
-    // object for the same name within a run. A name that is empty, longer than 200 bytes, or
-    // holds a path separator, "..", a control character or one of ~%&;:"',<>?# or a space
-    // throws the runtime's Error. A damaged record is moved aside with a warning and the store
-    // starts empty; a record that cannot or should not be read is left where it is with a
-    // warning, and the store starts empty and never writes over it (see SharedObjectFile::load).
+    // object for the same name within a runtime (a new runtime reads the record afresh). A name
+    // that is empty, longer than 200 bytes, or holds a path separator, "..", a control character or
+    // one of ~%&;:"',<>?# or a space throws the runtime's Error. A damaged record is moved aside
+    // with a warning and the store starts empty; a record that cannot or should not be read is left
+    // where it is with a warning, and the store starts empty and never writes over it (see
+    // SharedObjectFile::load).
     static std::shared_ptr<SharedObject> getLocal(const std::string& name);
-
-    // Forgets every loaded store, as a restart of the application would.
-    static void resetCacheForTesting();
 
     const std::string& name() const { return name_; }
     // The stored values: an Object shared with the store, changed in place by the game.

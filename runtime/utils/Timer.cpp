@@ -4,18 +4,17 @@
 
 #include "runtime/core/Errors.h"
 #include "runtime/core/Runtime.h"
-#include "runtime/core/UncaughtErrors.h"
+#include "runtime/display/DispatchReportingErrors.h"
 #include "runtime/events/TimerEvent.h"
 
 namespace rt {
 
 namespace {
 
-LiveRegistry<Timer>& runningTimers() {
-    // Never destroyed: objects with static lifetime may unregister during exit.
-    static auto* registry = new LiveRegistry<Timer>();
-    return *registry;
-}
+// The running timers of a runtime, in start order.
+struct RunningTimers {
+    LiveRegistry<Timer> timers;
+};
 
 // Clock values are sums of 1000/fps; allow for rounding when comparing with a due time.
 constexpr double kEpsilonMs = 1e-6;
@@ -32,9 +31,7 @@ Timer::Timer(double delay, int repeatCount) : delay_(delay), repeatCount_(repeat
     checkDelay(delay);
 }
 
-Timer::~Timer() {
-    runningTimers().remove(entry_);
-}
+Timer::~Timer() = default;
 
 void Timer::setDelay(double ms) {
     checkDelay(ms);
@@ -52,16 +49,17 @@ void Timer::setRepeatCount(int n) {
 void Timer::start() {
     if (running_)
         return;
+    Runtime& runtime = Runtime::current();
     running_ = true;
-    dueMs_ = Runtime::current().clockMs() + delay_;
-    entry_ = runningTimers().add(this);
+    dueMs_ = runtime.clockMs() + delay_;
+    entry_ = runtime.state<RunningTimers>().timers.add(this);
 }
 
 void Timer::stop() {
     if (!running_)
         return;
     running_ = false;
-    runningTimers().remove(entry_);
+    entry_.reset();
 }
 
 void Timer::reset() {
@@ -88,8 +86,9 @@ void Timer::fireIfDue(double clockMs) {
     }
 }
 
-void Timer::deliverDue(double clockMs) {
-    runningTimers().forEach([clockMs](Timer& t) { t.fireIfDue(clockMs); });
+void Timer::deliverDue(Runtime& runtime) {
+    const double clockMs = runtime.clockMs();
+    runtime.state<RunningTimers>().timers.forEach([clockMs](Timer& t) { t.fireIfDue(clockMs); });
 }
 
 }  // namespace rt

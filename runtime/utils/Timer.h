@@ -7,11 +7,14 @@
 
 namespace rt {
 
+class Runtime;
+
 // Sends TimerEvent::TIMER every `delay` milliseconds of the runtime clock, `repeatCount` times
 // (0: forever), then TIMER_COMPLETE. Events are delivered at frame ticks: a due timer fires once
 // in the tick where the clock has reached its time (in headless runs a 5000 ms timer at 30 fps
 // fires in frame 150 after its start), and a timer that fell behind does not fire twice in one
-// tick.
+// tick. A timer runs in the runtime that was current when it started; when that runtime ends it
+// fires no more.
 class Timer : public EventDispatcher {
   public:
     // Errors: a negative or non-finite delay throws RangeError.
@@ -31,8 +34,9 @@ class Timer : public EventDispatcher {
     // Stops and sets the count back to 0.
     void reset();
 
-    // The frame loop's step: fires every running timer whose time has come, in start order.
-    static void deliverDue(double clockMs);
+    // The frame loop's step: fires every running timer of the runtime whose time has come on its
+    // clock, in start order.
+    static void deliverDue(Runtime& runtime);
 
   private:
     void fireIfDue(double clockMs);

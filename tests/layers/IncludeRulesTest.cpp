@@ -24,15 +24,8 @@ std::vector<std::string> texts(const std::vector<layers::Violation>& violations)
 }
 
 TEST(IncludeRules, SourceTreeKeepsItsLayers) {
-    const std::set<std::string> tolerated = {
-        "runtime/core/ClassRegistry.cpp",    // being moved out of core
-        "runtime/core/FrameLoop.cpp",        // being moved out of core
-        "runtime/core/Runtime.cpp",          // being moved out of core
-        "runtime/core/NativeApplication.h",  // being moved out of core
-        "runtime/core/UncaughtErrors.cpp",   // being moved out of core
-    };
     const std::vector<std::filesystem::path> generated = {BMX_BINARY_DIR "/game/generated"};
-    for (const auto& violation : layers::checkIncludes(BMX_SOURCE_DIR, tolerated, generated))
+    for (const auto& violation : layers::checkIncludes(BMX_SOURCE_DIR, {}, generated))
         ADD_FAILURE() << violation.text();
 }
 

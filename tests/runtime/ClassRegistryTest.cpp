@@ -5,8 +5,10 @@
 
 #include "runtime/core/ClassRegistry.h"
 #include "runtime/core/Errors.h"
+#include "runtime/core/Runtime.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/RuntimeClasses.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ class BitmapSymbol : public rt::BitmapData {
 
 TEST(ClassRegistry, LooksUpExactNamesAndConstructs) {
     rt::ClassRegistry registry;
+    rt::defineRuntimeClasses(registry);
     registry.define<rt::MovieClip>("game_fla:按钮上_41", rt::ClassRegistry::MOVIE_CLIP);
     registry.define("corner1", rt::ClassRegistry::BITMAP_DATA,
                     [](const rt::ClassArgs& a) -> std::shared_ptr<rt::Object> {
@@ -47,7 +50,9 @@ TEST(ClassRegistry, LooksUpExactNamesAndConstructs) {
 }
 
 TEST(ClassRegistry, UnknownNamesThrowTheReferenceError) {
+    rt::Runtime runtime;
     rt::ClassRegistry registry;
+    rt::defineRuntimeClasses(registry);
     registry.define<rt::MovieClip>("bird", rt::ClassRegistry::MOVIE_CLIP);
     for (const char* name : {"Bird", "bird ", "emptycrash", ""}) {
         try {

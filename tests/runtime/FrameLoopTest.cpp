@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "runtime/core/Errors.h"
-#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/events/TimerEvent.h"
+#include "runtime/loop/FrameLoop.h"
 #include "runtime/system/Capabilities.h"
 #include "runtime/utils/Timer.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Sprite.h"
@@ -16,6 +15,7 @@
 #include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/MouseEvent.h"
 #include "runtime/events/TouchEvent.h"
+#include "runtime/system/NativeApplication.h"
 #include "runtime/ui/Multitouch.h"
 #include "runtime/ui/MultitouchInputMode.h"
 #include "tests/support/TempFolder.h"

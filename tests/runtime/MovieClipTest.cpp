@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "runtime/core/Errors.h"
-#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
+#include "runtime/loop/FrameLoop.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runtime/core/UncaughtErrors.h"
+#include "runtime/display/DispatchReportingErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "runtime/core/Errors.h"
-#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Sprite.h"
@@ -18,6 +17,7 @@
 #include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/MouseEvent.h"
 #include "runtime/events/TimerEvent.h"
+#include "runtime/loop/FrameLoop.h"
 #include "runtime/ui/Keyboard.h"
 #include "runtime/utils/Timer.h"
 

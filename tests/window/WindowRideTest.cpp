@@ -18,7 +18,6 @@
 #include "runtime/backend/window/WindowBackend.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
-#include "runtime/storage/SharedObject.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -75,8 +74,6 @@ class WindowRide : public testing::Test {
         backend_ = std::make_unique<rt::WindowBackend>(*runtime_, *stage_, window);
         runtime_->setSoundMixer(std::make_shared<rt::SdlMixer>());
         registerSymbols();
-        rt::SharedObject::resetCacheForTesting();
-        Main::classInitializer();
         main_ = std::make_shared<Main>();
         stage_->addChild(main_);
     }
@@ -85,8 +82,6 @@ class WindowRide : public testing::Test {
         main_.reset();
         backend_.reset();
         stage_.reset();
-        Main::classInitializer();
-        rt::SharedObject::resetCacheForTesting();
         runtime_.reset();
     }
 

@@ -8,9 +8,9 @@
 #include "game/objects/checkPoint2.h"
 #include "game/objects/collectable.h"
 #include "game/ride/biker.h"
-#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/loop/FrameLoop.h"
 #include "tools/autopilot/Keys.h"
 #include "tools/autopilot/TokenGap.h"
 

@@ -21,9 +21,9 @@
 #include "game/ride/biker.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/backend/headless/RecordingMixer.h"
-#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/loop/FrameLoop.h"
 #include "runtime/render/Renderer.h"
 
 namespace fs = std::filesystem;

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "runtime/core/FrameLoop.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/loop/FrameLoop.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/system/NativeApplication.h"
 #include "runtime/ui/Multitouch.h"
 
 namespace rt {

@@ -6,10 +6,10 @@
 
 #include "runtime/backend/window/FramePacer.h"
 #include "runtime/backend/window/SdlKeyMap.h"
-#include "runtime/core/FrameLoop.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/loop/FrameLoop.h"
+#include "runtime/system/NativeApplication.h"
 #include "runtime/ui/Multitouch.h"
 
 namespace rt {

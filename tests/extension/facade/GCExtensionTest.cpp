@@ -4,15 +4,17 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "extension/facade/GCLeaderboard.h"
 #include "runtime/core/Errors.h"
-#include "runtime/core/NativeApplication.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/events/StatusEvent.h"
 #include "runtime/storage/SharedObject.h"
+#include "runtime/storage/SharedObjectFile.h"
+#include "runtime/system/NativeApplication.h"
 #include "tests/extension/facade/FixtureExtension.h"
 #include "tests/support/TempFolder.h"
 
@@ -25,7 +27,7 @@ using Names = std::vector<std::string>;
 
 class GCExtensionTest : public ::testing::Test {
   protected:
-    GCExtensionTest() : runtime(options(dataDir)) {}
+    GCExtensionTest() : runtime(std::in_place, options(dataDir)) {}
 
     static rt::RuntimeOptions options(const std::filesystem::path& dir) {
         rt::RuntimeOptions o;
@@ -36,7 +38,6 @@ class GCExtensionTest : public ::testing::Test {
     void SetUp() override {
         rt::setTraceSink([](const std::string&) {});
         FixtureExtension::reset();
-        rt::SharedObject::resetCacheForTesting();
         GCExtension::setStatusEventHandle(rt::Function([this](Value level) {
             heard.push_back(level.asString());
             log.push_back("game:" + level.asString());
@@ -44,15 +45,14 @@ class GCExtensionTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        GCExtension::resetStateForTesting();
-        rt::SharedObject::resetCacheForTesting();
+        GCExtension::dispose();
         rt::setTraceSink(nullptr);
     }
 
     // Delivers a level the way the native side does, at the next tick.
     void deliver(const std::string& level, const std::string& code = "") {
         ASSERT_EQ(FixtureExtension::send(level, code), FRE_OK);
-        runtime.mainQueue().drain();
+        runtime->mainQueue().drain();
     }
 
     void signIn() {
@@ -77,8 +77,14 @@ class GCExtensionTest : public ::testing::Test {
         return out;
     }
 
+    // A new run of the program: the facade starts over in the new runtime.
+    void restart() {
+        runtime.reset();
+        runtime.emplace(options(dataDir));
+    }
+
     TempFolder dataDir{"bmx-gcextension"};
-    rt::Runtime runtime;
+    std::optional<rt::Runtime> runtime;
     Names heard;
     Names log;
 };
@@ -138,7 +144,7 @@ TEST_F(GCExtensionTest, GameCenterChecksRaiseTheirErrorsAndCallNothing) {
               "Game Kit is not supported on this device.");
     EXPECT_EQ(errorOf([] { GCExtension::reportScore("c", 1); }),
               "Game Kit is not supported on this device.");
-    GCExtension::resetStateForTesting();
+    restart();
     FixtureExtension::reset();
 
     EXPECT_EQ(errorOf([] { GCExtension::localPlayer(); }),
@@ -189,7 +195,7 @@ TEST_F(GCExtensionTest, LocalPlayerIsFetchedOncePerAuthenticationAnswer) {
     EXPECT_EQ(FixtureExtension::names(), (Names{"getLocalPlayer", "getLocalPlayer"}));
 
     // No record from the native side: operations do nothing after the checks.
-    GCExtension::resetStateForTesting();
+    restart();
     FixtureExtension::signedIn = false;
     signIn();
     GCExtension::reportScore("best", 1);
@@ -280,7 +286,7 @@ TEST_F(GCExtensionTest, NotAuthenticatedRaisesAfterTheGameHeardIt) {
     ASSERT_EQ(FixtureExtension::send("NotAuthenticated"), FRE_OK);
     ASSERT_EQ(FixtureExtension::send("ScoreReported"), FRE_OK);
     testing::internal::CaptureStderr();
-    runtime.mainQueue().drain();
+    runtime->mainQueue().drain();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "uncaught error in a status listener of ExtensionContext: Error: The local player "
               "is not authenticated on Game Kit.\n");
@@ -300,8 +306,9 @@ TEST_F(GCExtensionTest, RatedFlagInTheSaveObject) {
     EXPECT_EQ(FixtureExtension::names(), (Names{"rateForGame", "rateForGame"}));
 
     deliver("haveDoRated");
-    rt::SharedObject::resetCacheForTesting();  // read back from disk
-    EXPECT_TRUE(rt::SharedObject::getLocal("bmxsave")->data().get("rated").asBoolean());
+    // Written to disk.
+    EXPECT_TRUE(
+        rt::SharedObjectFile(runtime->dataDir() / "bmxsave.json").load().get("rated").asBoolean());
 
     // Rated already: no call, but the name is still remembered for the next "haveDoRated".
     auto other = rt::SharedObject::getLocal("other");
@@ -359,7 +366,7 @@ TEST_F(GCExtensionTest, LevelsSentFromAWorkerArriveOnTheMainThreadInOrder) {
     });
     worker.join();
     EXPECT_TRUE(heard.empty());
-    runtime.mainQueue().drain();
+    runtime->mainQueue().drain();
     EXPECT_EQ(heard, levels);
     for (auto id : threads)
         EXPECT_EQ(id, std::this_thread::get_id());

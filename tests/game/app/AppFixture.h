@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
@@ -11,9 +10,9 @@
 #include "game/app/Main.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/backend/headless/RecordingMixer.h"
-#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/loop/FrameLoop.h"
 #include "runtime/storage/SharedObject.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,21 +20,12 @@
 // and helpers to click authored buttons through the stage's input and to restart the program.
 class AppFixture : public ::testing::Test {
   protected:
-    AppFixture() : runtime_(options(dir_)), loop_(runtime_) {
+    AppFixture() {
         mixer_ = std::make_shared<rt::RecordingMixer>();
-        runtime_.setSoundMixer(mixer_);
-        registerSymbols();
-        rt::SharedObject::resetCacheForTesting();
-        Main::classInitializer();
-        stage_ = std::make_unique<rt::Stage>();
+        startRuntime();
     }
 
-    ~AppFixture() override {
-        main_.reset();
-        stage_.reset();
-        Main::classInitializer();
-        rt::SharedObject::resetCacheForTesting();
-    }
+    ~AppFixture() override { stopRuntime(); }
 
     // The runtime builds the document class, then puts it on the stage.
     Main& start() {
@@ -44,15 +34,10 @@ class AppFixture : public ::testing::Test {
         return *main_;
     }
 
-    // A new process on the same data directory.
+    // A new process on the same data directory (and the same recording mixer).
     Main& restart() {
-        if (main_)
-            stage_->removeChild(main_);
-        main_.reset();
-        stage_.reset();
-        Main::classInitializer();
-        rt::SharedObject::resetCacheForTesting();
-        stage_ = std::make_unique<rt::Stage>();
+        stopRuntime();
+        startRuntime();
         return start();
     }
 
@@ -69,7 +54,7 @@ class AppFixture : public ::testing::Test {
 
     void tick(int frames = 1) {
         for (int i = 0; i < frames; ++i)
-            loop_.tick();
+            loop_->tick();
     }
 
     // The children of Main that are screens of type T, bottom to top.
@@ -109,6 +94,23 @@ class AppFixture : public ::testing::Test {
         return rt::SharedObject::getLocal("Skarv")->data().get(key);
     }
 
+    void startRuntime() {
+        runtime_ = std::make_unique<rt::Runtime>(options(dir_));
+        loop_ = std::make_unique<rt::FrameLoop>(*runtime_);
+        runtime_->setSoundMixer(mixer_);
+        registerSymbols();
+        stage_ = std::make_unique<rt::Stage>();
+    }
+
+    void stopRuntime() {
+        if (main_ && stage_)
+            stage_->removeChild(main_);
+        main_.reset();
+        stage_.reset();
+        loop_.reset();
+        runtime_.reset();
+    }
+
     static rt::RuntimeOptions options(const std::filesystem::path& dir) {
         rt::RuntimeOptions o;
         o.dataDir = dir;
@@ -117,8 +119,8 @@ class AppFixture : public ::testing::Test {
     }
 
     TempFolder dir_{"bmx-app"};
-    rt::Runtime runtime_;
-    rt::FrameLoop loop_;
+    std::unique_ptr<rt::Runtime> runtime_;
+    std::unique_ptr<rt::FrameLoop> loop_;
     std::shared_ptr<rt::RecordingMixer> mixer_;
     std::unique_ptr<rt::Stage> stage_;
     std::shared_ptr<Main> main_;

@@ -17,7 +17,6 @@
 #include "runtime/backend/headless/RecordingMixer.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
-#include "runtime/storage/SharedObject.h"
 #include "tests/game/app/LocalMakerServer.h"
 #include "tests/support/TempFolder.h"
 
@@ -42,8 +41,6 @@ Sent runGame(const std::string& scenario, std::uint64_t frames) {
         rt::Runtime runtime(options);
         runtime.setSoundMixer(std::make_shared<rt::RecordingMixer>());
         registerSymbols();
-        rt::SharedObject::resetCacheForTesting();
-        Main::classInitializer();
         rt::Stage stage;
         stage.addChild(std::make_shared<Main>());
 
@@ -63,8 +60,6 @@ Sent runGame(const std::string& scenario, std::uint64_t frames) {
         for (const auto& request : server.requests())
             sent.targets.push_back(request.target);
         stage.removeChildren();
-        Main::classInitializer();
-        rt::SharedObject::resetCacheForTesting();
     }
     return sent;
 }

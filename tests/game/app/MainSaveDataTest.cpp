@@ -91,10 +91,8 @@ class MainSaveDataTest : public AppFixture {
     // Writes a record as an earlier run (or a hand edit) left it.
     void writeRecord(const Value& data) { rt::SharedObjectFile(record()).save(data); }
 
-    Value reread() const {
-        rt::SharedObject::resetCacheForTesting();
-        return rt::SharedObject::getLocal("Skarv")->data();
-    }
+    // The record as it stands on disk.
+    Value reread() const { return rt::SharedObjectFile(record()).load(); }
 
     static Value medals(std::vector<Main::MedalTriple> triples) {
         Value list = Value::array();

@@ -36,6 +36,7 @@ TEST_F(MainTest, DesktopStartUpShowsTheMenuAndStartsTimersWithoutTheExtension) {
 
 TEST_F(MainTest, ExistingTimersAreKept) {
     auto existing = std::make_shared<rt::Timer>(5000);
+    Main::ensureClassInitialized();
     Main::updateTimer = existing;
     start();
     EXPECT_EQ(Main::updateTimer, existing);

@@ -54,18 +54,14 @@ class ServerCheckTest : public ::testing::Test {
     void SetUp() override {
         rt::setTraceSink([](const std::string&) {});
         FixtureExtension::reset();
-        rt::SharedObject::resetCacheForTesting();
-        Main::classInitializer();
+        Main::ensureClassInitialized();
         // A device: the extension is there, through the recording fixture.
         Main::isDebug = false;
         GCExtension::init();
     }
 
     void TearDown() override {
-        Main::classInitializer();
-        GCExtension::resetStateForTesting();
         server_.reset();
-        rt::SharedObject::resetCacheForTesting();
         rt::setTraceSink(nullptr);
     }
 
@@ -440,7 +436,8 @@ TEST_F(ServerCheckTest, DeviceFactsComeFromTheExtension) {
 }
 
 TEST_F(ServerCheckTest, DeviceStartUpCallsTheExtensionInOrderThenSendsTheFirstRequest) {
-    GCExtension::resetStateForTesting();
+    // Main's start-up opens the extension itself.
+    GCExtension::dispose();
     FixtureExtension::reset();
     serve("[reply]\ntype = No\n");
     registerSymbols();
@@ -473,7 +470,7 @@ TEST_F(ServerCheckTest, ARefusedServerSettingTurnsTheCheckOff) {
     o.server = "ftp://127.0.0.1/getVersionsV5.php";
     rt::Runtime configured(o);
     testing::internal::CaptureStderr();
-    Main::classInitializer();
+    Main::ensureClassInitialized();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said,
               "bmx: --server \"ftp://127.0.0.1/getVersionsV5.php\" refused: it must start with "
@@ -485,7 +482,7 @@ TEST_F(ServerCheckTest, ARefusedServerSettingTurnsTheCheckOff) {
 
     o.server = "http://127.0.0.1:9/v.php";
     rt::Runtime good(o);
-    Main::classInitializer();
+    Main::ensureClassInitialized();
     EXPECT_EQ(Main::baseUrl, "http://127.0.0.1:9/v.php");
 }
 

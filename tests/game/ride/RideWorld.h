@@ -12,11 +12,10 @@
 #include "game/app/Main.h"
 #include "game/ride/biker.h"
 #include "game/symbols/registerSymbols.h"
-#include "runtime/core/FrameLoop.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/KeyboardEvent.h"
-#include "runtime/storage/SharedObject.h"
+#include "runtime/loop/FrameLoop.h"
 #include "tests/game/ride/LevelText.h"
 #include "tests/support/TempFolder.h"
 
@@ -41,7 +40,6 @@ class RideWorld {
         // The stage is process-wide state: let it go with the world.
         screen_.reset();
         main_.reset();
-        rt::SharedObject::resetCacheForTesting();
     }
     RideWorld(const RideWorld&) = delete;
     RideWorld& operator=(const RideWorld&) = delete;
@@ -73,8 +71,6 @@ class RideWorld {
   private:
     void makeMain(int levelIndex) {
         registerSymbols();
-        rt::SharedObject::resetCacheForTesting();
-        Main::classInitializer();
         main_ = std::make_shared<Main>();
         main_->level = levelIndex;
     }

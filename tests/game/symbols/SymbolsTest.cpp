@@ -14,8 +14,10 @@
 #include "game/symbols/registerSymbols.h"
 #include "runtime/content/SymbolLibrary.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/core/Runtime.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/MovieClip.h"
+#include "runtime/display/RuntimeClasses.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/TextField.h"
 
@@ -34,8 +36,10 @@ void tick(int frames = 1) {
 
 class Symbols : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { registerSymbols(); }
+    void SetUp() override { registerSymbols(); }
     const rt::ClassInfo& cls(const std::string& name) { return rt::getDefinitionByName(name); }
+
+    rt::Runtime runtime_;
 };
 
 TEST_F(Symbols, EveryClassTheGameNamesResolvesOnItsBase) {
@@ -87,7 +91,7 @@ TEST_F(Symbols, EveryClassTheGameNamesResolvesOnItsBase) {
     const std::vector<std::string> sounds = {"gameMusic",      "scream_snd", "rail_snd",
                                              "checkpoint_snd", "click_snd",  "token_snd",
                                              "coin_snd",       "arrow_snd"};
-    auto& registry = rt::ClassRegistry::global();
+    auto& registry = rt::classRegistry();
     for (const auto& n : bitmaps) {
         EXPECT_TRUE(cls(n).isSubclassOf(registry.get(rt::ClassRegistry::BITMAP_DATA))) << n;
         EXPECT_NE(cls(n).create<rt::BitmapData>(), nullptr) << n;
@@ -109,6 +113,7 @@ TEST_F(Symbols, EveryClassTheGameNamesResolvesOnItsBase) {
 // is a class on the base of its kind, and an instance is built from that entry.
 TEST_F(Symbols, EveryPublicCatalogueEntryIsAClassOnItsKindsBase) {
     rt::ClassRegistry registry;
+    rt::defineRuntimeClasses(registry);
     registerSymbols(registry);
     const std::map<SymbolKind, const char*> bases = {
         {SymbolKind::Bitmap, rt::ClassRegistry::BITMAP_DATA},

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/core/Runtime.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Graphics.h"
@@ -49,6 +50,7 @@ class SymbolLibraryFixture : public ::testing::Test {
         library_ = std::make_unique<SymbolLibrary>(Catalogue::load(dir_.path()));
     }
 
+    rt::Runtime runtime_;
     TempFolder dir_{"bmx-library"};
     std::unique_ptr<SymbolLibrary> library_;
 };

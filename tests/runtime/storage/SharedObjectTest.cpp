@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -76,8 +77,9 @@ std::string payloadFor(int version) {
 
 class SharedObjectTest : public ::testing::Test {
   protected:
-    SharedObjectTest() : runtime_(options(dir_)) { SharedObject::resetCacheForTesting(); }
-    ~SharedObjectTest() override { SharedObject::resetCacheForTesting(); }
+    SharedObjectTest() : runtime_(std::in_place, options(dir_)) {}
+    // The runtime goes before its folder.
+    ~SharedObjectTest() override { runtime_.reset(); }
 
     static rt::RuntimeOptions options(const fs::path& dir) {
         rt::RuntimeOptions o;
@@ -85,14 +87,15 @@ class SharedObjectTest : public ::testing::Test {
         return o;
     }
 
-    // A fresh load from disk, as after a restart.
+    // A fresh load from disk in a new runtime, as after a restart.
     std::shared_ptr<SharedObject> reopen(const std::string& name = "Skarv") {
-        SharedObject::resetCacheForTesting();
+        runtime_.reset();
+        runtime_.emplace(options(dir_));
         return SharedObject::getLocal(name);
     }
 
     TempFolder dir_{"bmx-so"};
-    rt::Runtime runtime_;
+    std::optional<rt::Runtime> runtime_;
 };
 
 Value everyKindOfValue() {

@@ -1,4 +1,4 @@
-#include "runtime/core/FrameLoop.h"
+#include "runtime/loop/FrameLoop.h"
 
 #include "runtime/core/Runtime.h"
 #include "runtime/display/DisplayObject.h"
@@ -10,7 +10,7 @@ namespace rt {
 void FrameLoop::tick() {
     runtime_.advanceFrame();
     runtime_.mainQueue().drain();
-    Timer::deliverDue(runtime_.clockMs());
+    Timer::deliverDue(runtime_);
     MovieClip::advanceAll();
     MovieClip::runPendingScripts();
     DisplayObject::broadcastEnterFrame();

@@ -11,6 +11,7 @@ namespace rt {
 // window (or the headless input script) sends them.
 class NativeApplication : public EventDispatcher {
   public:
+    // The current runtime's application object. Errors: no runtime throws std::logic_error.
     static const std::shared_ptr<NativeApplication>& nativeApplication();
 
     // Sends Event::ACTIVATE or Event::DEACTIVATE.
