@@ -103,14 +103,7 @@ void GCExtension::dispose() {
         extensionContext->dispose();
         extensionContext = nullptr;
     }
-    for (Signal* signal :
-         {&localPlayerAuthenticated, &localPlayerNotAuthenticated, &localPlayerFriendsLoadComplete,
-          &localPlayerFriendsLoadFailed, &leaderboardLoadComplete, &leaderboardLoadFailed,
-          &localPlayerScoreLoadComplete, &localPlayerScoreLoadFailed, &localPlayerScoreReported,
-          &localPlayerScoreReportFailed, &localPlayerAchievementReported,
-          &localPlayerAchievementReportFailed, &gameCenterViewRemoved}) {
-        signal->removeAll();
-    }
+    removeSignalListeners();
     const auto& application = rt::NativeApplication::nativeApplication();
     application->removeEventListener(rt::Event::ACTIVATE, activateListener);
     application->removeEventListener(rt::Event::DEACTIVATE, deactivateListener);
@@ -424,14 +417,7 @@ bool GCExtension::isAuthenticated() {
     return _isAuthenticated;
 }
 
-void GCExtension::ensureClassInitialized() {
-    rt::classRegistry().initializeOnce("com.tovik.extensions.GCExtension", classInitializer);
-}
-
-void GCExtension::classInitializer() {
-    // A context left from an earlier runtime was disposed when that runtime ended; it is only
-    // let go here, without calling its native side.
-    extensionContext = nullptr;
+void GCExtension::removeSignalListeners() {
     for (Signal* signal :
          {&localPlayerAuthenticated, &localPlayerNotAuthenticated, &localPlayerFriendsLoadComplete,
           &localPlayerFriendsLoadFailed, &leaderboardLoadComplete, &leaderboardLoadFailed,
@@ -440,6 +426,17 @@ void GCExtension::classInitializer() {
           &localPlayerAchievementReportFailed, &gameCenterViewRemoved}) {
         signal->removeAll();
     }
+}
+
+void GCExtension::ensureClassInitialized() {
+    rt::classRegistry().initializeOnce("com.tovik.extensions.GCExtension", classInitializer);
+}
+
+void GCExtension::classInitializer() {
+    // A context left from an earlier runtime was disposed when that runtime ended; it is only
+    // let go here, without calling its native side.
+    extensionContext = nullptr;
+    removeSignalListeners();
     initialised = false;
     _shareobjectFile = std::nullopt;
     isAuthenticating = false;

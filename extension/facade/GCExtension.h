@@ -131,6 +131,8 @@ class GCExtension {
     static constexpr const char* getDeviceMemCode = "getDeviceMemory";
 
     static void classInitializer();
+    // Takes every listener off every signal of the facade.
+    static void removeSignalListeners();
     static void handleStatusEvent(rt::Event& event);
     static void assertIsSupported();
     static void assertIsAuthenticatedTested();
