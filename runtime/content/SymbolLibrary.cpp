@@ -7,6 +7,7 @@
 
 #include "runtime/content/SvgRaster.h"
 #include "runtime/core/ClassRegistry.h"
+#include "runtime/core/Runtime.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/Graphics.h"
@@ -25,9 +26,13 @@ namespace rt::content {
 
 namespace {
 
+// The library a runtime draws its symbols from.
+struct LibraryInUse {
+    std::shared_ptr<SymbolLibrary> library;
+};
+
 std::shared_ptr<SymbolLibrary>& sharedSlot() {
-    static std::shared_ptr<SymbolLibrary> library;
-    return library;
+    return Runtime::current().state<LibraryInUse>().library;
 }
 
 std::filesystem::path executableDir() {

@@ -28,9 +28,11 @@ class SymbolLibrary {
   public:
     explicit SymbolLibrary(Catalogue catalogue);
 
-    // The library of the game's content, loaded from contentDirectory() on first use.
+    // The current runtime's library: the game's content, loaded from contentDirectory() on its
+    // first use in that runtime, so its caches go with the runtime.
+    // Errors: throws std::logic_error when no runtime exists.
     static SymbolLibrary& shared();
-    // Replaces the shared library (tests and tools pointing at other content).
+    // Replaces the current runtime's library (tests and tools pointing at other content).
     static void setShared(std::shared_ptr<SymbolLibrary> library);
     // Where the content lives: "assets" next to the executable, then "../share/bmx/assets"
     // beside it (an installed program), then the source tree's assets folder of this build.

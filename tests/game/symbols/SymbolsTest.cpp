@@ -383,6 +383,7 @@ Wav readWav(const std::filesystem::path& file) {
 
 // The sounds are small mono files; the music loops without a jump at its seam.
 TEST(SoundContent, EffectsAreShortAndTheMusicLoopsCleanly) {
+    rt::Runtime runtime;
     auto& library = SymbolLibrary::shared();
     for (const char* name : {"scream_snd", "rail_snd", "checkpoint_snd", "click_snd", "token_snd",
                              "coin_snd", "arrow_snd", "gameMusic"}) {
