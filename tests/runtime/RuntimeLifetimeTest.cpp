@@ -2,11 +2,11 @@
 // outlive the runtime they were made in can still be dropped safely.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "runtime/content/Catalogue.h"
+#include "runtime/content/SymbolLibrary.h"
 #include "runtime/core/ClassRegistry.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/MovieClip.h"
@@ -17,6 +17,7 @@
 #include "runtime/storage/SharedObject.h"
 #include "runtime/system/NativeApplication.h"
 #include "runtime/utils/Timer.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -50,11 +51,6 @@ struct RunObjects {
 
 class RuntimeLifetime : public ::testing::Test {
   protected:
-    RuntimeLifetime()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("bmx-lifetime-" + std::to_string(::getpid()))) {}
-    ~RuntimeLifetime() override { std::filesystem::remove_all(dir_); }
-
     rt::RuntimeOptions options() const {
         rt::RuntimeOptions o;
         o.dataDir = dir_;
@@ -68,7 +64,7 @@ class RuntimeLifetime : public ::testing::Test {
         rt::NativeApplication::nativeApplication()->activate();
     }
 
-    std::filesystem::path dir_;
+    TempFolder dir_{"bmx-lifetime"};
 };
 
 TEST_F(RuntimeLifetime, NothingOfOneRuntimeReachesTheNext) {
@@ -77,6 +73,8 @@ TEST_F(RuntimeLifetime, NothingOfOneRuntimeReachesTheNext) {
         rt::Runtime runtime(options());
         first.make();
         rt::classRegistry().define("Leftover", rt::ClassRegistry::OBJECT);
+        rt::content::SymbolLibrary::setShared(
+            std::make_shared<rt::content::SymbolLibrary>(rt::content::Catalogue()));
         int initialized = 0;
         rt::classRegistry().initializeOnce("Once", [&] { ++initialized; });
         rt::classRegistry().initializeOnce("Once", [&] { ++initialized; });
@@ -106,6 +104,8 @@ TEST_F(RuntimeLifetime, NothingOfOneRuntimeReachesTheNext) {
 
     EXPECT_EQ(rt::DisplayObject::enterFrameListenerCount(), 1u);
     EXPECT_EQ(rt::classRegistry().find("Leftover"), nullptr);
+    EXPECT_NE(rt::content::SymbolLibrary::shared().catalogue().find("bmx_mc"), nullptr)
+        << "the content library of the first run is not this run's";
     EXPECT_NE(rt::classRegistry().find(rt::ClassRegistry::MOVIE_CLIP), nullptr);
     int initialized = 0;
     EXPECT_TRUE(rt::classRegistry().initializeOnce("Once", [&] { ++initialized; }));
