@@ -16,9 +16,9 @@ std::shared_ptr<Main> startGame(rt::Stage& stage);
 // the start-up: the main menu goes and the level's play screen opens. Throws when it does not.
 std::shared_ptr<GAMESCREEN> openLevel(Main& main, int level);
 
-// A fresh game started on a stage and taken straight to the play screen of one level, for runs
-// that start the game many times in one process (the replay player, the planner, the level
-// check); the game goes when this goes.
+// A game started on a stage and taken straight to the play screen of one level, for runs that
+// start the game many times in one process (the replay player, the planner, the level check).
+// It is a fresh program when each start has a runtime of its own; the game goes when this goes.
 class LevelStart {
   public:
     LevelStart(std::shared_ptr<rt::Stage> stage, int level);
