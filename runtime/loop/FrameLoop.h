@@ -8,7 +8,7 @@ class Runtime;
 //  1. the runtime clock and frame counter move on;
 //  2. work queued on the main thread runs in arrival order: input events from the backend,
 //     network and extension completions;
-//  3. due timers fire;
+//  3. due timers fire, then due clock calls and per-frame calls (ClockCalls);
 //  4. every playing timeline moves one frame on and the scripts of the frames entered run
 //     (clips made since the last tick run their frame 1 script instead of moving);
 //  5. ENTER_FRAME goes to every display object listening for it;

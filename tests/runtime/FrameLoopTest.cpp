@@ -9,6 +9,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/events/TimerEvent.h"
+#include "runtime/loop/ClockCalls.h"
 #include "runtime/loop/FrameLoop.h"
 #include "runtime/system/Capabilities.h"
 #include "runtime/utils/Timer.h"
@@ -157,6 +158,57 @@ TEST(Capabilities, DeviceRunsReportArmAndBackendsSetTheScreen) {
     rt::Capabilities::setScreenResolution(1920, 1080);
     EXPECT_EQ(rt::Capabilities::screenResolutionX(), 1920);
     rt::Capabilities::setScreenResolution(800, 480);
+}
+
+}  // namespace
+
+namespace {
+
+// Delayed calls count on the runtime's clock: at 30 fps a 60-second delay takes 1,800 frames.
+TEST_F(FrameLoopTest, ClockCallsRunInDueOrderOnTheRuntimeClock) {
+    auto& calls = rt::ClockCalls::of(runtime);
+    std::vector<std::string> log;
+    auto note = [&](std::string what) {
+        return [&log, what, this] {
+            log.push_back(what + "@" + std::to_string(runtime.frameCount()));
+        };
+    };
+    calls.after(60000, note("minute"));
+    calls.after(1000, note("second-a"));
+    calls.after(1000, note("second-b"));
+    const auto cancelled = calls.after(500, note("cancelled"));
+    calls.after(0, [&] {
+        log.push_back("now@" + std::to_string(runtime.frameCount()));
+        calls.after(0, note("scheduled-while-running"));
+    });
+    calls.cancel(cancelled);
+    EXPECT_FALSE(calls.pending(cancelled));
+
+    ticks(1799);
+    EXPECT_EQ(log, (std::vector<std::string>{"now@1", "scheduled-while-running@2", "second-a@30",
+                                             "second-b@30"}));
+    loop.tick();
+    EXPECT_EQ(log.back(), "minute@1800");
+}
+
+TEST_F(FrameLoopTest, PerFrameCallsRunEveryTickUntilCancelledAndErrorsStayInTheirCall) {
+    auto& calls = rt::ClockCalls::of(runtime);
+    int frames = 0;
+    rt::ClockCalls::Id self = 0;
+    self = calls.everyFrame([&] {
+        if (++frames == 3)
+            calls.cancel(self);
+    });
+    bool later = false;
+    calls.after(0, [] { throw rt::Error("boom"); });
+    calls.after(0, [&] { later = true; });
+    testing::internal::CaptureStderr();
+    ticks(5);
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(frames, 3);
+    EXPECT_TRUE(later);
+    EXPECT_NE(reported.find("boom"), std::string::npos);
+    EXPECT_NE(reported.find("a delayed call"), std::string::npos);
 }
 
 }  // namespace
