@@ -1,0 +1,80 @@
+#include "extension/native/Reminder.h"
+
+#include <chrono>
+
+#include "device/core/DeviceLog.h"
+#include "extension/native/Language.h"
+
+namespace ext::native {
+
+namespace {
+
+// The wave dashes are U+FF5E FULLWIDTH TILDE and the Chinese commas U+FF0C FULLWIDTH COMMA.
+std::string reminderText(const std::optional<std::string>& language) {
+    if (!language)
+        return "hurry up,more fun and gifts today\uFF5E\uFF5E\uFF5E";
+    switch (languageOf(*language)) {
+        case Language::SimplifiedChinese:
+            return "来试试今天的运气\uFF0C挑战一下新纪录吧\uFF5E\uFF5E\uFF5E";
+        case Language::TraditionalChinese:
+            return "來試試今天的運氣\uFF0C挑戰一下新紀錄吧\uFF5E\uFF5E\uFF5E";
+        case Language::English:
+            break;
+    }
+    return "Ready? May be more fun today\uFF5E\uFF5E\uFF5E";
+}
+
+// Cancels the first scheduled notification that carries the reminder tag.
+void cancelReminder(dev::Application& application) {
+    for (const auto& notification : application.scheduledLocalNotifications()) {
+        auto id = notification.userInfo.find("id");
+        if (id != notification.userInfo.end() && id->second == REMINDER_TAG) {
+            application.cancelLocalNotification(notification);
+            return;
+        }
+    }
+}
+
+double secondsSince1970() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+bool registerLocalNotification(const std::optional<std::string>& text, dev::CalendarUnit unit) {
+    dev::Application& application = dev::Application::shared();
+    if (!application.supportsLocalNotifications())
+        return false;
+    cancelReminder(application);
+
+    std::string body;
+    if (text) {
+        body = *text;
+    } else {
+        const auto language = preferredLanguage();
+        if (language)
+            dev::log("Language:" + *language);
+        body = reminderText(language);
+    }
+    dev::LocalNotification notification;
+    notification.fireDate = secondsSince1970() + REMINDER_DELAY_SECONDS;
+    notification.repeatInterval = unit;
+    notification.timeZone = "UTC";
+    notification.alertBody = body;
+    dev::log(body);
+    notification.soundName = "default";
+    notification.userInfo = {{"id", REMINDER_TAG}};
+    application.scheduleLocalNotification(notification);
+    return true;
+}
+
+bool cancelLocalNotification() {
+    dev::Application& application = dev::Application::shared();
+    if (!application.supportsLocalNotifications())
+        return false;
+    cancelReminder(application);
+    return true;
+}
+
+}  // namespace ext::native
