@@ -1,6 +1,7 @@
 #include "runtime/core/OutsideWork.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -20,11 +21,25 @@ OutsideWork::Id OutsideWork::begin(double timeoutMs, std::function<void()> timed
     return id;
 }
 
+OutsideWork::Id OutsideWork::beginUnbounded() {
+    std::lock_guard lock(mutex_);
+    const Id id = nextId_++;
+    work_.emplace(id, Work{std::numeric_limits<double>::infinity(), {}});
+    ++running_;
+    return id;
+}
+
 bool OutsideWork::finish(Id id, std::function<void()> outcome) {
     std::lock_guard lock(mutex_);
     auto it = work_.find(id);
-    if (it == work_.end() || it->second.givenUp)
+    if (it == work_.end())
         return false;
+    if (it->second.givenUp) {
+        // Work without a time-out has nothing left to wait for once it ends.
+        if (it->second.deadlineMs == std::numeric_limits<double>::infinity())
+            work_.erase(it);
+        return false;
+    }
     // Posted before the work ends, so a settle() that sees it ended finds the outcome queued.
     queue_.post(std::move(outcome));
     work_.erase(it);

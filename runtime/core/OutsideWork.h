@@ -19,7 +19,8 @@ class MainThreadQueue;
 // is dropped, and its time-out runs when its deadline comes on the runtime's clock, so that too
 // happens at a fixed frame. A window run never settles; outcomes then arrive when they come.
 //
-// begin(), drop() and settle() are for the main thread; finish() for any thread.
+// begin() and settle() are for the main thread; beginUnbounded(), finish() and drop() for any
+// thread.
 class OutsideWork {
   public:
     using Id = std::uint64_t;
@@ -32,6 +33,9 @@ class OutsideWork {
     // Registers work started now that may run for `timeoutMs` on the runtime's clock. If it is
     // given up and that time passes, `timedOut` is posted to the main-thread queue.
     Id begin(double timeoutMs, std::function<void()> timedOut);
+    // Registers work with no time-out, such as a platform thread that has been woken and runs
+    // until it pauses again. Given up, it simply ends.
+    Id beginUnbounded();
     // Posts the work's outcome to the main-thread queue and ends the work. An outcome of work
     // given up or dropped is discarded; returns whether it was posted.
     bool finish(Id id, std::function<void()> outcome);

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include <system_error>
 
 #include "runtime/core/Errors.h"
+#include "runtime/storage/AtomicFile.h"
 #include "runtime/storage/SideFile.h"
 #include "runtime/storage/TempFiles.h"
 
@@ -214,23 +214,6 @@ bool depthGuard(int depth, json::parse_event_t event, json&) {
     return true;
 }
 
-// Writes all of text to fd, retrying interrupted and partial writes.
-bool writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Where a save of the record goes: the record itself, or the file its link names (the save
 // then replaces that file and the link stays, as editors do). Sets ec when a link leads
 // nowhere.
@@ -398,42 +381,10 @@ void SharedObjectFile::save(const Value& data) const {
     const fs::path target = saveTarget(path_, ec);
     if (ec)
         throw flushError(path_, "it is a link that cannot be followed: " + ec.message());
-    const fs::path dir = target.parent_path().empty() ? "." : target.parent_path();
-    fs::create_directories(dir, ec);
-    if (ec)
-        throw flushError(path_, "cannot create " + dir.string() + ": " + ec.message());
-
-    static std::atomic<unsigned> counter{0};
-    const fs::path tmp = tempFileFor(target, counter++);
-
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw flushError(path_, "cannot create " + tmp.string() + ": " + errnoText());
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    std::string reason = ok ? "" : errnoText();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        reason = errnoText();
-    }
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        reason = "cannot rename " + tmp.string() + ": " + errnoText();
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        throw flushError(path_, reason);
-    }
-
-    // Make the rename itself durable.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        throw flushError(path_, "cannot open " + dir.string() + ": " + errnoText());
-    int synced = ::fsync(dirFd);
-    int syncErrno = errno;
-    ::close(dirFd);
-    if (synced != 0 && syncErrno != EINVAL) {
-        errno = syncErrno;
-        throw flushError(path_, "cannot sync " + dir.string() + ": " + errnoText());
+    try {
+        writeFileAtomically(target, text);
+    } catch (const std::runtime_error& e) {
+        throw flushError(path_, e.what());
     }
 }
 

@@ -81,4 +81,25 @@ TEST_F(OutsideWorkTest, DroppedWorkIsNotWaitedForAndPostsNothing) {
     EXPECT_TRUE(delivered().empty());
 }
 
+TEST_F(OutsideWorkTest, WorkWithoutATimeOutHoldsTheTickUntilItEndsAndNeverTimesOut) {
+    // Registered on the thread that does the work, as a woken platform thread does.
+    std::thread worker([this] {
+        const auto id = work_.beginUnbounded();
+        std::this_thread::sleep_for(10ms);
+        work_.finish(id, [this] { log_.push_back("done"); });
+    });
+    while (work_.running() == 0 && log_.empty() && queue_.empty())
+        std::this_thread::yield();
+    work_.settle(33, 1h);
+    EXPECT_EQ(delivered(), std::vector<std::string>{"done"});
+    worker.join();
+
+    const auto stuck = work_.beginUnbounded();
+    work_.settle(66, 1ms);  // given up
+    work_.settle(1e15, 1h);
+    EXPECT_FALSE(work_.finish(stuck, [this] { log_.push_back("late"); }));
+    work_.settle(2e15, 1h);
+    EXPECT_EQ(delivered(), std::vector<std::string>{"done"});
+}
+
 }  // namespace

@@ -1,0 +1,87 @@
+#include "device/app/UserDefaults.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "device/core/Device.h"
+#include "device/core/DeviceLog.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/storage/AtomicFile.h"
+
+namespace dev {
+
+namespace {
+
+constexpr const char* kLanguages = "AppleLanguages";
+
+}  // namespace
+
+UserDefaults& UserDefaults::standard() {
+    Device::current();
+    return rt::Runtime::current().state<UserDefaults>();
+}
+
+UserDefaults::UserDefaults(rt::Runtime&) {
+    const Device& device = Device::current();
+    file_ = device.folder() / "UserDefaults.json";
+    languages_ = device.profile().languages;
+    std::ifstream in(file_, std::ios::binary);
+    if (!in)
+        return;
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (parsed.is_object())
+        values_ = std::move(parsed);
+    else
+        log("UserDefaults: " + file_.string() + " is not a JSON object; starting empty");
+}
+
+std::optional<std::string> UserDefaults::string(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end() || !it->is_string())
+        return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::vector<std::string> UserDefaults::stringArray(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return key == kLanguages ? languages_ : std::vector<std::string>{};
+    std::vector<std::string> out;
+    if (!it->is_array())
+        return out;
+    for (const auto& item : *it) {
+        if (!item.is_string())
+            return {};
+        out.push_back(item.get<std::string>());
+    }
+    return out;
+}
+
+void UserDefaults::setString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    synchronize();
+}
+
+void UserDefaults::setStringArray(const std::string& key, const std::vector<std::string>& value) {
+    values_[key] = value;
+    synchronize();
+}
+
+void UserDefaults::remove(const std::string& key) {
+    values_.erase(key);
+    synchronize();
+}
+
+bool UserDefaults::synchronize() {
+    try {
+        rt::writeFileAtomically(file_, values_.dump(1) + "\n");
+        return true;
+    } catch (const std::exception& e) {
+        log(std::string("UserDefaults: not saved: ") + e.what());
+        return false;
+    }
+}
+
+}  // namespace dev

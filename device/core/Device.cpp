@@ -1,0 +1,65 @@
+#include "device/core/Device.h"
+
+#include <stdexcept>
+
+#include "device/core/DeviceCore.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/loop/ClockCalls.h"
+
+namespace dev {
+
+namespace {
+
+// The runtime's state: empty until the device starts.
+struct DeviceSlot {
+    std::unique_ptr<Device> device;
+};
+
+}  // namespace
+
+Device& Device::start(rt::Runtime& runtime, DeviceProfile profile) {
+    // Made first so that it goes after the device, whose threads' wake calls it holds.
+    rt::ClockCalls::of(runtime);
+    auto& slot = runtime.state<DeviceSlot>();
+    if (slot.device)
+        throw std::logic_error("a device has already been started for this runtime");
+    slot.device = std::make_unique<Device>(runtime, std::move(profile));
+    return *slot.device;
+}
+
+Device::Device(rt::Runtime& runtime, DeviceProfile profile)
+    : core_(std::make_shared<DeviceCore>(runtime, std::move(profile))) {
+    previous_ = DeviceCore::exchangeCurrent(core_);
+}
+
+Device::~Device() {
+    // Threads may still log and hand work over while they are woken and joined.
+    core_->threads().quit();
+    DeviceCore::exchangeCurrent(previous_);
+}
+
+Device& Device::current() {
+    auto core = DeviceCore::current();
+    if (!core || !rt::Runtime::exists() || &core->runtime() != &rt::Runtime::current())
+        throw std::logic_error("no device has been started");
+    return *rt::Runtime::current().state<DeviceSlot>().device;
+}
+
+bool Device::running() {
+    auto core = DeviceCore::current();
+    return core && rt::Runtime::exists() && &core->runtime() == &rt::Runtime::current();
+}
+
+const DeviceProfile& Device::profile() const {
+    return core_->profile();
+}
+
+const std::filesystem::path& Device::folder() const {
+    return core_->folder();
+}
+
+void Device::setVerbose(bool verbose) {
+    core_->log().setVerbose(verbose);
+}
+
+}  // namespace dev

@@ -1,0 +1,12 @@
+#include "device/core/DeviceLog.h"
+
+#include "device/core/DeviceCore.h"
+
+namespace dev {
+
+void log(std::string_view line) {
+    if (auto core = DeviceCore::current())
+        core->log().write(line);
+}
+
+}  // namespace dev

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace dev {
+
+enum class Idiom { Phone, Pad };
+
+// The facts of one simulated phone, read from a JSON file (device/profiles/ holds the shipped
+// ones). Keys, all required unless marked:
+//   "idiom": "phone" | "pad"
+//   "screenPoints", "screenPixels": {"width": int > 0, "height": int > 0} (landscape)
+//   "systemVersion", "machine", "appVersion": text
+//   "memoryBytes": unsigned 64-bit integer
+//   "languages", "installedSchemes": arrays of text
+//   "gameService", "store", "banners" (optional): objects kept as read for the services that
+//   use them
+struct DeviceProfile {
+    std::string name;            // the file name without ".json"
+    std::filesystem::path file;  // where it was read from ("" for a built-in one)
+    Idiom idiom = Idiom::Phone;
+    int screenWidthPoints = 480, screenHeightPoints = 320;  // landscape: width is the long side
+    int screenWidthPixels = 960, screenHeightPixels = 640;
+    std::string systemVersion;                  // e.g. "6.1"
+    std::string machine;                        // the "hw.machine" text, e.g. "iPhone5,2"
+    std::uint64_t memoryBytes = 0;              // available real memory, 64-bit
+    std::vector<std::string> languages;         // "AppleLanguages", first = preferred
+    std::string appVersion;                     // the bundle's short version text
+    std::vector<std::string> installedSchemes;  // URL schemes of installed apps ("fb", "weixin")
+    nlohmann::json gameService = nlohmann::json::object();  // for later subsystems: kept as read
+    nlohmann::json store = nlohmann::json::object();
+    nlohmann::json banners = nlohmann::json::object();
+
+    // Throws ProfileError when the file is missing, not JSON, lacks a key or has one of the
+    // wrong type.
+    static DeviceProfile load(const std::filesystem::path& file);
+    // A shipped profile by name ("phone", "pad" ...), or else a file by path.
+    static DeviceProfile find(const std::string& nameOrPath);
+    // The default phone.
+    static DeviceProfile standard();
+    // The names of the shipped profiles, sorted.
+    static std::vector<std::string> shippedNames();
+};
+
+// One line: "<file>: <key>: <what is wrong>" (the key is left out when the whole file is wrong).
+class ProfileError : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace dev

@@ -1,0 +1,191 @@
+#include "device/threads/ThreadHub.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "device/core/LogFile.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/loop/ClockCalls.h"
+
+namespace dev {
+
+namespace {
+
+thread_local ThreadHub* hubOfThread = nullptr;
+thread_local void* recordOfThread = nullptr;
+
+}  // namespace
+
+// The tasks this hub posts to the main thread and to the clock capture `this`: they only run in
+// the runtime's ticks, and the hub (the device) goes only when its runtime goes.
+
+ThreadHub::ThreadHub(rt::Runtime& runtime, LogFile& log)
+    : mainThread_(std::this_thread::get_id()),
+      queue_(runtime.mainQueue()),
+      outside_(runtime.outsideWork()),
+      calls_(rt::ClockCalls::of(runtime)),
+      log_(log) {}
+
+ThreadHub::~ThreadHub() {
+    quit();
+}
+
+ThreadHub* ThreadHub::ofThisThread() {
+    return hubOfThread;
+}
+
+bool ThreadHub::quitting() const {
+    std::lock_guard lock(mutex_);
+    return quitting_;
+}
+
+ThreadHub::Thread* ThreadHub::thisThread() const {
+    return hubOfThread == this ? static_cast<Thread*>(recordOfThread) : nullptr;
+}
+
+void ThreadHub::detach(std::string name, std::function<void()> body) {
+    std::lock_guard lock(mutex_);
+    if (quitting_) {
+        log_.write("thread " + name + " not started: the device is quitting");
+        return;
+    }
+    Thread& self = threads_.emplace_back();
+    self.name = std::move(name);
+    // Counted from now, so the tick after a thread's start waits for its first pause.
+    self.work = outside_.beginUnbounded();
+    self.awake = true;
+    self.thread = std::thread([this, &self, body = std::move(body)] { run(self, body); });
+}
+
+void ThreadHub::run(Thread& self, const std::function<void()>& body) {
+    hubOfThread = this;
+    recordOfThread = &self;
+    try {
+        body();
+    } catch (const std::exception& e) {
+        log_.write("thread " + self.name + " ended by an error: " + e.what());
+    } catch (...) {
+        log_.write("thread " + self.name + " ended by an unknown error");
+    }
+    std::lock_guard lock(mutex_);
+    pause(self, [] {});
+    hubOfThread = nullptr;
+    recordOfThread = nullptr;
+}
+
+void ThreadHub::pause(Thread& self, const std::function<void()>& next) {
+    self.awake = false;
+    const auto id = std::exchange(self.work, 0);
+    // Posted as the work ends, so the settle that sees the thread pause finds `next` queued.
+    if (id != 0 && outside_.finish(id, next))
+        return;
+    // Given up by a settle that ran out of patience: the work no longer holds a tick back.
+    if (!closed_)
+        queue_.post(next);
+}
+
+void ThreadHub::resume(Thread& self) {
+    self.work = outside_.beginUnbounded();
+    self.awake = true;
+    changed_.notify_all();
+}
+
+void ThreadHub::performOnMain(std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    if (!closed_)
+        queue_.post(std::move(work));
+}
+
+void ThreadHub::performOnMainAndWait(std::function<void()> work) {
+    if (isMainThread()) {
+        work();
+        return;
+    }
+    struct Handoff {
+        bool done = false;
+        bool abandoned = false;
+    };
+    auto handoff = std::make_shared<Handoff>();
+    std::unique_lock lock(mutex_);
+    if (quitting_)
+        return;
+    Thread* self = thisThread();
+    auto task = [this, handoff, self, work = std::move(work)] {
+        {
+            std::lock_guard locked(mutex_);
+            if (handoff->abandoned)
+                return;
+        }
+        // Released even when the work throws (the queue reports the error).
+        struct Release {
+            ThreadHub& hub;
+            Handoff& handoff;
+            Thread* self;
+            ~Release() {
+                std::lock_guard locked(hub.mutex_);
+                handoff.done = true;
+                if (self)
+                    hub.resume(*self);
+                hub.changed_.notify_all();
+            }
+        } release{*this, *handoff, self};
+        work();
+    };
+    if (self)
+        pause(*self, task);
+    else
+        queue_.post(std::move(task));
+    changed_.wait(lock, [&] { return handoff->done || quitting_; });
+    if (!handoff->done)
+        handoff->abandoned = true;
+}
+
+bool ThreadHub::sleepFor(double seconds) {
+    std::unique_lock lock(mutex_);
+    Thread* self = thisThread();
+    if (!self)
+        throw std::logic_error("sleepFor is for device threads");
+    if (quitting_)
+        return false;
+    const double delayMs = seconds > 0 ? seconds * 1000.0 : 0.0;
+    // The main thread sets the wake time by its own clock as the pause begins.
+    pause(*self, [this, self, delayMs] {
+        std::lock_guard locked(mutex_);
+        if (quitting_)
+            return;
+        calls_.after(delayMs, [this, self] {
+            std::lock_guard wakeLock(mutex_);
+            if (!quitting_)
+                resume(*self);
+        });
+    });
+    changed_.wait(lock, [&] { return self->awake || quitting_; });
+    return !quitting_;
+}
+
+void ThreadHub::quit() {
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_)
+            return;
+        quitting_ = true;
+        changed_.notify_all();
+    }
+    // No thread starts once quitting, so one pass joins them all.
+    std::vector<std::thread*> running;
+    {
+        std::lock_guard lock(mutex_);
+        for (Thread& t : threads_) {
+            if (t.thread.joinable())
+                running.push_back(&t.thread);
+        }
+    }
+    for (std::thread* t : running)
+        t->join();
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+}
+
+}  // namespace dev

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace rt {
+class ClockCalls;
+class MainThreadQueue;
+class OutsideWork;
+class Runtime;
+}  // namespace rt
+
+namespace dev {
+
+class LogFile;
+
+// The background threads of one device and their hand-offs to the main thread.
+//
+// A device thread counts as the runtime's outside work while it runs and stops counting while it
+// pauses (sleepFor) or waits for the main thread (performOnMainAndWait). The headless loop
+// settles outside work before each tick, so whatever a thread posts between being woken and its
+// next pause is delivered by the next tick, on every machine and at any load. Pauses end on the
+// runtime's clock: a call in the frame loop wakes the thread when its time has come.
+//
+// Quitting (the device ending with its runtime) wakes every pausing or waiting thread, makes
+// sleepFor answer false and performOnMainAndWait return without the work, and joins the threads.
+class ThreadHub {
+  public:
+    // Main thread.
+    ThreadHub(rt::Runtime& runtime, LogFile& log);
+    ~ThreadHub();
+    ThreadHub(const ThreadHub&) = delete;
+    ThreadHub& operator=(const ThreadHub&) = delete;
+
+    bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
+
+    // Any thread.
+    void detach(std::string name, std::function<void()> body);
+    void performOnMain(std::function<void()> work);
+    void performOnMainAndWait(std::function<void()> work);
+    bool quitting() const;
+
+    // On one of this hub's threads; throws std::logic_error on any other.
+    bool sleepFor(double seconds);
+
+    // Main thread: wakes every thread, joins them all, and refuses work from then on.
+    void quit();
+
+    // The hub whose thread this is, or null.
+    static ThreadHub* ofThisThread();
+
+  private:
+    struct Thread {
+        std::string name;
+        std::thread thread;
+        // The outside work this thread counts as while it runs; 0 while it pauses or waits.
+        std::uint64_t work = 0;
+        bool awake = false;
+    };
+
+    Thread* thisThread() const;
+    void run(Thread& self, const std::function<void()>& body);
+    // Ends the thread's outside work and posts `next` for the main thread (locked).
+    void pause(Thread& self, const std::function<void()>& next);
+    // Main thread: the thread counts as running again (locked).
+    void resume(Thread& self);
+
+    const std::thread::id mainThread_;
+    rt::MainThreadQueue& queue_;
+    rt::OutsideWork& outside_;
+    rt::ClockCalls& calls_;
+    LogFile& log_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool quitting_ = false;
+    bool closed_ = false;  // the runtime is going: nothing more reaches its queue
+    std::list<Thread> threads_;
+};
+
+}  // namespace dev
