@@ -14,6 +14,8 @@
 #include <string>
 #include <type_traits>
 
+#include "device/core/Device.h"
+#include "device/profile/DeviceProfile.h"
 #include "game/app/LevelStart.h"
 #include "game/app/Main.h"
 #include "game/symbols/SymbolSheet.h"
@@ -221,6 +223,8 @@ int main(int argc, char** argv) {
     }
 
     rt::Runtime runtime(runtimeOptions);
+    if (runtimeOptions.device)
+        dev::Device::start(runtime, dev::DeviceProfile::standard());
     rt::Stage stage;
     stage.setFrameRate(runtimeOptions.fps);
 

@@ -1,6 +1,9 @@
 #include "extension/native/Reminder.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "device/core/DeviceLog.h"
 #include "extension/native/Language.h"
@@ -35,6 +38,21 @@ void cancelReminder(dev::Application& application) {
     }
 }
 
+// The name of the machine's time zone, which the simulated phone takes as its own: $TZ, else the
+// zone /etc/localtime points into, else /etc/timezone, else UTC.
+std::string defaultTimeZone() {
+    if (const char* tz = std::getenv("TZ"); tz && *tz)
+        return tz[0] == ':' ? std::string(tz + 1) : std::string(tz);
+    std::error_code error;
+    const auto target = std::filesystem::read_symlink("/etc/localtime", error).generic_string();
+    if (const auto at = target.find("zoneinfo/"); !error && at != std::string::npos)
+        return target.substr(at + 9);
+    std::ifstream file("/etc/timezone");
+    if (std::string name; std::getline(file, name) && !name.empty())
+        return name;
+    return "UTC";
+}
+
 double secondsSince1970() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
@@ -60,7 +78,7 @@ bool registerLocalNotification(const std::optional<std::string>& text, dev::Cale
     dev::LocalNotification notification;
     notification.fireDate = secondsSince1970() + REMINDER_DELAY_SECONDS;
     notification.repeatInterval = unit;
-    notification.timeZone = "UTC";
+    notification.timeZone = defaultTimeZone();
     notification.alertBody = body;
     dev::log(body);
     notification.soundName = "default";
