@@ -1,5 +1,6 @@
 #include "extension/native/Resolution.h"
 
+#include <algorithm>
 #include <string>
 
 #include "device/core/DeviceLog.h"
@@ -32,21 +33,17 @@ FREObject setResolution(FREContext, void*, uint32_t argc, FREObject argv[]) {
     if (argc != 2)
         return nullptr;
     ProcessState& state = processState();
-    int32_t value = 0;
+    int32_t width = 0, height = 0;
     // A value read stays stored even when the next one cannot be read.
-    if (FREGetObjectAsInt32(argv[0], &value) != FRE_OK)
+    if (FREGetObjectAsInt32(argv[0], &width) != FRE_OK)
         return nullptr;
-    state.screenResolutionX = value;
-    if (FREGetObjectAsInt32(argv[1], &value) != FRE_OK)
+    state.screenResolutionX = width;
+    if (FREGetObjectAsInt32(argv[1], &height) != FRE_OK)
         return nullptr;
-    state.screenResolutionY = value;
-    if (state.screenResolutionY < state.screenResolutionX) {
-        const int x = state.screenResolutionX;
-        state.screenResolutionX = state.screenResolutionY.load();
-        state.screenResolutionY = x;
-    }
-    const int shortSide = state.screenResolutionX;
-    const int longSide = state.screenResolutionY;
+    const int shortSide = std::min(width, height);
+    const int longSide = std::max(width, height);
+    state.screenResolutionX = shortSide;
+    state.screenResolutionY = longSide;
     const PointSize points = pointSizeFor(longSide, shortSide);
     state.DeviceWidth = points.width;
     state.DeviceHeight = points.height;
