@@ -10,6 +10,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -106,7 +107,8 @@ constexpr const char* helpFooter = R"(Keys in the window:
 Closing the window ends the game.
 
 Saved games are kept in --data-dir, by default $XDG_DATA_HOME/bmx, or ~/.local/share/bmx when
-XDG_DATA_HOME is not set.
+XDG_DATA_HOME is not set. With --device the simulated phone keeps its files (device.log, user
+defaults, scheduled notifications) in the folder device/<profile name> there.
 
 Exit codes: 0 done; 1 the run failed (no window could be opened, a screenshot could not be
 written); 2 bad command line or input file (nothing runs).)";
@@ -150,6 +152,14 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     app.add_flag("--device", runtimeOptions.device,
                  "Run as a simulated device with the extension active");
+    std::string profileName = "phone";
+    auto* profileOption =
+        app.add_option("--profile", profileName,
+                       "With --device: a shipped device profile or a profile file (default: phone)")
+            ->type_name("NAME|PATH");
+    bool deviceVerbose = false;
+    auto* verboseOption = app.add_flag("--device-verbose", deviceVerbose,
+                                       "With --device: the device log on stderr too");
     app.add_option("--server", runtimeOptions.server, "Address of the version server")
         ->type_name("URL");
     app.add_option("--level", startLevel, "Start straight in level N (1-15) after the start-up")
@@ -172,6 +182,8 @@ int main(int argc, char** argv) {
             (!inputFile.empty() || !screenshots.empty() || !replayFile.empty())) {
             throw CLI::ValidationError("--input, --screenshot and --replay need --headless");
         }
+        if (!runtimeOptions.device && (profileOption->count() > 0 || verboseOption->count() > 0))
+            throw CLI::ValidationError("--profile and --device-verbose need --device");
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : usageError;
@@ -206,6 +218,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::optional<dev::DeviceProfile> profile;
+    if (runtimeOptions.device) {
+        try {
+            profile = dev::DeviceProfile::find(profileName);
+        } catch (const dev::ProfileError& e) {
+            std::cerr << "bmx: " << e.what() << "\n";
+            return usageError;
+        }
+    }
+
     rt::HeadlessOptions headlessOptions;
     if (runtimeOptions.headless) {
         try {
@@ -223,8 +245,8 @@ int main(int argc, char** argv) {
     }
 
     rt::Runtime runtime(runtimeOptions);
-    if (runtimeOptions.device)
-        dev::Device::start(runtime, dev::DeviceProfile::standard());
+    if (profile)
+        dev::Device::start(runtime, std::move(*profile)).setVerbose(deviceVerbose);
     rt::Stage stage;
     stage.setFrameRate(runtimeOptions.fps);
 

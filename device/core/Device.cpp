@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "device/app/Lifecycle.h"
 #include "device/core/DeviceCore.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/loop/ClockCalls.h"
@@ -24,6 +25,7 @@ Device& Device::start(rt::Runtime& runtime, DeviceProfile profile) {
     if (slot.device)
         throw std::logic_error("a device has already been started for this runtime");
     slot.device = std::make_unique<Device>(runtime, std::move(profile));
+    runtime.state<Lifecycle>();
     return *slot.device;
 }
 

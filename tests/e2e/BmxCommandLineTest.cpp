@@ -68,6 +68,11 @@ TEST_F(BmxCommandLine, HeadlessRunFollowsAnInputFile) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
+TEST_F(BmxCommandLine, DeviceModeStartsWithAShippedProfile) {
+    const Result r = run("--headless --device --profile zh-tw --frames 10");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
 TEST_F(BmxCommandLine, BadInputFileStopsBeforeAnythingRuns) {
     write("moves.txt", "1 keydown 32\n\n5 jump 3\n");
     const Result r = run("--headless --frames 10 --input " + path("moves.txt") +
@@ -106,7 +111,13 @@ TEST_F(BmxCommandLine, UsageErrorsExitWithCodeTwoAndSayWhatIsWrong) {
         {"--headless --screenshot 3", "'3' is not FRAME:PATH"},
         {"--headless --input " + path("missing.txt"), "missing.txt"},
         {"--screenshot 3:" + path("a.png"), "need --headless"},
+        {"--headless --profile pad", "need --device"},
+        {"--headless --device-verbose", "need --device"},
+        {"--headless --device --profile watch", "bmx: watch: no such profile"},
+        {"--headless --device --profile " + path("tablet.json"),
+         "bmx: " + path("tablet.json") + ": idiom: missing"},
     };
+    write("tablet.json", "{}");
     for (const Case& c : cases) {
         const Result r = run(c.arguments, noDisplay);
         EXPECT_EQ(r.exitCode, 2) << c.arguments << "\n" << r.output;

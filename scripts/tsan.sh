@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the tsan preset (ThreadSanitizer) and runs the tests of the code that starts threads:
+# every test of device_tests and, when the target exists, of extension_native_tests. The test
+# executables are run whole (not picked by name), so a new test in those suites is covered.
+# Usage: scripts/tsan.sh [-jN]  (default -j3)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${1:--j3}
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake --preset tsan "${launcher[@]}" >/dev/null
+
+suites=(device_tests)
+if cmake --build build/tsan --target help | grep -q '^\.\.\. extension_native_tests$'; then
+  suites+=(extension_native_tests)
+fi
+cmake --build build/tsan "$jobs" --target "${suites[@]}"
+
+export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1"
+status=0
+for suite in "${suites[@]}"; do
+  echo "tsan: $suite"
+  scripts/in-empty-home.sh "build/tsan/tests/$suite" --gtest_brief=1 || status=1
+done
+exit "$status"
