@@ -6,7 +6,7 @@
 
 #include "device/app/Application.h"
 #include "extension/native/Reminder.h"
-#include "tests/extension/native/NativeFixture.h"
+#include "tests/extension_native/NativeFixture.h"
 
 namespace native_test {
 namespace {

@@ -6,7 +6,8 @@
 #include "extension/native/NativeFunctions.h"
 #include "extension/native/StatusEvents.h"
 #include "runtime/events/StatusEvent.h"
-#include "tests/extension/native/NativeFixture.h"
+#include "tests/extension/facade/FixtureExtension.h"
+#include "tests/extension_native/NativeFixture.h"
 
 namespace native_test {
 namespace {
@@ -59,6 +60,19 @@ TEST_F(NativeTest, TheTableHasTheTwentyNineFunctionsInTheirOrder) {
         EXPECT_NO_THROW(call(name)) << name;
         EXPECT_NO_THROW(call(name, {Value::null(), Value(true), Value::null()})) << name;
     }
+}
+
+TEST_F(NativeTest, BesideTheRecordingFixtureEachIdentifierOpensItsOwnLibrary) {
+    start();
+    EXPECT_TRUE(call("getAppVersion").strictEquals(Value("1.0.1")));
+    fixture::FixtureExtension::reset();
+    fixture::FixtureExtension::standIn();
+    auto recording =
+        rt::ExtensionContext::createExtensionContext("com.tovik.extensions", std::nullopt);
+    ASSERT_NE(recording, nullptr);
+    EXPECT_TRUE(recording->call("getAppVersion").strictEquals(Value("2.5")));
+    EXPECT_EQ(fixture::FixtureExtension::names(), Strings{"getAppVersion"});
+    recording->dispose();
 }
 
 TEST_F(NativeTest, SetResolutionStoresPixelsShortSideFirstAndPointsLongSideFirst) {
