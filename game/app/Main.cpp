@@ -123,14 +123,7 @@ Main::Main() : medalData(LEVEL_COUNT, MedalTriple{false, false, false}), stage_(
     if (rt::Capabilities::cpuArchitecture() == "ARM")
         isDebug = false;
     if (!isDebug) {
-        // Without the extension's native library the context cannot be made and init fails on
-        // its first use; the game then runs on the facade's fallbacks instead of ending here.
-        try {
-            ext::GCExtension::init();
-        } catch (const std::exception& e) {
-            std::cerr << "bmx: the device extension is not available (" << e.what()
-                      << "); running without it\n";
-        }
+        ext::GCExtension::init();
         ext::GCExtension::setResolution(
             static_cast<std::uint32_t>(rt::toInt32(rt::Capabilities::screenResolutionX())),
             static_cast<std::uint32_t>(rt::toInt32(rt::Capabilities::screenResolutionY())));

@@ -73,6 +73,19 @@ struct RuntimeContexts {
     MainThreadQueue* queue;
 };
 
+// The identifiers a runtime opens in the place of others (ExtensionContext::substitute).
+struct Substitutions {
+    std::map<std::string, std::string> byIdentifier;
+};
+
+const std::string& substituted(const std::string& identifier) {
+    if (!Runtime::exists())
+        return identifier;
+    const auto& byIdentifier = Runtime::current().state<Substitutions>().byIdentifier;
+    auto it = byIdentifier.find(identifier);
+    return it == byIdentifier.end() ? identifier : it->second;
+}
+
 }  // namespace
 
 }  // namespace rt
@@ -108,7 +121,7 @@ std::shared_ptr<ExtensionContext> ExtensionContext::createExtensionContext(
     Extension* extension = nullptr;
     {
         std::lock_guard lock(extensionsMutex());
-        auto it = extensions().find(extensionID);
+        auto it = extensions().find(substituted(extensionID));
         if (it == extensions().end())
             return nullptr;
         extension = &it->second;
@@ -190,6 +203,10 @@ void ExtensionContext::dispose() {
         ObjectHandles::Frame frame;
         finalizer_(reinterpret_cast<FREContext>(id_));
     }
+}
+
+void ExtensionContext::substitute(const std::string& identifier, const std::string& replacement) {
+    Runtime::current().state<Substitutions>().byIdentifier[identifier] = replacement;
 }
 
 void ExtensionContext::finalizeExtensions() {

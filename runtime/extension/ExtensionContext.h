@@ -38,6 +38,11 @@ class ExtensionContext : public EventDispatcher {
     void dispose();
     bool disposed() const { return disposed_; }
 
+    // From now on, for the current runtime only, a context asked for `identifier` is made from
+    // the extension registered as `replacement` (tests put a recording extension in the place of
+    // the real one this way, with both linked into one program).
+    static void substitute(const std::string& identifier, const std::string& replacement);
+
     // Runs the finalizer of every extension whose initializer has run (at shutdown).
     static void finalizeExtensions();
 

@@ -92,7 +92,7 @@ class ServerCheckRun : public testing::Test {
     pid_t server_ = 0;
 };
 
-TEST_F(ServerCheckRun, DeviceRunWithoutTheExtensionLibrarySendsTheFirstRequest) {
+TEST_F(ServerCheckRun, DeviceRunAsksTheNativeLibraryAndSendsTheFirstRequest) {
     const int port =
         startServer(fs::path(BMX_SOURCE_DIR) / "tools/maker-server/examples/dialog.scenario");
     ASSERT_GT(port, 0);
@@ -101,7 +101,6 @@ TEST_F(ServerCheckRun, DeviceRunWithoutTheExtensionLibrarySendsTheFirstRequest) 
                              std::to_string(port) + "/getVersionsV5.php",
                          output);
     EXPECT_EQ(code, 0) << output;
-    EXPECT_NE(output.find("device extension is not available"), std::string::npos) << output;
     EXPECT_EQ(stopServer(), 0);
 
     std::ifstream log(dir_ / "server.log");
@@ -111,7 +110,7 @@ TEST_F(ServerCheckRun, DeviceRunWithoutTheExtensionLibrarySendsTheFirstRequest) 
     EXPECT_EQ(request["script"], "getVersionsV5.php");
     const nlohmann::json expected = nlohmann::json::array({{"name", "Skarv"},
                                                            {"language", "en"},
-                                                           {"version", "1.0"},
+                                                           {"version", "1.0.1"},
                                                            {"hasRated", "0"},
                                                            {"firstInstalled", "1"},
                                                            {"action", "no"},
@@ -120,6 +119,15 @@ TEST_F(ServerCheckRun, DeviceRunWithoutTheExtensionLibrarySendsTheFirstRequest) 
     // The first request wrote "rated" = false into the save record.
     const auto record = nlohmann::json::parse(readFile(dir_ / "data" / "Skarv.json"));
     EXPECT_NE(record.dump().find("\"rated\""), std::string::npos) << record.dump();
+
+    // The language and version came from the standard phone through the native library, which
+    // logged the start-up calls in the device's log and scheduled the reminder.
+    const fs::path device = dir_ / "data" / "device" / "phone";
+    const std::string deviceLog = readFile(device / "device.log");
+    for (const char* wanted : {"AppVersion:1.0.1\n", "[Debug] 1.0.1\n", "Device Mem:515899392\n"})
+        EXPECT_NE(deviceLog.find(wanted), std::string::npos) << wanted << " in\n" << deviceLog;
+    const std::string reminders = readFile(device / "LocalNotifications.json");
+    EXPECT_NE(reminders.find("com.tovik.bmx.reminder"), std::string::npos) << reminders;
 }
 
 // A headless run waits for each reply, so three minutes of the game's clock send the start-up

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runtime/extension/ExtensionContext.h"
+
 namespace fixture {
 
 namespace {
@@ -179,9 +181,13 @@ void initializer(void** data, FREContextInitializer* ci, FREContextFinalizer* cf
     *cf = contextFinalizer;
 }
 
-FRE_REGISTER_EXTENSION("com.tovik.extensions", initializer, nullptr);
+FRE_REGISTER_EXTENSION(FixtureExtension::IDENTIFIER, initializer, nullptr);
 
 }  // namespace
+
+void FixtureExtension::standIn() {
+    rt::ExtensionContext::substitute("com.tovik.extensions", IDENTIFIER);
+}
 
 void FixtureExtension::reset() {
     calls.clear();

@@ -17,9 +17,13 @@ struct Call {
     std::vector<rt::Value> args;
 };
 
-// A stand-in native library registered as "com.tovik.extensions": it records every call and
-// answers from the settings below, building records by class name the way the device does.
+// A stand-in native library: it records every call and answers from the settings below, building
+// records by class name the way the device does. It is registered under an identifier of its
+// own, so that the real native library can be linked beside it; standIn() makes the facade's
+// contexts of the current runtime open it.
 struct FixtureExtension {
+    static constexpr const char* IDENTIFIER = "com.tovik.extensions.recording";
+
     static inline std::vector<Call> calls;
     static inline FREContext context = nullptr;
 
@@ -35,6 +39,8 @@ struct FixtureExtension {
     // Parked friend aliases by key; a fetch removes the entry.
     static inline std::map<std::string, std::vector<std::string>> storedPlayers;
 
+    // For the current runtime: contexts of "com.tovik.extensions" open this fixture.
+    static void standIn();
     static void reset();
     static std::vector<std::string> names();
     // Sends a status level from the calling thread.

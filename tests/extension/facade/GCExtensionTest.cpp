@@ -37,6 +37,7 @@ class GCExtensionTest : public ::testing::Test {
 
     void SetUp() override {
         rt::setTraceSink([](const std::string&) {});
+        FixtureExtension::standIn();
         FixtureExtension::reset();
         GCExtension::setStatusEventHandle(rt::Function([this](Value level) {
             heard.push_back(level.asString());
@@ -81,6 +82,7 @@ class GCExtensionTest : public ::testing::Test {
     void restart() {
         runtime.reset();
         runtime.emplace(options(dataDir));
+        FixtureExtension::standIn();
     }
 
     TempFolder dataDir{"bmx-gcextension"};

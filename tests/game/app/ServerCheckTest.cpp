@@ -53,6 +53,7 @@ class ServerCheckTest : public ::testing::Test {
 
     void SetUp() override {
         rt::setTraceSink([](const std::string&) {});
+        FixtureExtension::standIn();
         FixtureExtension::reset();
         Main::ensureClassInitialized();
         // A device: the extension is there, through the recording fixture.

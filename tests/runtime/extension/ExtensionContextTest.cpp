@@ -186,6 +186,22 @@ TEST_F(ExtensionContextTest, ContextsOfLinkedExtensionsOnly) {
     EXPECT_EQ(Bridge::contextsFinalized - finalized, 2);
 }
 
+TEST_F(ExtensionContextTest, SubstitutionOpensTheReplacementForItsRuntimeOnly) {
+    rt::ExtensionContext::substitute("test.wanted", "test.bridge");
+    auto ctx = rt::ExtensionContext::createExtensionContext("test.wanted", std::nullopt);
+    ASSERT_NE(ctx, nullptr);
+    EXPECT_TRUE(ctx->call("nothing").isNull());
+    ctx->dispose();
+    {
+        rt::Runtime next;  // a runtime of its own starts with no substitution
+        EXPECT_EQ(rt::ExtensionContext::createExtensionContext("test.wanted", std::nullopt),
+                  nullptr);
+    }
+    // An identifier that is registered itself is replaced too.
+    rt::ExtensionContext::substitute("test.bridge", "no.such.extension");
+    EXPECT_EQ(rt::ExtensionContext::createExtensionContext("test.bridge", std::nullopt), nullptr);
+}
+
 TEST_F(ExtensionContextTest, CallConvertsArgumentsAndResult) {
     auto ctx = rt::ExtensionContext::createExtensionContext("test.bridge", std::nullopt);
     rt::Value record = rt::Value::object("test.Score");

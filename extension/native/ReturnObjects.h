@@ -1,0 +1,24 @@
+#pragma once
+
+#include <any>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace ext::native {
+
+// Finished Game Center loads waiting, under a key, for the script side to fetch them. Completion
+// handlers park results from any thread; a fetch removes its entry.
+class ReturnObjects {
+  public:
+    void put(const std::string& key, std::any result);
+    std::optional<std::any> take(const std::string& key);
+    bool contains(const std::string& key) const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::any> byKey_;
+};
+
+}  // namespace ext::native
