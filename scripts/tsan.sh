@@ -14,7 +14,9 @@ fi
 cmake --preset tsan "${launcher[@]}" >/dev/null
 
 suites=(device_tests)
-if cmake --build build/tsan --target help | grep -q '^\.\.\. extension_native_tests$'; then
+# The list is read whole first: grep -q stops reading early, which pipefail would count as failure.
+targets=$(cmake --build build/tsan --target help)
+if grep -qx '\.\.\. extension_native_tests' <<<"$targets"; then
   suites+=(extension_native_tests)
 fi
 cmake --build build/tsan "$jobs" --target "${suites[@]}"
