@@ -21,7 +21,7 @@ constexpr std::uint32_t kEnterKey = 13;
 constexpr std::uint32_t kEscapeKey = 27;
 
 const Color kDim = Color::gray(0, 0.4);
-const Color kPanel = Color::gray(0.97, 0.94);
+const Color kPanel = Color::gray(0.97, 0.97);
 const Color kSeparator = Color::gray(0.55, 0.45);
 const Color kButtonText = Color::rgb(0, 122, 255);
 
