@@ -134,8 +134,8 @@ void Screen::showNotice(const std::string& text, double seconds) {
 
 std::string Screen::noticeText() const {
     for (const auto& toast : notices_->subviews()) {
-        for (const auto& part : toast->subviews()) {
-            if (auto label = std::dynamic_pointer_cast<Label>(part))
+        for (const auto& piece : toast->subviews()) {
+            if (auto label = std::dynamic_pointer_cast<Label>(piece))
                 return label->text();
         }
     }

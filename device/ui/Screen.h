@@ -20,7 +20,7 @@ class ScrollView;
 // The device's screen over the game: the key window, the alerts above it and the notices above
 // everything, drawn in screen points over the stage and hit by input before the stage. Its
 // picture is cached at the target's resolution and drawn again only when a view changed; each
-// frame composites only the part of it that holds something. One per runtime, which holds it
+// frame composites only the region of it that holds something. One per runtime, which holds it
 // as its screen overlay.
 class Screen : public rt::ScreenOverlay {
   public:
@@ -82,7 +82,7 @@ class Screen : public rt::ScreenOverlay {
     rt::CairoSurfacePtr cache_;
     double cacheScaleX_ = 0;
     double cacheScaleY_ = 0;
-    // The part of the cache that holds something, in its pixels (empty: nothing to draw).
+    // The region of the cache that holds something, in its pixels (empty: nothing to draw).
     int boxX_ = 0, boxY_ = 0, boxW_ = 0, boxH_ = 0;
 };
 

@@ -16,7 +16,7 @@ class ScrollViewDelegate {
     virtual void scrollViewDidEndDecelerating(ScrollView&) {}
 };
 
-// Shows a part of a larger content (contentSize), moved by the content offset (the bounds'
+// Shows a window onto a larger content (contentSize), moved by the content offset (the bounds'
 // origin). Horizontal drags move it; when paging is on, letting go settles on a page (the
 // bounds' width): the next or previous one when the drag went a fifth of a page or more, else
 // the page it started on, and the delegate hears it once the page is reached. Takes touches,

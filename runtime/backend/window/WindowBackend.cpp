@@ -65,11 +65,18 @@ WindowBackend::WindowBackend(Runtime& runtime, Stage& stage, WindowOptions optio
       window_(options_.title, frameSize(runtime, stage.stageWidth(), true),
               frameSize(runtime, stage.stageHeight(), false)),
       renderer_(stage.stageWidth(), stage.stageHeight()) {
+    routing_ = std::make_shared<Routing>();
+    routing_->runtime = &runtime_;
+    routing_->stageWidth = routing_->frameWidth = stage.stageWidth();
+    routing_->stageHeight = routing_->frameHeight = stage.stageHeight();
     if (const ScreenOverlay* overlay = runtime_.screenOverlay()) {
         screen_ = std::make_unique<ScreenFrame>(frameSize(runtime, stage.stageWidth(), true),
                                                 frameSize(runtime, stage.stageHeight(), false));
-        pointsPerFrameX_ = overlay->widthPoints() / static_cast<double>(screen_->width());
-        pointsPerFrameY_ = overlay->heightPoints() / static_cast<double>(screen_->height());
+        routing_->screen = true;
+        routing_->frameWidth = screen_->width();
+        routing_->frameHeight = screen_->height();
+        routing_->pointsPerFrameX = overlay->widthPoints() / routing_->frameWidth;
+        routing_->pointsPerFrameY = overlay->heightPoints() / routing_->frameHeight;
     }
     // Touch screens send finger events. Both backends report the same support (ten points, as a
     // phone does), so the game cannot tell them apart.
@@ -144,10 +151,10 @@ void WindowBackend::handleMouseButton(const SDL_Event& event) {
     const std::int32_t id = touchId(kMouseFinger, !down);
     Stage* stage = &stage_;
     const TouchPhase phase = down ? TouchPhase::Begin : TouchPhase::End;
-    runtime_.mainQueue().post([this, stage, id, x, y, down, phase] {
-        if (overlayTakesTouch(id, phase, x, y))
+    runtime_.mainQueue().post([routing = routing_, stage, id, x, y, down, phase] {
+        if (routing->overlayTakesTouch(id, phase, x, y))
             return;
-        const Point at = frameToStage(x, y);
+        const Point at = routing->toStage(x, y);
         if (down) {
             stage->injectTouchBegin(id, at.x, at.y);
         } else {
@@ -179,8 +186,8 @@ void WindowBackend::handle(const SDL_Event& event) {
             const std::uint32_t location = keyLocation(key.sym);
             const bool ctrl = (key.mod & KMOD_CTRL) != 0;
             const bool shift = (key.mod & KMOD_SHIFT) != 0;
-            post([this, stage, flash, location, ctrl, alt, shift, down] {
-                if (overlayTakesKey(flash.keyCode, down))
+            post([routing = routing_, stage, flash, location, ctrl, alt, shift, down] {
+                if (routing->overlayTakesKey(flash.keyCode, down))
                     return;
                 if (down) {
                     stage->injectKeyDown(flash.keyCode, flash.charCode, location, ctrl, alt, shift);
@@ -197,14 +204,14 @@ void WindowBackend::handle(const SDL_Event& event) {
             window_.windowToFrame(event.motion.x, event.motion.y, x, y);
             if (mouseDown_) {
                 const std::int32_t id = touchId(kMouseFinger, false);
-                post([this, stage, id, x, y] {
-                    if (overlayTakesTouch(id, TouchPhase::Move, x, y))
+                post([routing = routing_, stage, id, x, y] {
+                    if (routing->overlayTakesTouch(id, TouchPhase::Move, x, y))
                         return;
-                    const Point at = frameToStage(x, y);
+                    const Point at = routing->toStage(x, y);
                     stage->injectTouchMove(id, at.x, at.y);
                 });
             } else {
-                const Point at = frameToStage(x, y);
+                const Point at = routing_->toStage(x, y);
                 post([stage, at] { stage->injectMouseMove(at.x, at.y); });
             }
             break;
@@ -217,16 +224,16 @@ void WindowBackend::handle(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Finger positions are fractions of the window, which shows the whole frame.
-            const double x = event.tfinger.x * frameWidth();
-            const double y = event.tfinger.y * frameHeight();
+            const double x = event.tfinger.x * routing_->frameWidth;
+            const double y = event.tfinger.y * routing_->frameHeight;
             const std::int32_t id = touchId(event.tfinger.fingerId, event.type == SDL_FINGERUP);
             const TouchPhase phase = event.type == SDL_FINGERDOWN     ? TouchPhase::Begin
                                      : event.type == SDL_FINGERMOTION ? TouchPhase::Move
                                                                       : TouchPhase::End;
-            post([this, stage, id, x, y, phase] {
-                if (overlayTakesTouch(id, phase, x, y))
+            post([routing = routing_, stage, id, x, y, phase] {
+                if (routing->overlayTakesTouch(id, phase, x, y))
                     return;
-                const Point at = frameToStage(x, y);
+                const Point at = routing->toStage(x, y);
                 if (phase == TouchPhase::Begin) {
                     stage->injectTouchBegin(id, at.x, at.y);
                 } else if (phase == TouchPhase::Move) {
@@ -256,42 +263,34 @@ void WindowBackend::handle(const SDL_Event& event) {
     }
 }
 
-int WindowBackend::frameWidth() const {
-    return screen_ ? screen_->width() : stage_.stageWidth();
-}
-
-int WindowBackend::frameHeight() const {
-    return screen_ ? screen_->height() : stage_.stageHeight();
-}
-
-WindowBackend::Point WindowBackend::frameToStage(double x, double y) const {
-    if (!screen_)
+WindowBackend::Point WindowBackend::Routing::toStage(double x, double y) const {
+    if (!screen)
         return {x, y};
-    return {x * stage_.stageWidth() / screen_->width(),
-            y * stage_.stageHeight() / screen_->height()};
+    return {x * stageWidth / frameWidth, y * stageHeight / frameHeight};
 }
 
 // A device screen sees each touch point first, in screen points; a point whose press it took
 // keeps going to it until released.
-bool WindowBackend::overlayTakesTouch(std::int32_t id, TouchPhase phase, double x, double y) {
-    ScreenOverlay* overlay = runtime_.screenOverlay();
-    if (!overlay || !screen_)
+bool WindowBackend::Routing::overlayTakesTouch(std::int32_t id, TouchPhase phase, double x,
+                                               double y) {
+    ScreenOverlay* overlay = runtime->screenOverlay();
+    if (!overlay || !screen)
         return false;
-    const double px = x * pointsPerFrameX_;
-    const double py = y * pointsPerFrameY_;
+    const double px = x * pointsPerFrameX;
+    const double py = y * pointsPerFrameY;
     switch (phase) {
         case TouchPhase::Begin:
             if (!overlay->pointerDown(px, py))
                 return false;
-            overlayTouches_.insert(id);
+            overlayTouches.insert(id);
             return true;
         case TouchPhase::Move:
-            if (!overlayTouches_.contains(id))
+            if (!overlayTouches.contains(id))
                 return false;
             overlay->pointerMove(px, py);
             return true;
         case TouchPhase::End:
-            if (overlayTouches_.erase(id) == 0)
+            if (overlayTouches.erase(id) == 0)
                 return false;
             overlay->pointerUp(px, py);
             return true;
@@ -299,15 +298,15 @@ bool WindowBackend::overlayTakesTouch(std::int32_t id, TouchPhase phase, double 
     return false;
 }
 
-bool WindowBackend::overlayTakesKey(std::uint32_t keyCode, bool down) {
-    ScreenOverlay* overlay = runtime_.screenOverlay();
+bool WindowBackend::Routing::overlayTakesKey(std::uint32_t keyCode, bool down) {
+    ScreenOverlay* overlay = runtime->screenOverlay();
     if (!overlay)
         return false;
     if (!down)
-        return overlayKeys_.erase(keyCode) > 0;
+        return overlayKeys.erase(keyCode) > 0;
     if (!overlay->keyDown(keyCode))
         return false;
-    overlayKeys_.insert(keyCode);
+    overlayKeys.insert(keyCode);
     return true;
 }
 

@@ -57,14 +57,24 @@ class WindowBackend {
         double x;
         double y;
     };
+    // Where queued input goes: frame coordinates to stage coordinates, and the device screen
+    // first when there is one. Shared with the queued tasks, which may outlive the backend.
+    struct Routing {
+        Runtime* runtime;
+        double stageWidth, stageHeight;
+        double frameWidth, frameHeight;
+        double pointsPerFrameX = 1.0, pointsPerFrameY = 1.0;
+        bool screen = false;
+        std::set<std::int32_t> overlayTouches;
+        std::set<std::uint32_t> overlayKeys;
+
+        Point toStage(double x, double y) const;
+        // Main thread, in the tick: whether the device screen took the event.
+        bool overlayTakesTouch(std::int32_t id, TouchPhase phase, double x, double y);
+        bool overlayTakesKey(std::uint32_t keyCode, bool down);
+    };
 
     void handle(const SDL_Event& event);
-    int frameWidth() const;
-    int frameHeight() const;
-    Point frameToStage(double x, double y) const;
-    // Main thread, in the tick: whether the device screen took the event (frame coordinates).
-    bool overlayTakesTouch(std::int32_t id, TouchPhase phase, double x, double y);
-    bool overlayTakesKey(std::uint32_t keyCode, bool down);
     void setActive(bool active);
     std::int32_t touchId(std::int64_t finger, bool release);
     void handleMouseButton(const SDL_Event& event);
@@ -75,10 +85,7 @@ class WindowBackend {
     SdlWindow window_;
     Renderer renderer_;
     std::unique_ptr<ScreenFrame> screen_;  // with a device screen only
-    double pointsPerFrameX_ = 1.0;
-    double pointsPerFrameY_ = 1.0;
-    std::set<std::int32_t> overlayTouches_;
-    std::set<std::uint32_t> overlayKeys_;
+    std::shared_ptr<Routing> routing_;
     bool quit_ = false;
     bool active_ = true;
     std::map<std::int64_t, std::int32_t> touchIds_;
