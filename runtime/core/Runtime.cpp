@@ -29,6 +29,8 @@ Runtime::Runtime(RuntimeOptions options)
 Runtime::~Runtime() {
     // Still current while the states go: destructors of what they hold may ask for it.
     closing_ = true;
+    // The overlay's views may hold calls and state of this runtime: they go first.
+    screenOverlay_.reset();
     for (auto it = madeOrder_.rbegin(); it != madeOrder_.rend(); ++it)
         states_[*it].reset();
     currentRuntime = previous_;

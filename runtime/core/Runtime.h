@@ -15,6 +15,7 @@
 
 namespace rt {
 
+class ScreenOverlay;
 class SoundMixer;
 
 namespace detail {
@@ -82,6 +83,13 @@ class Runtime {
     void setSoundMixer(std::shared_ptr<SoundMixer> mixer) { soundMixer_ = std::move(mixer); }
     const std::shared_ptr<SoundMixer>& soundMixer() const { return soundMixer_; }
 
+    // The simulated device's screen the backends draw and route input through; null when the
+    // program does not run as a device.
+    void setScreenOverlay(std::shared_ptr<ScreenOverlay> overlay) {
+        screenOverlay_ = std::move(overlay);
+    }
+    ScreenOverlay* screenOverlay() const { return screenOverlay_.get(); }
+
     // The state of type T that a subsystem keeps for this runtime, made on first use from
     // T(Runtime&) or T(). States go with the runtime, in reverse order of their making, while
     // the main-thread queue and outside work still exist.
@@ -119,6 +127,7 @@ class Runtime {
     std::mt19937_64 random_;
     Runtime* previous_;
     std::shared_ptr<SoundMixer> soundMixer_;
+    std::shared_ptr<ScreenOverlay> screenOverlay_;
     std::vector<StatePtr> states_;
     std::vector<std::size_t> madeOrder_;
     bool closing_ = false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 
 #include "runtime/backend/headless/HeadlessOptions.h"
 
@@ -14,7 +15,9 @@ class Stage;
 // for the start of its tick, exactly as the window backend queues real input, and only frames
 // asked for as screenshots are rendered (the simulation does not need the pictures). Before each
 // tick, outside work (HTTP requests) is let finish, so that its outcome arrives at the same frame
-// in every run.
+// in every run. With a device screen installed (Runtime::screenOverlay) scripted positions, given
+// in stage coordinates, are mapped to screen points and offered to the screen first, and
+// screenshots show the whole screen at its pixel size.
 class HeadlessBackend {
   public:
     HeadlessBackend(Runtime& runtime, Stage& stage, HeadlessOptions options);
@@ -35,12 +38,17 @@ class HeadlessBackend {
 
   private:
     void queueInput(std::uint64_t frame);
+    void deliver(const ScriptedInput& input);
+    bool overlayTakes(const ScriptedInput& input);
 
     Runtime& runtime_;
     Stage& stage_;
     HeadlessOptions options_;
     std::function<void(std::uint64_t)> afterFrame_;
     std::function<bool(std::uint64_t)> stopWhen_;
+    // Keys and touch points whose press a device screen took: their release goes there too.
+    std::set<std::uint32_t> keysTaken_;
+    std::set<std::int32_t> touchesTaken_;
 };
 
 }  // namespace rt

@@ -72,6 +72,27 @@ void SdlWindow::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+double SdlWindow::desktopFit(int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return 1.0;
+    SDL_DisplayMode mode;
+    double fit = 1.0;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        // A tenth of the desktop is left for the title bar and panels.
+        const double roomW = mode.w * 0.9;
+        const double roomH = mode.h * 0.9;
+        fit = 0.5;
+        for (double scale : {2.0, 1.5, 1.0, 0.75}) {
+            if (width * scale <= roomW && height * scale <= roomH) {
+                fit = scale;
+                break;
+            }
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fit;
+}
+
 void SdlWindow::windowToFrame(int windowX, int windowY, double& frameX, double& frameY) const {
     int w = 0;
     int h = 0;

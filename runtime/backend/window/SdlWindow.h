@@ -32,6 +32,10 @@ class SdlWindow {
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
 
+    // The largest of a few scales (2, 1.5, 1, 0.75, 0.5) at which a frame of this size fits the
+    // desktop with a margin; 1 when the desktop cannot be asked.
+    static double desktopFit(int width, int height);
+
     // Converts a window pixel position to frame coordinates (undoing the stretch).
     void windowToFrame(int windowX, int windowY, double& frameX, double& frameY) const;
     std::uint32_t windowId() const;

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <limits>
 
+#include "runtime/backend/ScreenOverlay.h"
 #include "runtime/backend/window/FramePacer.h"
 #include "runtime/backend/window/SdlKeyMap.h"
 #include "runtime/core/Runtime.h"
@@ -39,14 +41,43 @@ std::uint32_t keyLocation(SDL_Keycode key) {
     return scancode >= SDL_SCANCODE_KP_DIVIDE && scancode <= SDL_SCANCODE_KP_PERIOD ? 3 : 0;
 }
 
+// The window's frame: the stage's own size, or a device screen's points times a scale that
+// fits the desktop.
+double screenScale(const Runtime& runtime) {
+    const ScreenOverlay* overlay = runtime.screenOverlay();
+    return overlay ? SdlWindow::desktopFit(overlay->widthPoints(), overlay->heightPoints()) : 1.0;
+}
+
+int frameSize(const Runtime& runtime, int stageSize, bool width) {
+    const ScreenOverlay* overlay = runtime.screenOverlay();
+    if (!overlay)
+        return stageSize;
+    const int points = width ? overlay->widthPoints() : overlay->heightPoints();
+    return static_cast<int>(std::lround(points * screenScale(runtime)));
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend(Runtime& runtime, Stage& stage, WindowOptions options)
     : runtime_(runtime),
       stage_(stage),
       options_(std::move(options)),
-      window_(options_.title, stage.stageWidth(), stage.stageHeight()),
+      window_(options_.title, frameSize(runtime, stage.stageWidth(), true),
+              frameSize(runtime, stage.stageHeight(), false)),
       renderer_(stage.stageWidth(), stage.stageHeight()) {
+    routing_ = std::make_shared<Routing>();
+    routing_->runtime = &runtime_;
+    routing_->stageWidth = routing_->frameWidth = stage.stageWidth();
+    routing_->stageHeight = routing_->frameHeight = stage.stageHeight();
+    if (const ScreenOverlay* overlay = runtime_.screenOverlay()) {
+        screen_ = std::make_unique<ScreenFrame>(frameSize(runtime, stage.stageWidth(), true),
+                                                frameSize(runtime, stage.stageHeight(), false));
+        routing_->screen = true;
+        routing_->frameWidth = screen_->width();
+        routing_->frameHeight = screen_->height();
+        routing_->pointsPerFrameX = overlay->widthPoints() / routing_->frameWidth;
+        routing_->pointsPerFrameY = overlay->heightPoints() / routing_->frameHeight;
+    }
     // Touch screens send finger events. Both backends report the same support (ten points, as a
     // phone does), so the game cannot tell them apart.
     Multitouch::setSupportsTouchEvents(true);
@@ -67,7 +98,13 @@ int WindowBackend::run() {
             break;
         loop.tick();
         renderer_.render(stage_);
-        window_.present(renderer_.pixels(), renderer_.stride());
+        ScreenOverlay* overlay = runtime_.screenOverlay();
+        if (screen_ && overlay) {
+            screen_->compose(renderer_.surface(), *overlay);
+            window_.present(screen_->pixels(), screen_->stride());
+        } else {
+            window_.present(renderer_.pixels(), renderer_.stride());
+        }
         if (afterFrame_)
             afterFrame_(frame);
         if (options_.paced)
@@ -113,11 +150,15 @@ void WindowBackend::handleMouseButton(const SDL_Event& event) {
     window_.windowToFrame(event.button.x, event.button.y, x, y);
     const std::int32_t id = touchId(kMouseFinger, !down);
     Stage* stage = &stage_;
-    runtime_.mainQueue().post([stage, id, x, y, down] {
+    const TouchPhase phase = down ? TouchPhase::Begin : TouchPhase::End;
+    runtime_.mainQueue().post([routing = routing_, stage, id, x, y, down, phase] {
+        if (routing->overlayTakesTouch(id, phase, x, y))
+            return;
+        const Point at = routing->toStage(x, y);
         if (down) {
-            stage->injectTouchBegin(id, x, y);
+            stage->injectTouchBegin(id, at.x, at.y);
         } else {
-            stage->injectTouchEnd(id, x, y);
+            stage->injectTouchEnd(id, at.x, at.y);
         }
     });
 }
@@ -145,7 +186,9 @@ void WindowBackend::handle(const SDL_Event& event) {
             const std::uint32_t location = keyLocation(key.sym);
             const bool ctrl = (key.mod & KMOD_CTRL) != 0;
             const bool shift = (key.mod & KMOD_SHIFT) != 0;
-            post([stage, flash, location, ctrl, alt, shift, down] {
+            post([routing = routing_, stage, flash, location, ctrl, alt, shift, down] {
+                if (routing->overlayTakesKey(flash.keyCode, down))
+                    return;
                 if (down) {
                     stage->injectKeyDown(flash.keyCode, flash.charCode, location, ctrl, alt, shift);
                 } else {
@@ -161,9 +204,15 @@ void WindowBackend::handle(const SDL_Event& event) {
             window_.windowToFrame(event.motion.x, event.motion.y, x, y);
             if (mouseDown_) {
                 const std::int32_t id = touchId(kMouseFinger, false);
-                post([stage, id, x, y] { stage->injectTouchMove(id, x, y); });
+                post([routing = routing_, stage, id, x, y] {
+                    if (routing->overlayTakesTouch(id, TouchPhase::Move, x, y))
+                        return;
+                    const Point at = routing->toStage(x, y);
+                    stage->injectTouchMove(id, at.x, at.y);
+                });
             } else {
-                post([stage, x, y] { stage->injectMouseMove(x, y); });
+                const Point at = routing_->toStage(x, y);
+                post([stage, at] { stage->injectMouseMove(at.x, at.y); });
             }
             break;
         }
@@ -174,17 +223,25 @@ void WindowBackend::handle(const SDL_Event& event) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            // Finger positions are fractions of the window, which shows the whole stage.
-            const double x = event.tfinger.x * stage_.stageWidth();
-            const double y = event.tfinger.y * stage_.stageHeight();
+            // Finger positions are fractions of the window, which shows the whole frame.
+            const double x = event.tfinger.x * routing_->frameWidth;
+            const double y = event.tfinger.y * routing_->frameHeight;
             const std::int32_t id = touchId(event.tfinger.fingerId, event.type == SDL_FINGERUP);
-            if (event.type == SDL_FINGERDOWN) {
-                post([stage, id, x, y] { stage->injectTouchBegin(id, x, y); });
-            } else if (event.type == SDL_FINGERMOTION) {
-                post([stage, id, x, y] { stage->injectTouchMove(id, x, y); });
-            } else {
-                post([stage, id, x, y] { stage->injectTouchEnd(id, x, y); });
-            }
+            const TouchPhase phase = event.type == SDL_FINGERDOWN     ? TouchPhase::Begin
+                                     : event.type == SDL_FINGERMOTION ? TouchPhase::Move
+                                                                      : TouchPhase::End;
+            post([routing = routing_, stage, id, x, y, phase] {
+                if (routing->overlayTakesTouch(id, phase, x, y))
+                    return;
+                const Point at = routing->toStage(x, y);
+                if (phase == TouchPhase::Begin) {
+                    stage->injectTouchBegin(id, at.x, at.y);
+                } else if (phase == TouchPhase::Move) {
+                    stage->injectTouchMove(id, at.x, at.y);
+                } else {
+                    stage->injectTouchEnd(id, at.x, at.y);
+                }
+            });
             break;
         }
         case SDL_WINDOWEVENT:
@@ -204,6 +261,53 @@ void WindowBackend::handle(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+WindowBackend::Point WindowBackend::Routing::toStage(double x, double y) const {
+    if (!screen)
+        return {x, y};
+    return {x * stageWidth / frameWidth, y * stageHeight / frameHeight};
+}
+
+// A device screen sees each touch point first, in screen points; a point whose press it took
+// keeps going to it until released.
+bool WindowBackend::Routing::overlayTakesTouch(std::int32_t id, TouchPhase phase, double x,
+                                               double y) {
+    ScreenOverlay* overlay = runtime->screenOverlay();
+    if (!overlay || !screen)
+        return false;
+    const double px = x * pointsPerFrameX;
+    const double py = y * pointsPerFrameY;
+    switch (phase) {
+        case TouchPhase::Begin:
+            if (!overlay->pointerDown(px, py))
+                return false;
+            overlayTouches.insert(id);
+            return true;
+        case TouchPhase::Move:
+            if (!overlayTouches.contains(id))
+                return false;
+            overlay->pointerMove(px, py);
+            return true;
+        case TouchPhase::End:
+            if (overlayTouches.erase(id) == 0)
+                return false;
+            overlay->pointerUp(px, py);
+            return true;
+    }
+    return false;
+}
+
+bool WindowBackend::Routing::overlayTakesKey(std::uint32_t keyCode, bool down) {
+    ScreenOverlay* overlay = runtime->screenOverlay();
+    if (!overlay)
+        return false;
+    if (!down)
+        return overlayKeys.erase(keyCode) > 0;
+    if (!overlay->keyDown(keyCode))
+        return false;
+    overlayKeys.insert(keyCode);
+    return true;
 }
 
 }  // namespace rt

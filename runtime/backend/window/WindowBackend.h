@@ -4,10 +4,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "runtime/backend/window/SdlWindow.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/render/ScreenFrame.h"
 
 union SDL_Event;
 
@@ -30,7 +32,9 @@ struct WindowOptions {
 // rendered at its own size and the finished frame is stretched once to the window. F11 or
 // Alt+Enter toggles full screen; closing the window ends the run. The left mouse button is also
 // one touch point, as on touch desktops, so touch controls answer a click as they answer a
-// finger.
+// finger. With a device screen installed (Runtime::screenOverlay) the window shows the screen:
+// it opens at the screen's points times a scale that fits the desktop, the stage is stretched
+// exact-fit into it with the screen's views over it, and the screen sees input first.
 class WindowBackend {
   public:
     // Opens the window; throws WindowError when there is no display.
@@ -48,6 +52,28 @@ class WindowBackend {
     const Renderer& renderer() const { return renderer_; }
 
   private:
+    enum class TouchPhase { Begin, Move, End };
+    struct Point {
+        double x;
+        double y;
+    };
+    // Where queued input goes: frame coordinates to stage coordinates, and the device screen
+    // first when there is one. Shared with the queued tasks, which may outlive the backend.
+    struct Routing {
+        Runtime* runtime;
+        double stageWidth, stageHeight;
+        double frameWidth, frameHeight;
+        double pointsPerFrameX = 1.0, pointsPerFrameY = 1.0;
+        bool screen = false;
+        std::set<std::int32_t> overlayTouches;
+        std::set<std::uint32_t> overlayKeys;
+
+        Point toStage(double x, double y) const;
+        // Main thread, in the tick: whether the device screen took the event.
+        bool overlayTakesTouch(std::int32_t id, TouchPhase phase, double x, double y);
+        bool overlayTakesKey(std::uint32_t keyCode, bool down);
+    };
+
     void handle(const SDL_Event& event);
     void setActive(bool active);
     std::int32_t touchId(std::int64_t finger, bool release);
@@ -58,6 +84,8 @@ class WindowBackend {
     WindowOptions options_;
     SdlWindow window_;
     Renderer renderer_;
+    std::unique_ptr<ScreenFrame> screen_;  // with a device screen only
+    std::shared_ptr<Routing> routing_;
     bool quit_ = false;
     bool active_ = true;
     std::map<std::int64_t, std::int32_t> touchIds_;
