@@ -9,6 +9,7 @@
 
 #include "device/core/Device.h"
 #include "device/core/DeviceLog.h"
+#include "device/ui/Screen.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/storage/AtomicFile.h"
 
@@ -17,6 +18,9 @@ namespace dev {
 namespace {
 
 using json = nlohmann::json;
+
+// How long the notice of an opened link stays on the screen.
+constexpr double kNoticeSeconds = 3.0;
 
 std::string lower(std::string text) {
     for (char& c : text)
@@ -109,6 +113,9 @@ bool Application::openURL(const std::string& url) {
     }
     log("openURL: " + url);
     opened_.push_back(url);
+    // Nothing is opened for real: the player sees where the link would have gone.
+    if (Screen::installed())
+        Screen::current().showNotice("Opening " + url, kNoticeSeconds);
     return true;
 }
 

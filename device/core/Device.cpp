@@ -4,6 +4,7 @@
 
 #include "device/app/Lifecycle.h"
 #include "device/core/DeviceCore.h"
+#include "device/ui/Screen.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/loop/ClockCalls.h"
 
@@ -26,6 +27,10 @@ Device& Device::start(rt::Runtime& runtime, DeviceProfile profile) {
         throw std::logic_error("a device has already been started for this runtime");
     slot.device = std::make_unique<Device>(runtime, std::move(profile));
     runtime.state<Lifecycle>();
+    // The phone's screen is the game's window: the stage is drawn into it, its views over it.
+    const DeviceProfile& made = slot.device->profile();
+    Screen::install(runtime, {double(made.screenWidthPoints), double(made.screenHeightPoints)},
+                    {double(made.screenWidthPixels), double(made.screenHeightPixels)});
     return *slot.device;
 }
 

@@ -1,12 +1,18 @@
 #include "runtime/system/Capabilities.h"
 
+#include "runtime/backend/ScreenOverlay.h"
 #include "runtime/core/Runtime.h"
 
 namespace rt {
 
 namespace {
-double screenX = 800;
-double screenY = 480;
+// Without a device screen the program's screen is the stage.
+constexpr double kStageWidth = 800;
+constexpr double kStageHeight = 480;
+
+const ScreenOverlay* deviceScreen() {
+    return Runtime::exists() ? Runtime::current().screenOverlay() : nullptr;
+}
 }  // namespace
 
 std::string Capabilities::cpuArchitecture() {
@@ -20,15 +26,12 @@ std::string Capabilities::cpuArchitecture() {
 }
 
 double Capabilities::screenResolutionX() {
-    return screenX;
+    const ScreenOverlay* screen = deviceScreen();
+    return screen ? screen->widthPixels() : kStageWidth;
 }
 double Capabilities::screenResolutionY() {
-    return screenY;
-}
-
-void Capabilities::setScreenResolution(double x, double y) {
-    screenX = x;
-    screenY = y;
+    const ScreenOverlay* screen = deviceScreen();
+    return screen ? screen->heightPixels() : kStageHeight;
 }
 
 std::string Capabilities::os() {

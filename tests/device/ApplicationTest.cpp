@@ -11,6 +11,7 @@
 #include "device/app/UserDefaults.h"
 #include "device/core/DeviceLog.h"
 #include "device/system/SystemInfo.h"
+#include "device/ui/Screen.h"
 #include "tests/device/DeviceFixture.h"
 
 namespace {
@@ -63,6 +64,7 @@ TEST_F(ApplicationTest, OpenedUrlsAreLoggedAndRememberedNeverOpened) {
     EXPECT_TRUE(app.openURL("itms-apps://itunes.apple.com/app/id1"));
     EXPECT_FALSE(app.openURL("weixin://"));
     EXPECT_TRUE(app.openURL("fb://"));
+    EXPECT_EQ(dev::Screen::current().noticeText(), "Opening fb://");
     EXPECT_EQ(app.openedURLs(),
               (std::vector<std::string>{"itms-apps://itunes.apple.com/app/id1", "fb://"}));
     const auto log = lines(dev::Device::current().folder() / "device.log");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/backend/ScreenOverlay.h"
 #include "runtime/core/Errors.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/MovieClip.h"
@@ -142,7 +143,7 @@ TEST_F(FrameLoopTest, OrderWithinOneTick) {
                                              "script", "enterFrame frame 2"}));
 }
 
-TEST(Capabilities, DeviceRunsReportArmAndBackendsSetTheScreen) {
+TEST(Capabilities, DeviceRunsReportArmAndTheirScreen) {
     {
         rt::RuntimeOptions options;
         options.device = true;
@@ -155,9 +156,24 @@ TEST(Capabilities, DeviceRunsReportArmAndBackendsSetTheScreen) {
 #endif
     EXPECT_EQ(rt::Capabilities::screenResolutionX(), 800);
     EXPECT_EQ(rt::Capabilities::screenResolutionY(), 480);
-    rt::Capabilities::setScreenResolution(1920, 1080);
-    EXPECT_EQ(rt::Capabilities::screenResolutionX(), 1920);
-    rt::Capabilities::setScreenResolution(800, 480);
+
+    // A device's screen reports its pixels.
+    struct PhoneScreen : rt::ScreenOverlay {
+        int widthPoints() const override { return 480; }
+        int heightPoints() const override { return 320; }
+        int widthPixels() const override { return 960; }
+        int heightPixels() const override { return 640; }
+        void draw(cairo_t*) override {}
+        bool changed() const override { return false; }
+        bool pointerDown(double, double) override { return false; }
+        bool pointerMove(double, double) override { return false; }
+        bool pointerUp(double, double) override { return false; }
+        bool keyDown(std::uint32_t) override { return false; }
+    };
+    rt::Runtime phone;
+    phone.setScreenOverlay(std::make_shared<PhoneScreen>());
+    EXPECT_EQ(rt::Capabilities::screenResolutionX(), 960);
+    EXPECT_EQ(rt::Capabilities::screenResolutionY(), 640);
 }
 
 }  // namespace
