@@ -46,9 +46,11 @@ struct LiveContexts {
     std::uintptr_t nextId = 1;
 };
 
+// Never destroyed: a context held by a static (the facade's) may be disposed while the program
+// exits, after every static made later than it, this registry included, would have gone.
 LiveContexts& liveContexts() {
-    static LiveContexts live;
-    return live;
+    static LiveContexts* live = new LiveContexts;
+    return *live;
 }
 
 // Disposes the contexts a runtime still has open when it ends (the finalizers run), so that no

@@ -1,8 +1,11 @@
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "device/core/Device.h"
+#include "extension/facade/GCExtension.h"
 #include "extension/native/NativeFunctions.h"
 #include "extension/native/StatusEvents.h"
 #include "runtime/events/StatusEvent.h"
@@ -225,3 +228,27 @@ TEST_F(NativeTest, StatusEventsFromSeveralThreadsArriveOnTheMainThreadInSendingO
 
 }  // namespace
 }  // namespace native_test
+
+namespace {
+
+// The facade keeps its context in a static. A program that exits while its runtime still runs
+// (exit() from a library's error handler, such as the X display going away) disposes that
+// context among the static destructors, which must find the runtime's registry of contexts
+// still there.
+TEST(NativeExit, ExitingWithTheFacadesContextOpenEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempFolder data("bmx-native-exit");
+    EXPECT_EXIT(
+        {
+            rt::RuntimeOptions options;
+            options.dataDir = data.path();
+            options.device = true;
+            static rt::Runtime* runtime = new rt::Runtime(options);
+            dev::Device::start(*runtime, dev::DeviceProfile::standard());
+            ext::GCExtension::init();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
