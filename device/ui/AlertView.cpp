@@ -175,6 +175,13 @@ void AlertView::build() {
     backdrop_->addSubview(panel_);
 }
 
+void AlertView::releaseShown(View& layer) {
+    for (const auto& view : layer.subviews()) {
+        if (auto* backdrop = dynamic_cast<Backdrop*>(view.get()))
+            backdrop->alert_.reset();
+    }
+}
+
 void AlertView::show() {
     if (shown_)
         return;

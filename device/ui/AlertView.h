@@ -58,6 +58,10 @@ class AlertView : public std::enable_shared_from_this<AlertView> {
     // What a tap on a button does: clickedButtonAtIndex, then the animated dismissal.
     void pressButton(int index);
 
+    // The screen is going: the alerts shown in `layer` stop keeping themselves alive, so that
+    // nothing of them outlives it.
+    static void releaseShown(View& layer);
+
     // The panel (for tests and screenshots), null until shown.
     std::shared_ptr<View> panel() const { return panel_; }
     // The screen-size view that dims the game and holds the panel.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "device/ui/AlertView.h"
 #include "device/ui/Label.h"
 #include "device/ui/ScrollView.h"
 #include "device/ui/TapGestureRecognizer.h"
@@ -69,6 +70,10 @@ Screen::Screen(Size points, Size pixels)
       alerts_(makeLayer(points)),
       notices_(makeLayer(points)) {
     notices_->setUserInteractionEnabled(false);
+}
+
+Screen::~Screen() {
+    AlertView::releaseShown(*alerts_);
 }
 
 Screen& Screen::install(rt::Runtime& runtime, Size points, Size pixels) {

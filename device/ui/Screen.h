@@ -57,6 +57,7 @@ class Screen : public rt::ScreenOverlay {
     std::shared_ptr<View> hitTest(Point point) const;
 
     Screen(Size points, Size pixels);
+    ~Screen() override;
 
   private:
     struct Touch {
