@@ -1,32 +1,347 @@
-#include "extension/native/NativeFunctions.h"
+#include <any>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
-// The Game Center functions are in the table so that the script side finds every name; until the
-// game service is connected they answer nothing and send no level.
+#include "device/core/DeviceLog.h"
+#include "device/gameservice/GameService.h"
+#include "device/system/SystemInfo.h"
+#include "extension/native/FRETypeConversion.h"
+#include "extension/native/GameCenterRecords.h"
+#include "extension/native/NativeFunctions.h"
+#include "extension/native/ProcessState.h"
+#include "extension/native/StatusEvents.h"
+
+// The game service for the script side. Loads finish on the service's own thread: their handlers
+// park the results in the store of returned objects (which takes a lock, since the main thread
+// fetches from it) and send a "...Complete" level whose code is the key; the fetch functions
+// build the records on the main thread.
 
 namespace ext::native {
 
-#define BMX_NOT_CONNECTED(name)                                \
-    FREObject name(FREContext, void*, uint32_t, FREObject[]) { \
-        return nullptr;                                        \
+namespace gk = dev::gamekit;
+
+namespace {
+
+using Service = std::shared_ptr<gk::GameService>;
+
+// Numeric comparison, part by part: "10.0" is above "4.1", and a missing part counts as 0.
+bool versionAtLeast(const std::string& version, const std::string& least) {
+    const auto parts = [](const std::string& text) {
+        std::vector<long> out;
+        std::stringstream in(text);
+        for (std::string part; std::getline(in, part, '.');) {
+            try {
+                out.push_back(std::stol(part));
+            } catch (const std::exception&) {
+                out.push_back(0);
+            }
+        }
+        return out;
+    };
+    auto a = parts(version), b = parts(least);
+    a.resize(std::max(a.size(), b.size()), 0);
+    b.resize(a.size(), 0);
+    return a >= b;
+}
+
+bool supported() {
+    return gk::GameService::shared() != nullptr && versionAtLeast(dev::systemVersion(), "4.1");
+}
+
+// The service when the local player is signed in; else "NotAuthenticated" and nothing.
+Service signedIn() {
+    Service service = gk::GameService::shared();
+    if (service && service->isAuthenticated())
+        return service;
+    sendStatus("NotAuthenticated");
+    return nullptr;
+}
+
+bool readInt(uint32_t argc, FREObject argv[], uint32_t index, std::int32_t& value) {
+    return index < argc && FREGetObjectAsInt32(argv[index], &value) == FRE_OK;
+}
+
+bool readText(uint32_t argc, FREObject argv[], uint32_t index, std::string& text) {
+    return index < argc && FREGetObjectAsString(argv[index], text) == FRE_OK;
+}
+
+ReturnObjects& store() {
+    return *processState().returnObjects;
+}
+
+// A leaderboard request of the script side's numbers.
+gk::Leaderboard request(std::string category, std::int32_t playerScope, std::int32_t timeScope,
+                        std::int32_t rangeStart, std::int32_t rangeLength) {
+    gk::Leaderboard board;
+    board.category = std::move(category);
+    board.playerScope = static_cast<gk::PlayerScope>(playerScope);
+    board.timeScope = static_cast<gk::TimeScope>(timeScope);
+    board.rangeStart = rangeStart;
+    board.rangeLength = rangeLength;
+    return board;
+}
+
+// The "localPlayerScore" of a leaderboard record; left unset when it cannot be built.
+void setLocalPlayerScore(FREObject record, const gk::Leaderboard& board) {
+    if (!board.localPlayerScore)
+        return;
+    const Service service = gk::GameService::shared();
+    if (!service)
+        return;
+    FREObject score = nullptr;
+    if (FRENewObjectFromGKScore(*board.localPlayerScore, service->localPlayer(), &score) == FRE_OK)
+        FRESetObjectProperty(record, reinterpret_cast<const uint8_t*>("localPlayerScore"), score,
+                             nullptr);
+}
+
+}  // namespace
+
+FREObject isSupported(FREContext, void*, uint32_t, FREObject[]) {
+    return newBool(supported());
+}
+
+FREObject authenticateLocalPlayer(FREContext, void*, uint32_t, FREObject[]) {
+    if (!supported()) {
+        sendStatus("LocalPlayerNotAuthenticated");
+        return nullptr;
     }
+    const Service service = gk::GameService::shared();
+    if (!service)
+        return nullptr;
+    if (service->isAuthenticated()) {
+        sendStatus("LocalPlayerAuthenticated");
+        return nullptr;
+    }
+    // The error is not looked at: the player's state after the attempt decides.
+    service->authenticate([service](gk::MaybeError) {
+        sendStatus(service->isAuthenticated() ? "LocalPlayerAuthenticated"
+                                              : "LocalPlayerNotAuthenticated");
+    });
+    return nullptr;
+}
 
-BMX_NOT_CONNECTED(isSupported)
-BMX_NOT_CONNECTED(authenticateLocalPlayer)
-BMX_NOT_CONNECTED(getLocalPlayer)
-BMX_NOT_CONNECTED(reportScore)
-BMX_NOT_CONNECTED(reportAchievement)
-BMX_NOT_CONNECTED(showStandardLeaderboard)
-BMX_NOT_CONNECTED(showStandardLeaderboardWithCategory)
-BMX_NOT_CONNECTED(showStandardLeaderboardWithTimescope)
-BMX_NOT_CONNECTED(showStandardLeaderboardWithCategoryAndTimescope)
-BMX_NOT_CONNECTED(showStandardAchievements)
-BMX_NOT_CONNECTED(getLocalPlayerFriends)
-BMX_NOT_CONNECTED(getLocalPlayerScore)
-BMX_NOT_CONNECTED(getLeaderboard)
-BMX_NOT_CONNECTED(getStoredLeaderboard)
-BMX_NOT_CONNECTED(getStoredLocalPlayerScore)
-BMX_NOT_CONNECTED(getStoredPlayers)
+FREObject getLocalPlayer(FREContext, void*, uint32_t, FREObject[]) {
+    const Service service = signedIn();
+    if (!service)
+        return nullptr;
+    FREObject record = nullptr;
+    return FRENewObjectFromGKLocalPlayer(service->localPlayer(), &record) == FRE_OK ? record
+                                                                                    : nullptr;
+}
 
-#undef BMX_NOT_CONNECTED
+FREObject reportScore(FREContext, void*, uint32_t argc, FREObject argv[]) {
+    std::string category;
+    std::int32_t value = 0;
+    if (!readText(argc, argv, 0, category) || !readInt(argc, argv, 1, value))
+        return nullptr;
+    const Service service = signedIn();
+    if (!service)
+        return nullptr;
+    gk::Score score;
+    score.category = category;
+    score.value = value;  // widened with its sign
+    score.date = std::chrono::system_clock::now();
+    service->reportScore(std::move(score), [](gk::MaybeError error) {
+        sendStatus(error ? "ScoreNotReported" : "ScoreReported");
+    });
+    return nullptr;
+}
+
+FREObject reportAchievement(FREContext, void*, uint32_t argc, FREObject argv[]) {
+    std::string identifier;
+    double value = 0;
+    if (!readText(argc, argv, 0, identifier) || argc < 2 ||
+        FREGetObjectAsDouble(argv[1], &value) != FRE_OK)
+        return nullptr;
+    const Service service = signedIn();
+    if (!service)
+        return nullptr;
+    service->reportAchievement(
+        gk::Achievement{identifier, value * 100.0}, [](gk::MaybeError error) {
+            sendStatus(error ? "AchievementNotReported" : "AchievementReported");
+        });
+    return nullptr;
+}
+
+FREObject getLocalPlayerFriends(FREContext, void*, uint32_t, FREObject[]) {
+    const Service service = signedIn();
+    if (!service)
+        return nullptr;
+    service->loadFriends([service](std::optional<std::vector<std::string>> ids,
+                                   gk::MaybeError error) {
+        if (error || !ids) {
+            sendStatus("LoadFriendsFailed");
+            return;
+        }
+        if (ids->empty()) {
+            sendStatus("LoadFriendsComplete", store().store(std::move(*ids)));
+            return;
+        }
+        service->loadPlayers(
+            *ids, [](std::optional<std::vector<gk::Player>> players, gk::MaybeError playersError) {
+                if (playersError || !players) {
+                    sendStatus("LoadFriendsFailed");
+                    return;
+                }
+                sendStatus("LoadFriendsComplete", store().store(std::move(*players)));
+            });
+    });
+    return nullptr;
+}
+
+FREObject getLocalPlayerScore(FREContext, void*, uint32_t argc, FREObject argv[]) {
+    const Service service = signedIn();
+    if (!service)
+        return nullptr;
+    std::string category;
+    std::int32_t playerScope = 0, timeScope = 0;
+    if (!readText(argc, argv, 0, category) || !readInt(argc, argv, 1, playerScope) ||
+        !readInt(argc, argv, 2, timeScope))
+        return nullptr;
+    service->loadScores(
+        request(category, playerScope, timeScope, 1, 1),
+        [](std::optional<gk::Leaderboard> loaded, gk::MaybeError error) {
+            if (error || !loaded || !loaded->scores) {
+                sendStatus("LoadLocalPlayerScoreFailed");
+                return;
+            }
+            sendStatus("LoadLocalPlayerScoreComplete",
+                       store().store(std::make_shared<gk::Leaderboard>(std::move(*loaded))));
+        });
+    return nullptr;
+}
+
+FREObject getLeaderboard(FREContext, void*, uint32_t argc, FREObject argv[]) {
+    const Service service = signedIn();
+    if (!service)
+        return nullptr;
+    std::string category;
+    std::int32_t playerScope = 0, timeScope = 0, rangeStart = 0, rangeLength = 0;
+    if (!readText(argc, argv, 0, category) || !readInt(argc, argv, 1, playerScope) ||
+        !readInt(argc, argv, 2, timeScope) || !readInt(argc, argv, 3, rangeStart) ||
+        !readInt(argc, argv, 4, rangeLength))
+        return nullptr;
+    service->loadScores(
+        request(category, playerScope, timeScope, rangeStart, rangeLength),
+        [service](std::optional<gk::Leaderboard> loaded, gk::MaybeError error) {
+            if (error || !loaded || !loaded->scores) {
+                sendStatus("LoadLeaderboardFailed");
+                return;
+            }
+            auto holder = std::make_shared<LeaderboardWithNames>(
+                std::make_shared<gk::Leaderboard>(std::move(*loaded)));
+            std::vector<std::string> ids;
+            for (const gk::Score& score : *holder->leaderboard->scores)
+                ids.push_back(score.playerID);
+            service->loadPlayers(ids, [holder](std::optional<std::vector<gk::Player>> players,
+                                               gk::MaybeError playersError) {
+                if (playersError || !players) {
+                    sendStatus("LoadLeaderboardFailed");
+                    return;
+                }
+                auto names = std::make_shared<std::map<std::string, gk::Player>>();
+                for (gk::Player& player : *players)
+                    names->emplace(player.playerID, std::move(player));
+                holder->names = std::move(names);
+                sendStatus("LoadLeaderboardComplete", store().store(holder));
+            });
+        });
+    return nullptr;
+}
+
+FREObject getStoredLeaderboard(FREContext, void*, uint32_t argc, FREObject argv[]) {
+    if (!signedIn())
+        return nullptr;
+    std::string key;
+    if (!readText(argc, argv, 0, key))
+        return nullptr;
+    const auto entry = store().take(key);
+    if (!entry)
+        return nullptr;
+    const auto* held = std::any_cast<std::shared_ptr<LeaderboardWithNames>>(&*entry);
+    if (!held || !*held)
+        return nullptr;
+    const LeaderboardWithNames& holder = **held;
+    dev::log("read leaderboard " + std::to_string(holder.leaderboard.use_count()));
+    dev::log("read names " + std::to_string(holder.names.use_count()));
+    if (!holder.leaderboard || !holder.names)
+        return nullptr;
+    const gk::Leaderboard& board = *holder.leaderboard;
+    FREObject record = nullptr;
+    if (FRENewObjectFromGKLeaderboard(board, true, &record) != FRE_OK)
+        return nullptr;
+    setLocalPlayerScore(record, board);
+    if (!board.scores)
+        return record;
+    FREObject vector = nullptr;
+    if (FRENewObject(reinterpret_cast<const uint8_t*>("Vector.<com.tovik.extensions.GCScore>"), 0,
+                     nullptr, &vector, nullptr) != FRE_OK)
+        return record;
+    uint32_t placed = 0;
+    for (const gk::Score& score : *board.scores) {
+        const auto player = holder.names->find(score.playerID);
+        if (player == holder.names->end())
+            continue;
+        FREObject scoreRecord = nullptr;
+        if (FRENewObjectFromGKScore(score, player->second, &scoreRecord) != FRE_OK)
+            continue;
+        if (FRESetArrayLength(vector, placed + 1) != FRE_OK)
+            return record;
+        if (FRESetArrayElementAt(vector, placed, scoreRecord) == FRE_OK)
+            ++placed;
+    }
+    if (FRESetArrayLength(vector, placed) != FRE_OK)
+        return record;
+    FRESetObjectProperty(record, reinterpret_cast<const uint8_t*>("scores"), vector, nullptr);
+    return record;
+}
+
+FREObject getStoredLocalPlayerScore(FREContext, void*, uint32_t argc, FREObject argv[]) {
+    if (!signedIn())
+        return nullptr;
+    std::string key;
+    if (!readText(argc, argv, 0, key))
+        return nullptr;
+    const auto entry = store().take(key);
+    if (!entry)
+        return nullptr;
+    const auto* held = std::any_cast<std::shared_ptr<gk::Leaderboard>>(&*entry);
+    if (!held || !*held)
+        return nullptr;
+    FREObject record = nullptr;
+    if (FRENewObjectFromGKLeaderboard(**held, false, &record) != FRE_OK)
+        return nullptr;
+    setLocalPlayerScore(record, **held);
+    return record;
+}
+
+FREObject getStoredPlayers(FREContext, void*, uint32_t argc, FREObject argv[]) {
+    std::string key;
+    if (!readText(argc, argv, 0, key))
+        return nullptr;
+    const auto entry = store().take(key);
+    if (!entry)
+        return nullptr;
+    std::vector<gk::Player> players;
+    if (const auto* loaded = std::any_cast<std::vector<gk::Player>>(&*entry))
+        players = *loaded;
+    else if (!std::any_cast<std::vector<std::string>>(&*entry))
+        return nullptr;
+    FREObject array = nullptr;
+    if (FRENewObject(reinterpret_cast<const uint8_t*>("Array"), 0, nullptr, &array, nullptr) !=
+        FRE_OK)
+        return nullptr;
+    uint32_t placed = 0;
+    for (const gk::Player& player : players) {
+        FREObject record = nullptr;
+        if (FRENewObjectFromGKPlayer(player, &record) == FRE_OK &&
+            FRESetArrayElementAt(array, placed, record) == FRE_OK)
+            ++placed;
+    }
+    FRESetArrayLength(array, placed);
+    return array;
+}
 
 }  // namespace ext::native

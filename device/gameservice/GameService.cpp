@@ -1,0 +1,367 @@
+#include "device/gameservice/GameService.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "device/core/DeviceCore.h"
+#include "device/core/DeviceLog.h"
+#include "device/threads/DeviceThread.h"
+#include "runtime/storage/AtomicFile.h"
+
+namespace dev::gamekit {
+
+namespace {
+
+std::int64_t millis(Date date) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
+}
+
+Date fromMillis(std::int64_t ms) {
+    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::milliseconds(ms)));
+}
+
+Player readPlayer(const nlohmann::json& item) {
+    return Player{item.value("id", std::string()), item.value("alias", std::string()), false};
+}
+
+// The process keeps the service of the device that runs; a later device gets its own.
+struct Shared {
+    std::mutex mutex;
+    std::weak_ptr<DeviceCore> owner;
+    std::shared_ptr<GameService> service;
+    bool present = false;
+};
+
+Shared& sharedSlot() {
+    static Shared slot;
+    return slot;
+}
+
+}  // namespace
+
+std::string formatScore(std::int64_t value) {
+    const bool negative = value < 0;
+    std::string digits = std::to_string(value);
+    if (negative)
+        digits.erase(0, 1);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return negative ? "-" + out : out;
+}
+
+std::shared_ptr<GameService> GameService::shared() {
+    auto core = DeviceCore::current();
+    if (!core)
+        return nullptr;
+    Shared& slot = sharedSlot();
+    std::lock_guard lock(slot.mutex);
+    if (slot.owner.lock() != core) {
+        slot.owner = core;
+        const nlohmann::json& settings = core->profile().gameService;
+        slot.present = !settings.is_object() || settings.value("present", true);
+        slot.service =
+            slot.present
+                ? std::make_shared<GameService>(
+                      settings.is_object() ? settings : nlohmann::json::object(), core->folder())
+                : nullptr;
+    }
+    return slot.service;
+}
+
+GameService::GameService(nlohmann::json settings, std::filesystem::path folder)
+    : settings_(std::move(settings)), file_(std::move(folder) / "GameService.json") {
+    latency_ = settings_.value("latencySeconds", 0.25);
+    if (auto it = settings_.find("localPlayer"); it != settings_.end() && it->is_object()) {
+        local_ = readPlayer(*it);
+        signedIn_ = it->value("signedIn", false);
+    } else {
+        local_ = Player{"G:1", "Player", false};
+    }
+    for (const auto& id : settings_.value("friends", nlohmann::json::array()))
+        friends_.push_back(id.get<std::string>());
+    for (const auto& item : settings_.value("players", nlohmann::json::array())) {
+        Player player = readPlayer(item);
+        player.isFriend =
+            std::find(friends_.begin(), friends_.end(), player.playerID) != friends_.end();
+        players_.push_back(std::move(player));
+    }
+    const Date now = std::chrono::system_clock::now();
+    for (const auto& item : settings_.value("scores", nlohmann::json::array())) {
+        Score score;
+        score.category = item.value("category", std::string());
+        score.playerID = item.value("player", std::string());
+        score.value = item.value("value", std::int64_t{0});
+        score.formattedValue = formatScore(score.value);
+        score.date = now - std::chrono::duration_cast<Date::duration>(
+                               std::chrono::duration<double>(item.value("ageSeconds", 0.0)));
+        profileScores_.push_back(std::move(score));
+    }
+
+    std::ifstream in(file_, std::ios::binary);
+    if (!in)
+        return;
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto kept = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!kept.is_object()) {
+        log("GameService: " + file_.string() + " is not a JSON object; starting empty");
+        return;
+    }
+    for (const auto& item : kept.value("scores", nlohmann::json::array())) {
+        Score score;
+        score.category = item.value("category", std::string());
+        score.playerID = item.value("player", std::string());
+        score.value = item.value("value", std::int64_t{0});
+        score.formattedValue = formatScore(score.value);
+        score.date = fromMillis(item.value("date", std::int64_t{0}));
+        reported_.push_back(std::move(score));
+    }
+    if (auto it = kept.find("achievements"); it != kept.end() && it->is_object())
+        achievements_ = *it;
+}
+
+bool GameService::isAuthenticated() const {
+    std::lock_guard lock(mutex_);
+    return signedIn_;
+}
+
+Player GameService::localPlayer() const {
+    std::lock_guard lock(mutex_);
+    return local_;
+}
+
+bool GameService::fails(const std::string& request) const {
+    for (const auto& item : settings_.value("fail", nlohmann::json::array()))
+        if (item.is_string() && item.get<std::string>() == request)
+            return true;
+    return false;
+}
+
+void GameService::later(const char* name, std::function<void()> work) {
+    DeviceThread::detach(std::string("game service ") + name,
+                         [latency = latency_, work = std::move(work)] {
+                             if (DeviceThread::sleepFor(latency))
+                                 work();
+                         });
+}
+
+void GameService::authenticate(std::function<void(MaybeError)> completion) {
+    later("authenticate", [self = shared_from_this(), completion = std::move(completion)] {
+        MaybeError error;
+        {
+            std::lock_guard lock(self->mutex_);
+            if (self->fails("authenticate"))
+                error = Error{"The player could not be signed in."};
+            else
+                self->signedIn_ = true;
+        }
+        completion(error);
+    });
+}
+
+void GameService::reportScore(Score score, std::function<void(MaybeError)> completion) {
+    later("reportScore", [self = shared_from_this(), score = std::move(score),
+                          completion = std::move(completion)] {
+        MaybeError error;
+        {
+            std::lock_guard lock(self->mutex_);
+            if (self->fails("reportScore") || !self->signedIn_) {
+                error = Error{"The score was not reported."};
+            } else {
+                Score kept = score;
+                kept.playerID = self->local_.playerID;
+                kept.formattedValue = formatScore(kept.value);
+                self->reported_.push_back(std::move(kept));
+                self->save();
+            }
+        }
+        completion(error);
+    });
+}
+
+void GameService::reportAchievement(Achievement achievement,
+                                    std::function<void(MaybeError)> completion) {
+    later("reportAchievement", [self = shared_from_this(), achievement = std::move(achievement),
+                                completion = std::move(completion)] {
+        MaybeError error;
+        {
+            std::lock_guard lock(self->mutex_);
+            if (self->fails("reportAchievement") || !self->signedIn_) {
+                error = Error{"The achievement was not reported."};
+            } else {
+                // An achievement never goes back.
+                const double before = self->achievements_.value(achievement.identifier, 0.0);
+                self->achievements_[achievement.identifier] =
+                    std::max(before, std::clamp(achievement.percentComplete, 0.0, 100.0));
+                self->save();
+            }
+        }
+        completion(error);
+    });
+}
+
+void GameService::loadScores(
+    Leaderboard request, std::function<void(std::optional<Leaderboard>, MaybeError)> completion) {
+    later("loadScores", [self = shared_from_this(), request = std::move(request),
+                         completion = std::move(completion)] {
+        std::optional<Leaderboard> loaded;
+        MaybeError error;
+        {
+            std::lock_guard lock(self->mutex_);
+            if (self->fails("loadScores") || !self->signedIn_)
+                error = Error{"The scores could not be loaded."};
+            else
+                loaded = self->rankedLocked(request, std::chrono::system_clock::now());
+        }
+        completion(std::move(loaded), error);
+    });
+}
+
+void GameService::loadPlayers(
+    std::vector<std::string> identifiers,
+    std::function<void(std::optional<std::vector<Player>>, MaybeError)> completion) {
+    later("loadPlayers", [self = shared_from_this(), identifiers = std::move(identifiers),
+                          completion = std::move(completion)] {
+        if (self->fails("loadPlayers")) {
+            completion(std::nullopt, Error{"The players could not be loaded."});
+            return;
+        }
+        completion(self->players(identifiers), std::nullopt);
+    });
+}
+
+void GameService::loadFriends(
+    std::function<void(std::optional<std::vector<std::string>>, MaybeError)> completion) {
+    later("loadFriends", [self = shared_from_this(), completion = std::move(completion)] {
+        std::optional<std::vector<std::string>> friends;
+        MaybeError error;
+        {
+            std::lock_guard lock(self->mutex_);
+            if (self->fails("loadFriends") || !self->signedIn_)
+                error = Error{"The friends could not be loaded."};
+            else
+                friends = self->friends_;
+        }
+        completion(std::move(friends), error);
+    });
+}
+
+std::vector<Score> GameService::reportedScores() const {
+    std::lock_guard lock(mutex_);
+    return reported_;
+}
+
+std::optional<double> GameService::achievementPercent(const std::string& identifier) const {
+    std::lock_guard lock(mutex_);
+    auto it = achievements_.find(identifier);
+    if (it == achievements_.end() || !it->is_number())
+        return std::nullopt;
+    return it->get<double>();
+}
+
+std::vector<Player> GameService::players(const std::vector<std::string>& identifiers) const {
+    std::lock_guard lock(mutex_);
+    std::vector<Player> found;
+    for (const std::string& id : identifiers) {
+        if (id == local_.playerID) {
+            found.push_back(local_);
+            continue;
+        }
+        auto it = std::find_if(players_.begin(), players_.end(),
+                               [&](const Player& p) { return p.playerID == id; });
+        if (it != players_.end())
+            found.push_back(*it);
+    }
+    return found;
+}
+
+std::string GameService::titleOf(const std::string& category) const {
+    for (const auto& item : settings_.value("leaderboards", nlohmann::json::array()))
+        if (item.value("category", std::string()) == category)
+            return item.value("title", category);
+    return category;
+}
+
+Leaderboard GameService::ranked(Leaderboard request, Date now) const {
+    std::lock_guard lock(mutex_);
+    return rankedLocked(std::move(request), now);
+}
+
+// Each player's best score in the scopes, ranked by value (the earlier of two equal scores
+// first), then the requested page of them.
+Leaderboard GameService::rankedLocked(Leaderboard request, Date now) const {
+    using namespace std::chrono_literals;
+    request.title = titleOf(request.category);
+    const auto inTime = [&](const Score& s) {
+        switch (request.timeScope) {
+            case TimeScope::Today:
+                return now - s.date < 24h;
+            case TimeScope::Week:
+                return now - s.date < 24h * 7;
+            default:
+                return true;
+        }
+    };
+    const auto inPlayers = [&](const Score& s) {
+        return request.playerScope == PlayerScope::Global || s.playerID == local_.playerID ||
+               std::find(friends_.begin(), friends_.end(), s.playerID) != friends_.end();
+    };
+    const auto better = [](const Score& a, const Score& b) {
+        if (a.value != b.value)
+            return a.value > b.value;
+        if (a.date != b.date)
+            return a.date < b.date;
+        return a.playerID < b.playerID;
+    };
+    std::vector<Score> best;
+    for (const auto* list : {&profileScores_, &reported_}) {
+        for (const Score& s : *list) {
+            if (s.category != request.category || !inTime(s) || !inPlayers(s))
+                continue;
+            auto it = std::find_if(best.begin(), best.end(),
+                                   [&](const Score& b) { return b.playerID == s.playerID; });
+            if (it == best.end())
+                best.push_back(s);
+            else if (better(s, *it))
+                *it = s;
+        }
+    }
+    std::sort(best.begin(), best.end(), better);
+    for (std::size_t i = 0; i < best.size(); ++i)
+        best[i].rank = static_cast<int>(i + 1);
+
+    request.maxRange = static_cast<int>(best.size());
+    request.localPlayerScore.reset();
+    for (const Score& s : best)
+        if (s.playerID == local_.playerID)
+            request.localPlayerScore = s;
+    request.scores.reset();
+    const long first = std::max(request.rangeStart, 1) - 1;
+    const long end = std::min<long>(first + std::max(request.rangeLength, 0), best.size());
+    if (first < end)
+        request.scores = std::vector<Score>(best.begin() + first, best.begin() + end);
+    return request;
+}
+
+void GameService::save() const {
+    nlohmann::json scores = nlohmann::json::array();
+    for (const Score& s : reported_)
+        scores.push_back({{"category", s.category},
+                          {"player", s.playerID},
+                          {"value", s.value},
+                          {"date", millis(s.date)}});
+    const nlohmann::json kept = {{"scores", scores}, {"achievements", achievements_}};
+    try {
+        std::filesystem::create_directories(file_.parent_path());
+        rt::writeFileAtomically(file_, kept.dump(2) + "\n");
+    } catch (const std::exception& e) {
+        log(std::string("GameService: ") + e.what());
+    }
+}
+
+}  // namespace dev::gamekit
