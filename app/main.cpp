@@ -17,6 +17,7 @@
 
 #include "device/core/Device.h"
 #include "device/profile/DeviceProfile.h"
+#include "extension/facade/GCExtension.h"
 #include "game/app/LevelStart.h"
 #include "game/app/Main.h"
 #include "game/symbols/SymbolSheet.h"
@@ -28,6 +29,7 @@
 #include "runtime/backend/window/WindowBackend.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/events/KeyboardEvent.h"
 
 namespace {
 
@@ -38,6 +40,25 @@ std::shared_ptr<Main> startGameAt(rt::Stage& stage, int startLevel) {
     if (startLevel > 0)
         openLevel(*main, startLevel);
     return main;
+}
+
+// On a device, the L key makes the game's own leaderboard call, signing the player in first when
+// needed: the game has no button for it.
+constexpr std::uint32_t kLeaderboardKey = 76;
+
+void openLeaderboardOnKey(rt::Stage& stage) {
+    stage.addEventListener(
+        rt::KeyboardEvent::KEY_DOWN, rt::Listener([](rt::Event& event) {
+            if (static_cast<rt::KeyboardEvent&>(event).keyCode != kLeaderboardKey)
+                return;
+            if (ext::GCExtension::isAuthenticated()) {
+                Main::showLeaderBoard();
+                return;
+            }
+            ext::GCExtension::localPlayerAuthenticated.addOnce(
+                rt::Function([] { Main::showLeaderBoard(); }));
+            ext::GCExtension::authenticateLocalPlayer();
+        }));
 }
 
 // Why saves could never be kept in the folder, or "" when it is usable: the folder, or the
@@ -104,6 +125,7 @@ constexpr const char* helpFooter = R"(Keys in the window:
   F11, Alt+Enter  full screen on and off
   Mouse           the buttons; while riding: pause (top left), sound on/off, more games
   Touch, mouse    the two arrows on the screen: pedal and jump
+  L               with --device: the game's leaderboard (Game Center's standard screen)
 Closing the window ends the game.
 
 Saved games are kept in --data-dir, by default $XDG_DATA_HOME/bmx, or ~/.local/share/bmx when
@@ -256,6 +278,8 @@ int main(int argc, char** argv) {
             // The backend reports touch support before the game asks for it.
             rt::HeadlessBackend backend(runtime, stage, std::move(headlessOptions));
             auto game = startGameAt(stage, startLevel);
+            if (runtimeOptions.device)
+                openLeaderboardOnKey(stage);
             return backend.run();
         } catch (const std::exception& e) {
             std::cerr << "bmx: " << e.what() << "\n";
@@ -268,6 +292,8 @@ int main(int argc, char** argv) {
         rt::WindowBackend backend(runtime, stage, windowOptions);
         runtime.setSoundMixer(std::make_shared<rt::SdlMixer>());
         auto game = startGameAt(stage, startLevel);
+        if (runtimeOptions.device)
+            openLeaderboardOnKey(stage);
         return backend.run();
     } catch (const rt::WindowError& e) {
         std::cerr << "bmx: " << e.what() << "; run 'bmx --headless' to play without a window\n";

@@ -287,6 +287,20 @@ std::string GameService::titleOf(const std::string& category) const {
     return category;
 }
 
+std::string GameService::firstCategory() const {
+    const auto boards = settings_.value("leaderboards", nlohmann::json::array());
+    return boards.empty() ? std::string() : boards[0].value("category", std::string());
+}
+
+std::vector<std::pair<std::string, std::string>> GameService::achievementList() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& item : settings_.value("achievements", nlohmann::json::array())) {
+        const std::string id = item.value("identifier", std::string());
+        out.emplace_back(id, item.value("title", id));
+    }
+    return out;
+}
+
 Leaderboard GameService::ranked(Leaderboard request, Date now) const {
     std::lock_guard lock(mutex_);
     return rankedLocked(std::move(request), now);

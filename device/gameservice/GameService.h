@@ -112,6 +112,10 @@ class GameService : public std::enable_shared_from_this<GameService> {
     Leaderboard ranked(Leaderboard request, Date now) const;
     std::vector<Player> players(const std::vector<std::string>& identifiers) const;
     std::string titleOf(const std::string& category) const;
+    // The profile's first leaderboard ("" without one).
+    std::string firstCategory() const;
+    // The profile's achievements: identifier and title.
+    std::vector<std::pair<std::string, std::string>> achievementList() const;
 
   private:
     // Runs `work` on a service thread after the latency.

@@ -33,7 +33,8 @@ struct DeviceProfile {
     std::vector<std::string> languages;         // "AppleLanguages", first = preferred
     std::string appVersion;                     // the bundle's short version text
     std::vector<std::string> installedSchemes;  // URL schemes of installed apps ("fb", "weixin")
-    nlohmann::json gameService = nlohmann::json::object();  // for later subsystems: kept as read
+    nlohmann::json gameService =
+        nlohmann::json::object();  // keys: device/gameservice/GameService.h
     nlohmann::json store = nlohmann::json::object();
     nlohmann::json banners = nlohmann::json::object();
 

@@ -1,20 +1,51 @@
+#include <string>
+
+#include "extension/native/BoardsController.h"
+#include "extension/native/FRETypeConversion.h"
 #include "extension/native/NativeFunctions.h"
 
-// The standard leaderboard and achievement screens.
+// The standard leaderboard and achievement screens. Neither support nor sign-in is tested here:
+// the script side decides when to ask.
 
 namespace ext::native {
 
-#define BMX_NOT_CONNECTED(name)                                \
-    FREObject name(FREContext, void*, uint32_t, FREObject[]) { \
-        return nullptr;                                        \
-    }
+FREObject showStandardLeaderboard(FREContext ctx, void*, uint32_t, FREObject[]) {
+    createBoardsController(ctx).displayLeaderboard();
+    return nullptr;
+}
 
-BMX_NOT_CONNECTED(showStandardLeaderboard)
-BMX_NOT_CONNECTED(showStandardLeaderboardWithCategory)
-BMX_NOT_CONNECTED(showStandardLeaderboardWithTimescope)
-BMX_NOT_CONNECTED(showStandardLeaderboardWithCategoryAndTimescope)
-BMX_NOT_CONNECTED(showStandardAchievements)
+FREObject showStandardLeaderboardWithCategory(FREContext ctx, void*, uint32_t argc,
+                                              FREObject argv[]) {
+    std::string category;
+    if (argc < 1 || FREGetObjectAsString(argv[0], category) != FRE_OK)
+        return nullptr;
+    createBoardsController(ctx).displayLeaderboardWithCategory(category);
+    return nullptr;
+}
 
-#undef BMX_NOT_CONNECTED
+FREObject showStandardLeaderboardWithTimescope(FREContext ctx, void*, uint32_t argc,
+                                               FREObject argv[]) {
+    std::int32_t timeScope = 0;
+    if (argc < 1 || FREGetObjectAsInt32(argv[0], &timeScope) != FRE_OK)
+        return nullptr;
+    createBoardsController(ctx).displayLeaderboardWithTimescope(timeScope);
+    return nullptr;
+}
+
+FREObject showStandardLeaderboardWithCategoryAndTimescope(FREContext ctx, void*, uint32_t argc,
+                                                          FREObject argv[]) {
+    std::string category;
+    std::int32_t timeScope = 0;
+    if (argc < 2 || FREGetObjectAsString(argv[0], category) != FRE_OK ||
+        FREGetObjectAsInt32(argv[1], &timeScope) != FRE_OK)
+        return nullptr;
+    createBoardsController(ctx).displayLeaderboardWithCategoryAndTimescope(category, timeScope);
+    return nullptr;
+}
+
+FREObject showStandardAchievements(FREContext ctx, void*, uint32_t, FREObject[]) {
+    createBoardsController(ctx).displayAchievements();
+    return nullptr;
+}
 
 }  // namespace ext::native
