@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -6,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "device/gameservice/GameService.h"
+#include "device/threads/MainRunLoop.h"
 #include "extension/facade/GCExtension.h"
 #include "extension/facade/GCLeaderboard.h"
 #include "extension/facade/GCScore.h"
@@ -140,6 +142,13 @@ TEST_F(GameServiceTest, SignInCompletesOnTheServiceThreadAndIsAnsweredAtOnceAfte
     call("authenticateLocalPlayer");
     runtime->mainQueue().drain();
     EXPECT_EQ(heard, Strings{"LocalPlayerAuthenticated"});
+
+    // Completions come on a thread of the service, never on the main thread.
+    std::atomic<int> onMain{-1};
+    service()->loadFriends([&](auto, auto) { onMain = dev::MainRunLoop::isMainThread() ? 1 : 0; });
+    for (int i = 0; i < 240 && onMain < 0; ++i)
+        step();
+    EXPECT_EQ(onMain, 0);
 
     const Value player = call("getLocalPlayer");
     EXPECT_EQ(player.className(), "com.tovik.extensions.GCLocalPlayer");
