@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,36 @@ TEST_F(BmxCommandLine, HeadlessRunFollowsAnInputFile) {
 TEST_F(BmxCommandLine, DeviceModeStartsWithAShippedProfile) {
     const Result r = run("--headless --device --profile zh-tw --frames 10");
     EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+// The L key makes the game's leaderboard call on a device: the player is signed in, the
+// standard screen shows over the game, and its Done button closes it again.
+TEST_F(BmxCommandLine, TheLeaderboardKeyShowsTheStandardScreenUntilDone) {
+    write("board.txt", "90 keydown 76\n91 keyup 76\n160 click 725 33\n");
+    const Result r = run("--headless --device --input " + path("board.txt") + " --screenshot 150:" +
+                         path("board.png") + " --screenshot 200:" + path("after.png"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto signedIn = r.output.find("internal event LocalPlayerAuthenticated");
+    const auto closed = r.output.find("internal event GameCenterViewRemoved");
+    ASSERT_NE(signedIn, std::string::npos) << r.output;
+    ASSERT_NE(closed, std::string::npos) << r.output;
+    EXPECT_LT(signedIn, closed);
+    EXPECT_EQ(r.output.find("internal event GameCenterViewRemoved", closed + 1), std::string::npos);
+
+    // The Done button's blue, at the top right of the phone's screen, only while it shows.
+    const auto blueAt = [](const std::string& file) {
+        cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+        EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+        cairo_surface_flush(image);
+        const unsigned char* row =
+            cairo_image_surface_get_data(image) + 60 * cairo_image_surface_get_stride(image);
+        const auto* pixel = reinterpret_cast<const std::uint32_t*>(row) + 810;
+        const bool blue = (*pixel & 0xffffff) == 0x007aff;
+        cairo_surface_destroy(image);
+        return blue;
+    };
+    EXPECT_TRUE(blueAt(path("board.png")));
+    EXPECT_FALSE(blueAt(path("after.png")));
 }
 
 TEST_F(BmxCommandLine, BadInputFileStopsBeforeAnythingRuns) {
