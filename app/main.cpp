@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "device/core/Device.h"
 #include "device/profile/DeviceProfile.h"
@@ -182,6 +183,14 @@ int main(int argc, char** argv) {
     bool deviceVerbose = false;
     auto* verboseOption = app.add_flag("--device-verbose", deviceVerbose,
                                        "With --device: the device log on stderr too");
+    std::vector<std::string> makerHosts;
+    auto* hostsOption =
+        app.add_option("--maker-hosts", makerHosts,
+                       "With --device: the eight hosts of the maker's servers, comma-separated, "
+                       "tried in order (default: the profile's, 127.0.0.1 to 127.0.0.8)")
+            ->type_name("HOST[:PORT],...")
+            ->delimiter(',')
+            ->expected(8);
     app.add_option("--server", runtimeOptions.server, "Address of the version server")
         ->type_name("URL");
     app.add_option("--level", startLevel, "Start straight in level N (1-15) after the start-up")
@@ -204,8 +213,10 @@ int main(int argc, char** argv) {
             (!inputFile.empty() || !screenshots.empty() || !replayFile.empty())) {
             throw CLI::ValidationError("--input, --screenshot and --replay need --headless");
         }
-        if (!runtimeOptions.device && (profileOption->count() > 0 || verboseOption->count() > 0))
-            throw CLI::ValidationError("--profile and --device-verbose need --device");
+        if (!runtimeOptions.device &&
+            (profileOption->count() > 0 || verboseOption->count() > 0 || hostsOption->count() > 0))
+            throw CLI::ValidationError(
+                "--profile, --device-verbose and --maker-hosts need --device");
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : usageError;
@@ -244,6 +255,8 @@ int main(int argc, char** argv) {
     if (runtimeOptions.device) {
         try {
             profile = dev::DeviceProfile::find(profileName);
+            if (!makerHosts.empty())
+                profile->makerHosts = makerHosts;
         } catch (const dev::ProfileError& e) {
             std::cerr << "bmx: " << e.what() << "\n";
             return usageError;

@@ -61,6 +61,8 @@ class Reader {
         return {side(value, key, "width"), side(value, key, "height")};
     }
 
+    bool has(const std::string& key) const { return doc_.contains(key); }
+
     json object(const std::string& key) const {
         auto it = doc_.find(key);
         if (it == doc_.end())
@@ -132,6 +134,24 @@ DeviceProfile parse(const std::string& text, const std::string& where, std::stri
     p.languages = read.texts("languages");
     p.appVersion = read.text("appVersion");
     p.installedSchemes = read.texts("installedSchemes");
+    if (read.has("network")) {
+        const std::string network = read.text("network");
+        if (network == "none")
+            p.network = 0;
+        else if (network == "mobile")
+            p.network = 1;
+        else if (network == "wifi")
+            p.network = 2;
+        else
+            read.fail("network",
+                      "must be \"none\", \"mobile\" or \"wifi\", not \"" + network + "\"");
+    }
+    if (read.has("makerHosts")) {
+        p.makerHosts = read.texts("makerHosts");
+        if (p.makerHosts.size() != DeviceProfile::makerHostCount)
+            read.fail("makerHosts",
+                      "must name exactly 8 hosts, not " + std::to_string(p.makerHosts.size()));
+    }
     p.gameService = read.object("gameService");
     p.store = read.object("store");
     p.banners = read.object("banners");
@@ -165,6 +185,13 @@ DeviceProfile DeviceProfile::find(const std::string& nameOrPath) {
                            "; or give a path to a .json file)");
     }
     return load(path);
+}
+
+std::vector<std::string> DeviceProfile::defaultMakerHosts() {
+    std::vector<std::string> hosts;
+    for (std::size_t i = 1; i <= makerHostCount; ++i)
+        hosts.push_back("127.0.0." + std::to_string(i));
+    return hosts;
 }
 
 DeviceProfile DeviceProfile::standard() {

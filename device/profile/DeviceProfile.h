@@ -19,6 +19,9 @@ enum class Idiom { Phone, Pad };
 //   "systemVersion", "machine", "appVersion": text
 //   "memoryBytes": unsigned 64-bit integer
 //   "languages", "installedSchemes": arrays of text
+//   "network" (optional, default "wifi"): "none" | "mobile" | "wifi", what reachability answers
+//   "makerHosts" (optional, default 127.0.0.1 to 127.0.0.8): exactly eight host names (with an
+//   optional ":port") of the maker's servers, tried in order
 //   "gameService", "store", "banners" (optional): objects kept as read for the services that
 //   use them
 struct DeviceProfile {
@@ -33,10 +36,16 @@ struct DeviceProfile {
     std::vector<std::string> languages;         // "AppleLanguages", first = preferred
     std::string appVersion;                     // the bundle's short version text
     std::vector<std::string> installedSchemes;  // URL schemes of installed apps ("fb", "weixin")
+    int network = 2;                            // 0 none, 1 mobile data, 2 Wi-Fi
+    std::vector<std::string> makerHosts = defaultMakerHosts();
     nlohmann::json gameService =
         nlohmann::json::object();  // keys: device/gameservice/GameService.h
     nlohmann::json store = nlohmann::json::object();
     nlohmann::json banners = nlohmann::json::object();
+
+    // 127.0.0.1 to 127.0.0.8: all loopback on Linux, so nothing leaves the machine.
+    static std::vector<std::string> defaultMakerHosts();
+    static constexpr std::size_t makerHostCount = 8;
 
     // Throws ProfileError when the file is missing, not JSON, lacks a key or has one of the
     // wrong type.

@@ -1,5 +1,6 @@
 #include "device/threads/ThreadHub.h"
 
+#include <atomic>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -163,6 +164,60 @@ bool ThreadHub::sleepFor(double seconds) {
     });
     changed_.wait(lock, [&] { return self->awake || quitting_; });
     return !quitting_;
+}
+
+ThreadHub::Bounded ThreadHub::runBounded(
+    double seconds, const std::function<void(const std::function<bool()>& stopped)>& work) {
+    struct Bound {
+        std::atomic<bool> stop{false};
+        bool registered = false;
+        bool timedOut = false;
+        std::uint64_t work = 0;
+    };
+    auto bound = std::make_shared<Bound>();
+    std::unique_lock lock(mutex_);
+    Thread* self = thisThread();
+    if (!self)
+        throw std::logic_error("runBounded is for device threads");
+    if (quitting_)
+        return Bounded::Quitting;
+    const double timeoutMs = seconds > 0 ? seconds * 1000.0 : 0.0;
+    // The main thread registers the work by its own clock; its time-out wakes the thread.
+    pause(*self, [this, self, bound, timeoutMs] {
+        std::lock_guard locked(mutex_);
+        if (quitting_)
+            return;
+        bound->work = outside_.begin(timeoutMs, [this, self, bound] {
+            std::lock_guard timeoutLock(mutex_);
+            if (quitting_ || self->awake)
+                return;
+            bound->timedOut = true;
+            bound->stop = true;
+            resume(*self);
+        });
+        bound->registered = true;
+        changed_.notify_all();
+    });
+    changed_.wait(lock, [&] { return bound->registered || quitting_; });
+    if (quitting_)
+        return Bounded::Quitting;
+    lock.unlock();
+    work([this, &bound] { return bound->stop.load() || quitting(); });
+    lock.lock();
+    if (!bound->timedOut && !quitting_) {
+        // Handed over as outside work ends, so the thread counts as running from the tick that
+        // takes the outcome; given up, the time-out wakes it at its deadline instead.
+        const bool posted = outside_.finish(bound->work, [this, self, bound] {
+            std::lock_guard locked(mutex_);
+            if (!quitting_ && !self->awake && !bound->timedOut)
+                resume(*self);
+        });
+        (void)posted;
+    }
+    changed_.wait(lock, [&] { return self->awake || quitting_; });
+    if (quitting_)
+        return Bounded::Quitting;
+    return bound->timedOut ? Bounded::TimedOut : Bounded::Done;
 }
 
 void ThreadHub::quit() {

@@ -49,6 +49,17 @@ class ThreadHub {
     // On one of this hub's threads; throws std::logic_error on any other.
     bool sleepFor(double seconds);
 
+    // How work bounded on the runtime's clock ended.
+    enum class Bounded { Done, TimedOut, Quitting };
+    // On one of this hub's threads: runs `work` on this thread as outside work that may last
+    // `seconds` on the runtime's clock, in place of the thread's own count, so a headless run
+    // waits for it as for a request of the runtime. When that time passes first (a given-up
+    // work's deadline, at a fixed frame), or the device quits, `stopped` starts answering true and
+    // `work` should return soon; its outcome is then ignored. Throws std::logic_error on any
+    // other thread.
+    Bounded runBounded(double seconds,
+                       const std::function<void(const std::function<bool()>& stopped)>& work);
+
     // Main thread: wakes every thread, joins them all, and refuses work from then on.
     void quit();
 

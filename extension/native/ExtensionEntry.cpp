@@ -5,6 +5,7 @@
 #include "device/core/Device.h"
 #include "device/core/DeviceLog.h"
 
+#include "extension/native/ExtensionAdwhirl.h"
 #include "extension/native/NativeFunctions.h"
 #include "extension/native/ProcessState.h"
 #include "extension/native/Reminder.h"
@@ -27,6 +28,8 @@ void ContextInitializer(void*, const uint8_t*, FREContext ctx, uint32_t* functio
     } catch (const std::exception& e) {
         dev::log(std::string("registerLocalNotification failed: ") + e.what());
     }
+    state.managerInstance.reset();
+    state.managerInstance = std::make_unique<ExtensionAdwhirl>(ctx);
     const auto table = functionTable();
     *functionCount = static_cast<uint32_t>(table.size());
     *functions = table.data();

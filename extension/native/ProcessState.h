@@ -1,18 +1,35 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "extension/native/Guarded.h"
+#include "extension/native/HouseAdList.h"
 #include "extension/native/Manager.h"
 #include "extension/native/ReturnObjects.h"
 #include "runtime/extension/NativeExtension.h"
 
 namespace ext::native {
 
+// Store modes: what a tap on an advertised app does.
+enum InAppMode { AUTO_SHOW_INAPP = 0, CLICK_SHOW_INAPP = 1, CLICK_JUMP = 2 };
+// Ad networks.
+enum AdNetwork { AD_NONE = 0, AD_INMOBI = 2, AD_ADMOB = 3 };
+
+// At or below this much available memory the in-app store page is never used.
+inline constexpr std::uint64_t LOW_MEMORY_BYTES = 350000000;
+// Entries of the more-apps sheet.
+inline constexpr int MORE_APPS_ITEMS = 53;
+
 // The values the native side shares for the whole process, under the names the extension's
-// design gives them. They keep what they hold across a second context in the same process.
-// Values that background threads write are atomics; the rest belong to the main thread.
+// design gives them, with their initial values. They keep what they hold across a second context
+// in the same process, except those resetForContext() puts back. The server threads write many
+// of them while the main thread reads them: those are atomics, texts and the house-ad list are
+// Guarded (read and written whole under a lock). The rest belong to the main thread.
 struct ProcessState {
     // Pixels, short side then long side, after setResolution.
     std::atomic<int> screenResolutionX{320};
@@ -26,12 +43,61 @@ struct ProcessState {
     // false; the server's "showPopWinApps" turns it off.
     std::atomic<bool> bShowInnerMoreApps{true};
 
+    // The more-apps sheet's entries.
+    int itemCount = MORE_APPS_ITEMS;
+    std::atomic<int> inAppMode{CLICK_SHOW_INAPP};
+    // Banner anchor: 0 LeftOfTop .. 5 RightOfBottom.
+    std::atomic<int> adPosition{4};
+    std::atomic<int> adRefreshSeconds{60};
+    std::atomic<float> adAlpha{0.8f};
+    std::atomic<bool> showLoadingOff{false};
+    std::atomic<bool> showLoadingDirectOff{false};
+    std::atomic<bool> rate5Star{false};
+    std::atomic<bool> showNativeMore{false};
+    std::atomic<bool> hAdLoopDisabled{false};
+    std::atomic<bool> hAdReady{false};
+    std::atomic<bool> inMobiInitialized{false};
+    std::atomic<bool> adReceived{false};
+    std::atomic<bool> enableAdRequest{true};
+    std::atomic<bool> appEnableAdShow{true};
+    std::atomic<bool> appRated{false};
+    // 0 other languages, 1 simplified Chinese, 2 traditional Chinese.
+    std::atomic<int> langIndex{0};
+    std::atomic<int> adType{AD_NONE};
+    std::atomic<int> hAdIndex{0};
+    std::atomic<int> hAdCounter{0};
+    std::atomic<int> hAdEnabled{0};
+    std::atomic<int> hAdIdleEnabled{0};
+    std::atomic<int> hAdShow{0};
+    std::atomic<int> hAdRate{0};
+    std::atomic<int> adMobRefreshId{0};
+    std::atomic<int> inMobiRefreshId{0};
+    std::atomic<int> hAdShowId{0};
+    int adBannerWidth = 0;
+    int adBannerHeight = 0;
+    // Catalogue index of each listed entry, and the sheet's cells (made with the sheet).
+    std::array<int, MORE_APPS_ITEMS> moreAppsIndexes{};
+    Guarded<std::string> hAdImagePath;
+    Guarded<std::optional<std::string>> savedNetworkId;
+    Guarded<std::string> adNetworkId;
+    Guarded<std::shared_ptr<const HouseAdList>> houseAdArray;
+    Guarded<std::string> hAdSuffix, hAdURLSchemes, hAdURLName, hAdAppId, hAdAppUrl, hAdImageName;
+    // The dialog waiting to be shown.
+    Guarded<std::string> pendingUrl, pendingTitle, pendingContent, pendingOk, pendingCancel,
+        pendingAction;
+    bool sheetIsPad = false;
+    bool sheetShowing = false;
+
     // The context the status events go to; null once it is finalized (events are then refused).
     std::atomic<FREContext> context{nullptr};
     // Main thread: the manager object, from the context initializer to the context finalizer.
     std::unique_ptr<Manager> managerInstance;
     // Made by the extension initializer.
     std::shared_ptr<ReturnObjects> returnObjects;
+
+    // What a new manager puts back as it starts: the generations, the house-ad state and the
+    // network id in use.
+    void resetForContext();
 };
 
 ProcessState& processState();

@@ -65,6 +65,11 @@ TEST(DeviceProfileTest, AFileLoadsByPathAndKeepsTheOptionalObjects) {
     EXPECT_EQ(p.store["outcome"], "purchased");
     EXPECT_TRUE(p.banners.is_object() && p.banners.empty());
     EXPECT_EQ(p.installedSchemes, std::vector<std::string>{"weixin"});
+    // Without the keys: Wi-Fi, and the maker's hosts all on loopback.
+    EXPECT_EQ(p.network, 2);
+    ASSERT_EQ(p.makerHosts.size(), 8u);
+    EXPECT_EQ(p.makerHosts.front(), "127.0.0.1");
+    EXPECT_EQ(p.makerHosts.back(), "127.0.0.8");
 }
 
 TEST(DeviceProfileTest, ABadProfileNamesTheFileAndTheKeyInOneLine) {
@@ -96,6 +101,12 @@ TEST(DeviceProfileTest, ABadProfileNamesTheFileAndTheKeyInOneLine) {
          R"({"idiom": "phone", )" + valid.substr(0, valid.find("\"languages\"")) +
              R"("languages": ["en", 7], "appVersion": "1.0.1", "installedSchemes": []})",
          "languages[1]: must be text"},
+        {"unknown network", R"({"idiom": "phone", )" + valid + R"(, "network": "lte"})",
+         "network: must be \"none\""},
+        {"seven maker hosts",
+         R"({"idiom": "phone", )" + valid +
+             R"(, "makerHosts": ["a", "b", "c", "d", "e", "f", "g"]})",
+         "makerHosts: must name exactly 8"},
         {"optional object of wrong type", R"({"idiom": "phone", )" + valid + R"(, "store": []})",
          "store: must be an object"},
     };

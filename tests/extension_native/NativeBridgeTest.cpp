@@ -101,7 +101,12 @@ TEST_F(NativeTest, SetResolutionStoresPixelsShortSideFirstAndPointsLongSideFirst
         EXPECT_EQ(state.DeviceWidth, c.pointW) << what;
         EXPECT_EQ(state.DeviceHeight, c.pointH) << what;
     }
-    const Strings lines = logLines();
+    // The manager's fetch threads log meanwhile: only this function's lines count here.
+    Strings lines;
+    for (const std::string& line : logLines()) {
+        if (line.rfind("screenResolutionX:", 0) == 0 || line.rfind("DeviceWidth:", 0) == 0)
+            lines.push_back(line);
+    }
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "screenResolutionX:768, screenResolutionY:1024");
     EXPECT_EQ(lines.back(), "DeviceWidth:1024, DeviceHeight:768");

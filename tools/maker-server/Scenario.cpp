@@ -65,8 +65,10 @@ std::string escapeXml(const std::string& s) {
     return out;
 }
 
-// A reply being read: its manifest elements are joined when the reply ends.
+// A reply being read: its manifest elements are joined when the reply ends. A host section has
+// no script and fills `host` instead.
 struct Draft {
+    int hostNumber = 0;
     std::string script;
     Reply reply;
     std::string elements;
@@ -177,8 +179,10 @@ Scenario Scenario::parse(const std::string& text, const std::string& fileName,
         throw ScenarioError(fileName + ":" + std::to_string(lineNo) + ": " + why);
     };
     auto finish = [&]() {
-        if (!draft)
+        if (!draft || draft->hostNumber != 0) {
+            draft.reset();
             return;
+        }
         if (draft->hasElements)
             draft->reply.body = "<manifest>" + draft->elements + "</manifest>";
         scenario.scripts_[draft->script].push_back(draft->reply);
@@ -198,10 +202,18 @@ Scenario Scenario::parse(const std::string& text, const std::string& fileName,
             std::istringstream words(t.substr(1, t.size() - 2));
             std::string word, script, more;
             words >> word >> script >> more;
+            if (word == "host" && more.empty()) {
+                finish();
+                if (script.size() != 1 || script[0] < '1' || script[0] > '0' + MAX_HOSTS)
+                    fail("a host is numbered 1 to " + std::to_string(MAX_HOSTS) + ", got " + t);
+                draft = Draft{script[0] - '0', {}, {}, {}, false, false};
+                scenario.hosts_[draft->hostNumber] = HostRule{};
+                continue;
+            }
             if (word != "reply" || !more.empty())
-                fail("expected [reply] or [reply SCRIPT], got " + t);
+                fail("expected [reply] or [reply SCRIPT], got " + t + " (or [host N] for a host)");
             finish();
-            draft = Draft{script.empty() ? VERSION_SCRIPT : script, {}, {}, false, false};
+            draft = Draft{0, script.empty() ? VERSION_SCRIPT : script, {}, {}, false, false};
             continue;
         }
         const auto eq = t.find('=');
@@ -211,7 +223,13 @@ Scenario Scenario::parse(const std::string& text, const std::string& fileName,
             fail("a [reply] header must come before its settings");
         const std::string key = trim(t.substr(0, eq));
         const std::string value = trim(t.substr(eq + 1));
-        if (key == "status" || key == "delay") {
+        if (draft->hostNumber != 0 && key == "down") {
+            if (value != "yes" && value != "no")
+                fail("down must be yes or no, got '" + value + "'");
+            scenario.hosts_[draft->hostNumber].down = value == "yes";
+        } else if (draft->hostNumber != 0 && key != "status" && key != "delay") {
+            fail("a host has down, delay and status, not '" + key + "'");
+        } else if (key == "status" || key == "delay") {
             const bool isStatus = key == "status";
             const long low = isStatus ? 100 : 0;
             const long high = isStatus ? 599 : MAX_DELAY_MS;
@@ -224,7 +242,11 @@ Scenario Scenario::parse(const std::string& text, const std::string& fileName,
                 fail(key + " must be from " + std::to_string(low) + " to " + std::to_string(high) +
                      (isStatus ? "" : " (ten minutes)") + ", got " + value);
             }
-            if (isStatus)
+            if (draft->hostNumber != 0 && isStatus)
+                scenario.hosts_[draft->hostNumber].status = static_cast<int>(number);
+            else if (draft->hostNumber != 0)
+                scenario.hosts_[draft->hostNumber].delayMs = number;
+            else if (isStatus)
                 draft->reply.status = static_cast<int>(number);
             else
                 draft->reply.delayMs = number;
@@ -251,6 +273,17 @@ Scenario Scenario::parse(const std::string& text, const std::string& fileName,
                 if (!problem.empty())
                     fail("raw-file '" + value + "' " + problem);
             }
+        } else if (key == "image-folder") {
+            if (draft->hasElements || draft->hasRaw)
+                fail("a reply has one body: manifest elements, one raw body or an image folder");
+            draft->hasRaw = true;
+            std::string problem;
+            const std::filesystem::path folder = fileInside(baseDir, value, problem);
+            if (problem.empty() && !std::filesystem::is_directory(folder))
+                problem = "is not a folder";
+            if (!problem.empty())
+                fail("image-folder '" + value + "' " + problem);
+            draft->reply.imageFolder = folder;
         } else if (isManifestElement(key)) {
             if (draft->hasRaw)
                 fail("a reply has one body: manifest elements or one raw body");
@@ -269,6 +302,28 @@ const Reply* Scenario::reply(const std::string& script, std::size_t n) const {
     if (it == scripts_.end() || it->second.empty())
         return nullptr;
     return &it->second[std::min(n, it->second.size() - 1)];
+}
+
+HostRule Scenario::host(int n) const {
+    const auto it = hosts_.find(n);
+    return it == hosts_.end() ? HostRule{} : it->second;
+}
+
+std::optional<std::string> readServedFile(const std::filesystem::path& folder,
+                                          const std::string& fileName) {
+    if (fileName.empty() || fileName.front() == '.' ||
+        fileName.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
+        fileName.find("..") != std::string::npos) {
+        return std::nullopt;
+    }
+    std::string problem;
+    const std::filesystem::path file = fileInside(folder, fileName, problem);
+    if (!problem.empty())
+        return std::nullopt;
+    std::string bytes = readSmallFile(file, problem);
+    if (!problem.empty())
+        return std::nullopt;
+    return bytes;
 }
 
 std::vector<std::pair<std::string, std::string>> decodeQuery(const std::string& query) {

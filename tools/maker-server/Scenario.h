@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -9,12 +10,24 @@
 
 namespace maker {
 
-// One answer of the server: an HTTP status, an optional delay before it, and a body.
+// One answer of the server: an HTTP status, an optional delay before it, and a body, or else
+// the file the request names in its "fileName" value, from a folder.
 struct Reply {
     int status = 200;
     long delayMs = 0;
     std::string body;
+    std::filesystem::path imageFolder;  // when set, the body is a file from here
 };
+
+// How one of the loopback hosts behaves whatever it is asked.
+struct HostRule {
+    bool down = false;  // nothing listens on its address: connections are refused
+    long delayMs = 0;   // waits this long before answering
+    int status = 0;     // when set, answers this status with an empty body
+};
+
+// The number of loopback hosts the server can stand for: 127.0.0.1 to 127.0.0.8.
+constexpr int MAX_HOSTS = 8;
 
 // What the server answers, per script name ("getVersionsV5.php", later the extension's four):
 // a list of replies served in order, the last one repeated.
@@ -32,7 +45,14 @@ struct Reply {
 //                         serverPara, moregames, hideAd, hideAdSec, resetLinkServerCnt,
 //                         updateUrlSchemes; the reply body is then <manifest>...</manifest>
 //                         with the elements in the order written (text escaped for XML)
-// A reply has either manifest elements or a raw body, not both.
+//   image-folder = DIR    the body is the file the request's "fileName" names in DIR (inside
+//                         the scenario file's folder); a name with a path separator, "..", a
+//                         NUL or a leading dot, or a file that is not there, is answered 404
+//   [host N]              how host N (1 to 8, address 127.0.0.N) behaves for every script:
+//     down = yes          nothing listens there
+//     delay = MS          waits before answering
+//     status = CODE       answers CODE with an empty body
+// A reply has either manifest elements or a raw body (or an image folder), not both.
 class Scenario {
   public:
     // The largest scenario file and the largest body read from a file.
@@ -46,9 +66,12 @@ class Scenario {
     // The reply for the n-th request (0-based) of a script; nullptr when the script has none.
     const Reply* reply(const std::string& script, std::size_t n) const;
     const std::map<std::string, std::vector<Reply>>& scripts() const { return scripts_; }
+    // The rule of host n (1-based); a host without one answers normally.
+    HostRule host(int n) const;
 
   private:
     std::map<std::string, std::vector<Reply>> scripts_;
+    std::map<int, HostRule> hosts_;
 };
 
 struct ScenarioError : std::runtime_error {
@@ -58,5 +81,11 @@ struct ScenarioError : std::runtime_error {
 // Splits a query string ("a=1&b=x%20y") into decoded key/value pairs in their order; '+' is a
 // space, as form encoding has it.
 std::vector<std::pair<std::string, std::string>> decodeQuery(const std::string& query);
+
+// The bytes of `fileName` in `folder` when it is a plain name of a regular file there, at most
+// Scenario::MAX_FILE_BYTES; nothing for a name with a path separator, "..", a NUL or a leading
+// dot, for a link that leads out of the folder, or for a missing file.
+std::optional<std::string> readServedFile(const std::filesystem::path& folder,
+                                          const std::string& fileName);
 
 }  // namespace maker

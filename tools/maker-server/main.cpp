@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     std::string logFile;
     app.add_option("--port", port, "TCP port on 127.0.0.1 (0: any free port)")
         ->check(CLI::Range(0, 65535));
+    int hosts = 1;
+    app.add_option("--hosts", hosts,
+                   "Listen on 127.0.0.1 to 127.0.0.N at once, one port for all (1 to 8)")
+        ->check(CLI::Range(1, maker::MAX_HOSTS));
     app.add_option("--scenario", scenarioFile, "The replies to serve")->required();
     app.add_option("--log", logFile, "Where each request is logged as one JSON line");
     CLI11_PARSE(app, argc, argv);
@@ -51,12 +55,13 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     maker::MakerServer server(std::move(scenario), logFile.empty() ? nullptr : &log);
-    const int bound = server.bind(port);
+    const int bound = server.bindHosts(port, hosts);
     if (bound < 0) {
-        std::cerr << "maker-server: cannot listen on 127.0.0.1:" << port << '\n';
+        std::cerr << "maker-server: cannot listen on 127.0.0.1 to 127.0.0." << hosts << ":" << port
+                  << '\n';
         return 1;
     }
-    std::printf("maker-server: listening on http://127.0.0.1:%d/\n", bound);
+    std::printf("maker-server: listening on http://127.0.0.1:%d/ (hosts 1 to %d)\n", bound, hosts);
     std::fflush(stdout);
 
     std::atomic<bool> signalled = false;

@@ -135,11 +135,28 @@ TEST_F(ScenarioFiles, AScenarioFileThatIsNoRegularFileOrTooLargeIsRefused) {
     }
 }
 
-TEST(ScenarioTest, TheCommittedExampleLoads) {
-    const Scenario s = Scenario::load(std::filesystem::path(BMX_SOURCE_DIR) /
-                                      "tools/maker-server/examples/dialog.scenario");
+TEST(ScenarioTest, TheCommittedExamplesLoad) {
+    const std::filesystem::path examples =
+        std::filesystem::path(BMX_SOURCE_DIR) / "tools/maker-server/examples";
+    const Scenario s = Scenario::load(examples / "dialog.scenario");
     ASSERT_NE(s.reply("getVersionsV5.php", 0), nullptr);
     EXPECT_NE(s.reply("getVersionsV5.php", 0)->body.find("<type>Update</type>"), std::string::npos);
+    for (const char* name : {"ads-admob", "ads-inmobi", "no-ads", "house-ads"}) {
+        SCOPED_TRACE(name);
+        const Scenario ads = Scenario::load(examples / (std::string(name) + ".scenario"));
+        for (const char* script : {"getAdType.php", "getSkyCmd.php", "getHouseAdCmd.php"})
+            EXPECT_NE(ads.reply(script, 0), nullptr) << script;
+    }
+    const Scenario down = Scenario::load(examples / "server-down.scenario");
+    for (int host = 1; host <= maker::MAX_HOSTS; ++host)
+        EXPECT_TRUE(down.host(host).down) << host;
+    const Scenario houseAds = Scenario::load(examples / "house-ads.scenario");
+    for (const char* image : {"bmxpro_iphone.png", "skatepark_ipad.png"}) {
+        const auto bytes =
+            maker::readServedFile(houseAds.reply("getHouseAdImage.php", 0)->imageFolder, image);
+        ASSERT_TRUE(bytes) << image;
+        EXPECT_GT(bytes->size(), 1024u) << image;
+    }
 }
 
 TEST(ScenarioTest, QueriesAreDecodedInTheirOrder) {

@@ -1,0 +1,173 @@
+#include "extension/native/ExtensionAdwhirl.h"
+
+#include "device/app/NotificationCenter.h"
+#include "device/core/Device.h"
+#include "device/core/DeviceLog.h"
+#include "device/system/SystemInfo.h"
+#include "device/threads/DeviceThread.h"
+#include "device/threads/MainRunLoop.h"
+#include "device/ui/AlertView.h"
+#include "device/ui/View.h"
+#include "extension/native/Language.h"
+
+namespace ext::native {
+
+namespace {
+
+// The refresh timers the foreground entry starts, in seconds.
+constexpr double FOREGROUND_REFRESH_SECONDS = 20;
+
+void removeView(std::shared_ptr<dev::View>& view) {
+    if (view)
+        view->removeFromSuperview();
+    view.reset();
+}
+
+}  // namespace
+
+ExtensionAdwhirl::ExtensionAdwhirl(FREContext ctx) {
+    ProcessState& state = processState();
+    state.adType = AD_NONE;
+    state.deviceMemory = dev::realMemoryAvailable();
+    dev::log("Device Memory:" + std::to_string(state.deviceMemory.load()));
+    dev::log(std::string("APPLE NAME: ") + PRODUCT_WORD);
+    if (state.deviceMemory.load() <= LOW_MEMORY_BYTES)
+        state.inAppMode = CLICK_JUMP;
+    if (const auto language = preferredLanguage()) {
+        switch (languageOf(*language)) {
+            case Language::SimplifiedChinese:
+                state.langIndex = 1;
+                break;
+            case Language::TraditionalChinese:
+                state.langIndex = 2;
+                break;
+            case Language::English:
+                state.langIndex = 0;
+                break;
+        }
+    }
+    state.itemCount = MORE_APPS_ITEMS;
+    state.resetForContext();
+    Ctx = ctx;
+
+    self_ = std::make_shared<ExtensionAdwhirl*>(this);
+    if (dev::Device::running()) {
+        auto& center = dev::NotificationCenter::defaultCenter();
+        using Handler = void (ExtensionAdwhirl::*)();
+        const std::pair<const char*, Handler> handlers[] = {
+            {dev::kDidEnterBackground, &ExtensionAdwhirl::UIApplicationDidEnterBackground},
+            {dev::kWillResignActive, &ExtensionAdwhirl::UIApplicationWillResignActive},
+            {dev::kWillEnterForeground, &ExtensionAdwhirl::UIApplicationWillEnterForeground},
+            {dev::kDidBecomeActive, &ExtensionAdwhirl::UIApplicationDidBecomeActive},
+        };
+        for (const auto& [name, handler] : handlers) {
+            center.addObserver(self_.get(), name,
+                               [self = std::weak_ptr(self_), handler](const std::string&) {
+                                   if (auto alive = self.lock())
+                                       ((*alive)->*handler)();
+                               });
+        }
+    }
+
+    // The fetches take their request values now, on the main thread, and never reach this
+    // object: they may outlive it.
+    values_ = RequestValues::ofDevice();
+    dev::DeviceThread::detach("getAdType", [values = values_] { getAdType(values); });
+    dev::DeviceThread::detach("getSkyCmd", [values = values_] { getSkyCmd(values); });
+    dev::DeviceThread::detach("getHouseAdCmd", [values = values_] { getHouseAdCmd(values); });
+}
+
+ExtensionAdwhirl::~ExtensionAdwhirl() {
+    ProcessState& state = processState();
+    for (int i = 0; i < state.itemCount && i < MORE_APPS_ITEMS; ++i)
+        removeView(moreAppsCells[static_cast<std::size_t>(i)]);
+    if (loadingAlert)
+        loadingAlert->dismissWithClickedButtonIndex(0, true);
+    loadingAlert.reset();
+    state.pendingUrl.set({});
+    state.adNetworkId.set({});
+    removeView(banerView);
+    removeView(admobView);
+    removeView(inmobiView);
+    removeView(imageview);
+    inmobibanner.reset();
+    for (auto* text : {&state.hAdSuffix, &state.hAdAppId, &state.hAdImageName, &state.hAdURLSchemes,
+                       &state.hAdURLName, &state.hAdAppUrl, &state.hAdImagePath})
+        text->set({});
+    state.houseAdArray.set(nullptr);
+    viewController.reset();
+    Ctx = nullptr;
+    shouldShowMoreApp = false;
+    state.adType = AD_NONE;
+}
+
+void ExtensionAdwhirl::dispose() {
+    removeView(banerView);
+    removeView(admobView);
+    removeView(inmobiView);
+    removeView(imageview);
+    if (loadingAlert)
+        loadingAlert->dismissWithClickedButtonIndex(0, true);
+    processState().adType = AD_NONE;
+    Ctx = nullptr;
+}
+
+void ExtensionAdwhirl::ShowAdwhirl() {
+    // The banners are built by later work; without a network there is nothing to show anyway.
+}
+
+void ExtensionAdwhirl::HideAdwhirl() {}
+
+bool ExtensionAdwhirl::showRateAlert() {
+    return processState().appRated;
+}
+
+void ExtensionAdwhirl::showDialog(const std::string&, const std::string&, const std::string&,
+                                  const std::string&, const std::string&,
+                                  const std::optional<std::string>&) {}
+
+void ExtensionAdwhirl::RemoveAdwhirl() {}
+
+void ExtensionAdwhirl::UIApplicationDidEnterBackground() {
+    dev::log("UIApplicationDidEnterBackground");
+    dev::MainRunLoop::performOnMainAndWait([this] { RemoveAdwhirl(); });
+}
+
+void ExtensionAdwhirl::UIApplicationWillResignActive() {
+    dev::log("UIApplicationWillResignActive");
+}
+
+void ExtensionAdwhirl::UIApplicationWillEnterForeground() {
+    dev::log("UIApplicationWillEnterForeground");
+    dev::MainRunLoop::performOnMainAndWait([this] { ShowAdwhirl(); });
+    startRefreshTimers(FOREGROUND_REFRESH_SECONDS);
+}
+
+void ExtensionAdwhirl::UIApplicationDidBecomeActive() {
+    dev::log("UIApplicationDidBecomeActive");
+}
+
+void ExtensionAdwhirl::startRefreshTimers(double seconds) {
+    ProcessState& state = processState();
+    const int admob = ++state.adMobRefreshId;
+    const int inmobi = ++state.inMobiRefreshId;
+    // A refresh acts only while it is the latest one scheduled for its network.
+    dev::MainRunLoop::performAfterDelay(seconds, [admob] {
+        if (admob == processState().adMobRefreshId)
+            if (auto* manager =
+                    dynamic_cast<ExtensionAdwhirl*>(processState().managerInstance.get()))
+                manager->refreshAdwhirl(AD_ADMOB);
+    });
+    dev::MainRunLoop::performAfterDelay(seconds, [inmobi] {
+        if (inmobi == processState().inMobiRefreshId)
+            if (auto* manager =
+                    dynamic_cast<ExtensionAdwhirl*>(processState().managerInstance.get()))
+                manager->refreshAdwhirl(AD_INMOBI);
+    });
+}
+
+void ExtensionAdwhirl::refreshAdwhirl(int) {
+    // The banner refresh is built with the banners.
+}
+
+}  // namespace ext::native

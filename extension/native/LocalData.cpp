@@ -1,0 +1,117 @@
+#include "extension/native/LocalData.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "device/core/DeviceCore.h"
+#include "device/core/DeviceLog.h"
+#include "extension/native/ProcessState.h"
+#include "extension/native/ServerReplies.h"
+
+namespace ext::native {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> documentsFolder() {
+    auto core = dev::DeviceCore::current();
+    if (!core)
+        return std::nullopt;
+    const fs::path folder = core->folder() / "Documents";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        return std::nullopt;
+    return folder;
+}
+
+bool writeAtomically(const fs::path& path, const std::string& bytes) {
+    fs::path temporary = path;
+    temporary += ".partial";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush())
+            return false;
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+void saveData(const std::string& text) {
+    const auto folder = documentsFolder();
+    if (!folder) {
+        dev::log("saveData error:documentDirectory is nil!");
+        return;
+    }
+    const fs::path path = *folder / DATA_FILE;
+    dev::log(std::string("saveData:") + DATA_FILE);
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (fs::exists(path, ec)) {
+        dev::log("saveData error:" + path.string() + " can not be deleted!");
+        return;
+    }
+    writeAtomically(path, text);
+    dev::log("saveData done!");
+}
+
+void readData() {
+    const auto folder = documentsFolder();
+    if (!folder) {
+        dev::log("readData error:documentsDirectory is nil!");
+        return;
+    }
+    const fs::path path = *folder / DATA_FILE;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        dev::log("readData error:" + path.string() + " is not exist!!");
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        dev::log("readData error:reader is nil!");
+        return;
+    }
+    std::string id{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!isUtf8(id)) {
+        dev::log("readData error:ReadID is nil!");
+        return;
+    }
+    ProcessState& state = processState();
+    if (id.rfind(INMOBI_PREFIX, 0) == 0) {
+        id = id.substr(6);
+        state.adType = AD_INMOBI;
+    }
+    state.savedNetworkId.set(id);
+    dev::log("readData done:" + id);
+}
+
+bool fileExist(const std::string& fileName) {
+    const auto folder = documentsFolder();
+    if (!folder) {
+        dev::log("[fileExist]:documentsDirectory = nil!");
+        return false;
+    }
+    const fs::path path = *folder / fileName;
+    processState().hAdImagePath.set(path.string());
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+        return false;
+    const auto size = fs::file_size(path, ec);
+    if (!ec && size > 1024)
+        return true;
+    if (ec)
+        dev::log("[fileExist]:" + path.string() + " has no attributes!!");
+    else
+        dev::log("[fileExist]:" + path.string() + " size <= 2Kbytes!!");
+    fs::remove(path, ec);
+    return false;
+}
+
+}  // namespace ext::native

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace ext::native {
+
+// The extension's files in the device's documents folder: "appleGames.data" (the last network
+// id the server chose) and the house-ad images.
+
+inline constexpr const char* DATA_FILE = "appleGames.data";
+inline constexpr const char* INMOBI_PREFIX = "INMOB:";
+
+// Any thread: <device folder>/Documents, made on demand; nothing without a device.
+std::optional<std::filesystem::path> documentsFolder();
+// Writes `bytes` to `path` whole or not at all: a temporary file renamed into place.
+bool writeAtomically(const std::filesystem::path& path, const std::string& bytes);
+
+// Main thread: replaces "appleGames.data" with the text.
+void saveData(const std::string& text);
+// Main thread: reads "appleGames.data" into savedNetworkId; an "INMOB:" record sets adType 2.
+void readData();
+// Whether a house-ad image of more than 1024 bytes is in the documents folder; a smaller one
+// counts as damaged and is deleted. Its full path becomes hAdImagePath either way. Unlike the
+// platform's version this leaves the process's current directory alone: other threads use it.
+bool fileExist(const std::string& fileName);
+
+}  // namespace ext::native

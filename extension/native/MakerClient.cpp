@@ -1,0 +1,391 @@
+#include "extension/native/MakerClient.h"
+
+#include <cstdio>
+#include <functional>
+
+#include "device/core/DeviceCore.h"
+#include "device/core/DeviceLog.h"
+#include "device/net/HttpGet.h"
+#include "device/net/Reachability.h"
+#include "device/threads/DeviceThread.h"
+#include "device/threads/MainRunLoop.h"
+#include "extension/native/Language.h"
+#include "extension/native/LocalData.h"
+#include "extension/native/ProcessState.h"
+#include "extension/native/Reminder.h"
+#include "extension/native/ServerReplies.h"
+
+namespace ext::native {
+
+namespace {
+
+// The longest network id kept with the InMobi prefix: the record is built in 256 bytes.
+constexpr std::size_t MAX_INMOBI_ID_BYTES = 249;
+// The host the reachability is asked about; nothing is ever sent to it.
+constexpr const char* REACHABILITY_HOST = "localhost";
+
+// How one script logs its tries.
+struct Script {
+    std::string tag;  // "[getAd]"
+    int tries;
+    FetchTiming timing;
+    std::string bodyMissing;  // empty: not logged
+    std::string bodyShort;
+    bool everyFailureShort = false;  // the ad configuration logs bodyShort for every failure
+};
+
+// Tries the hosts in order until `use` takes a reply that passed the acceptance test (status
+// 200, a body, at least the announced length; nothing announced counts as 0). False when every
+// try failed or the device is quitting.
+bool requestLoop(const Script& script, const std::vector<std::string>& hosts,
+                 const std::function<std::string(const std::string& host)>& url,
+                 const std::function<bool(const std::string& body)>& use) {
+    dev::log(script.tag + " tryCnt = 0");
+    for (int attempt = 1; attempt <= script.tries; ++attempt) {
+        const std::size_t host = attempt <= static_cast<int>(hosts.size()) ? attempt - 1 : 0;
+        const dev::HttpReply reply = dev::HttpGet::get(url(hosts.at(host)), script.timing.timeout);
+        if (dev::DeviceThread::quitting())
+            return false;
+        dev::log(script.tag + " " + (reply.status == 200 ? "YES" : "NO") +
+                 " code:" + std::to_string(reply.status));
+        const bool whole = reply.body && reply.body->size() >= reply.announcedLength.value_or(0);
+        const bool accepted = reply.status == 200 && reply.body && whole;
+        if (accepted && use(*reply.body))
+            return true;
+        if (script.everyFailureShort)
+            dev::log(script.tag + " " + script.bodyShort);
+        else if (!reply.body && !script.bodyMissing.empty())
+            dev::log(script.tag + " " + script.bodyMissing);
+        else if (reply.body && !whole)
+            dev::log(script.tag + " " + script.bodyShort);
+        if (!dev::DeviceThread::sleepFor(script.timing.pause))
+            return false;
+        dev::log(script.tag + " tryCnt = " + std::to_string(attempt));
+    }
+    return false;
+}
+
+// "http://HOST/SCRIPT?key=value&..." with every value percent-encoded.
+std::string buildUrl(const std::string& host, const std::string& script,
+                     const std::vector<std::pair<const char*, std::string>>& query) {
+    std::string url = "http://" + host + "/" + script;
+    char separator = '?';
+    for (const auto& [key, value] : query) {
+        url += separator;
+        url += key;
+        url += '=';
+        url += percentEncode(value);
+        separator = '&';
+    }
+    return url;
+}
+
+void showAdwhirlOnMain() {
+    dev::MainRunLoop::performOnMainAndWait([] {
+        if (auto& manager = processState().managerInstance)
+            manager->ShowAdwhirl();
+    });
+}
+
+// The network id recorded in the local data file, or the built-in one.
+std::string recordedNetworkId(const char* recordLine, const char* defaultLine) {
+    dev::MainRunLoop::performOnMainAndWait(readData);
+    ProcessState& state = processState();
+    if (auto saved = state.savedNetworkId.take()) {
+        dev::log(recordLine + *saved);
+        return *saved;
+    }
+    dev::log(defaultLine + std::string(DEFAULT_ADMOB_UNIT));
+    return DEFAULT_ADMOB_UNIT;
+}
+
+}  // namespace
+
+ClientTiming& clientTiming() {
+    static ClientTiming* const timing = new ClientTiming;  // never destroyed, as processState()
+    return *timing;
+}
+
+RequestValues RequestValues::ofDevice() {
+    RequestValues values;
+    if (auto core = dev::DeviceCore::current()) {
+        const dev::DeviceProfile& profile = core->profile();
+        values.hosts = profile.makerHosts;
+        values.version = profile.appVersion;
+        values.systemVersion = profile.systemVersion;
+        values.pad = profile.idiom == dev::Idiom::Pad;
+    }
+    if (values.hosts.empty())
+        values.hosts = dev::DeviceProfile::defaultMakerHosts();
+    values.machine = getMachine();
+    values.language = preferredLanguage().value_or("en");
+    return values;
+}
+
+std::string getMachine() {
+    auto core = dev::DeviceCore::current();
+    const std::string machine = core ? core->profile().machine : "";
+    dev::log("machine: " + machine);
+    return modelName(machine);
+}
+
+std::string networkType() {
+    switch (dev::Reachability::statusFor(REACHABILITY_HOST)) {
+        case dev::Reachability::ViaMobileData:
+            return "3G";
+        case dev::Reachability::ViaWiFi:
+            return "WIFI";
+        default:
+            return "GPRS";
+    }
+}
+
+void getAdType(const RequestValues& values) {
+    dev::log("[getAd] os:" + values.systemVersion);
+    dev::log("[getAd] machine:" + values.machine);
+    dev::log("[getAd] apps ver:" + values.version);
+    dev::log("[getAd] ndk:3.0");
+    const ClientTiming timing = clientTiming();
+    const Script script{"[getAd]", 8, timing.adType, "", "rData.length < contentLength", true};
+    std::string reply;
+    const bool answered = requestLoop(
+        script, values.hosts,
+        [&](const std::string& host) {
+            return buildUrl(host, "getAdType.php",
+                            {{"app", PRODUCT_WORD},
+                             {"version", values.version},
+                             {"os", values.systemVersion},
+                             {"machine", values.machine},
+                             {"ndk", "3.0"}});
+        },
+        [&](const std::string& body) {
+            if (body.size() < 5)
+                return false;
+            reply = body;
+            return true;
+        });
+    if (dev::DeviceThread::quitting())
+        return;
+    ProcessState& state = processState();
+    if (!answered) {
+        state.adType = AD_ADMOB;
+        state.adNetworkId.set(
+            recordedNetworkId("[getAd] Network error, record:", "[getAd] Network error, default:"));
+        state.adRefreshSeconds = 60;
+        state.adAlpha = 0.8f;
+        dev::log("[getAd] Network error, Type:" + std::to_string(state.adType.load()));
+        showAdwhirlOnMain();
+        dev::log("[getAd] Exit");
+        return;
+    }
+    const std::string id = reply.substr(4);
+    dev::log("Network ok," + id);
+    int network = AD_NONE;
+    switch (reply[0]) {
+        case '0':
+            break;
+        case '2':
+        case '4':
+            state.adNetworkId.set(id);
+            dev::MainRunLoop::performOnMainAndWait(
+                [id] { saveData(INMOBI_PREFIX + id.substr(0, MAX_INMOBI_ID_BYTES)); });
+            network = AD_INMOBI;
+            break;
+        case '3':
+            state.adNetworkId.set(id);
+            dev::MainRunLoop::performOnMainAndWait([id] { saveData(id); });
+            network = AD_ADMOB;
+            break;
+        default:
+            state.adType = AD_ADMOB;
+            state.adNetworkId.set(recordedNetworkId("Network ok, record:", "Network ok, default:"));
+            network = state.adType;
+            break;
+    }
+    state.adRefreshSeconds = refreshSecondsFor(reply[2]);
+    state.adAlpha = alphaFor(reply[3]);
+    state.adType = network;
+    dev::log("Network ok, Type:" + std::to_string(network) +
+             ", Time: " + std::to_string(state.adRefreshSeconds.load()) + "s");
+    showAdwhirlOnMain();
+    dev::log("[getAd] END");
+}
+
+void setSkyCmd(const std::string& word) {
+    dev::log("cmd: " + word);
+    ProcessState& state = processState();
+    const bool enoughMemory = state.deviceMemory.load() > LOW_MEMORY_BYTES;
+    static constexpr const char* anchors[] = {"LeftOfTop",    "CenterOfTop",    "RightOfTop",
+                                              "LeftOfBottom", "CenterOfBottom", "RightOfBottom"};
+    for (int i = 0; i < 6; ++i) {
+        if (word == anchors[i]) {
+            state.adPosition = i;
+            return;
+        }
+    }
+    if (word == "AUTO_SHOW_INAPP" && enoughMemory)
+        state.inAppMode = AUTO_SHOW_INAPP;
+    else if (word == "CLICK_SHOW_INAPP" && enoughMemory)
+        state.inAppMode = CLICK_SHOW_INAPP;
+    else if (word == "CLICK_JUMP")
+        state.inAppMode = CLICK_JUMP;
+    else if (word == "Rate5Star")
+        state.rate5Star = true;
+    else if (word == "CancelNotify")
+        dev::MainRunLoop::performOnMainAndWait([] { cancelLocalNotification(); });
+    else if (word == "enableShowNativeMore")
+        state.showNativeMore = true;
+    else if (word == "showInnerMoreApps" || word == "showPopWinApps")
+        state.bShowInnerMoreApps = word == "showInnerMoreApps";
+    else if (word == "enableHAdLoop" || word == "disableHAdLoop")
+        state.hAdLoopDisabled = word == "disableHAdLoop";
+    else if (word == "disableShowLoading" || word == "enableShowLoading")
+        state.showLoadingOff = word == "disableShowLoading";
+    else if (word == "disableShowLoadingDirect" || word == "enableShowLoadingDirect")
+        state.showLoadingDirectOff = word == "disableShowLoadingDirect";
+}
+
+void getSkyCmd(const RequestValues& values) {
+    const std::string net = networkType();
+    dev::log("[getCmd] net:" + net);
+    const Script script{
+        "[getCmd]", 8, clientTiming().skyCmd, "rData is nil", "rData.length < contentLength",
+        false};
+    requestLoop(
+        script, values.hosts,
+        [&](const std::string& host) {
+            return buildUrl(host, "getSkyCmd.php",
+                            {{"app", PRODUCT_WORD},
+                             {"version", values.version},
+                             {"os", values.systemVersion},
+                             {"machine", values.machine},
+                             {"ndk", "3.0"},
+                             {"res", "1"},
+                             {"netType", net}});
+        },
+        [](const std::string& body) {
+            for (const std::string& word : commandWords(body))
+                setSkyCmd(word);
+            return true;
+        });
+    if (!dev::DeviceThread::quitting())
+        dev::log("[getCmd] END");
+}
+
+void getHouseAdCmd(const RequestValues& values) {
+    const std::string net = networkType();
+    const Script script{"[getHADCmd]",
+                        20,
+                        clientTiming().houseAdCmd,
+                        "rData is nil.",
+                        "rData.length < contentLength",
+                        false};
+    ProcessState& state = processState();
+    requestLoop(
+        script, values.hosts,
+        [&](const std::string& host) {
+            return buildUrl(host, "getHouseAdCmd.php",
+                            {{"app", PRODUCT_WORD},
+                             {"version", values.version},
+                             {"os", values.systemVersion},
+                             {"machine", values.machine},
+                             {"ndk", "3.0"},
+                             {"res", "1"},
+                             {"netType", net}});
+        },
+        [&](const std::string& body) {
+            state.houseAdArray.set(nullptr);
+            std::string error;
+            auto list = parseHouseAdList(body, error);
+            if (!error.empty())
+                dev::log("[getHADCmd] error = " + error);
+            if (!list)
+                dev::log("[getHADCmd] data is not a json.");
+            state.houseAdArray.set(list);
+            if (!list || list->empty())
+                return false;
+            state.hAdIndex = 0;
+            state.hAdCounter = 0;
+            setHouseAdCmd(values);
+            return true;
+        });
+    if (!dev::DeviceThread::quitting())
+        dev::log("[getHADCmd] END");
+}
+
+void setHouseAdCmd(const RequestValues& values) {
+    ProcessState& state = processState();
+    const auto list = state.houseAdArray.get();
+    const int index = state.hAdIndex;
+    if (!list || index < 0 || index >= static_cast<int>(list->size()))
+        return;
+    HouseAdEntry& entry = *(*list)[static_cast<std::size_t>(index)];
+    const auto suffix = entry.text("Suffix");
+    const auto imageName = entry.text("imageName");
+    bool complete = suffix && imageName && entry.integer("idleEnable") &&
+                    entry.integer("counter") && entry.integer("rate");
+    for (const char* key : {"URLSchemes", "URLName", "APPID", "url"})
+        complete = complete && entry.text(key).has_value();
+    const std::string file =
+        complete ? *imageName + (values.pad ? "_ipad." : "_iphone.") + *suffix : std::string();
+    // The name becomes a local path: one that could leave the documents folder is refused.
+    if (!complete || !isPlainFileName(file)) {
+        entry.setInteger("enable", 0);
+        entry.setInteger("idleEnable", 0);
+        return;
+    }
+    state.hAdSuffix.set(*suffix);
+    state.hAdImageName.set(file);
+    state.hAdURLSchemes.set(*entry.text("URLSchemes"));
+    state.hAdURLName.set(*entry.text("URLName"));
+    state.hAdAppId.set(*entry.text("APPID"));
+    state.hAdAppUrl.set(*entry.text("url"));
+    if (fileExist(file)) {
+        state.hAdReady = true;
+        return;
+    }
+    startDownloadImage(values, ImageRecord{index, file, state.hAdImagePath.get()});
+}
+
+void startDownloadImage(const RequestValues& values, const std::optional<ImageRecord>& record) {
+    if (!record)
+        return;
+    dev::DeviceThread::detach("downloadHouseAdImage",
+                              [values, record] { downloadHouseAdImage(values, record); });
+}
+
+void downloadHouseAdImage(const RequestValues& values, const std::optional<ImageRecord>& record) {
+    if (!record) {
+        dev::log("[downloadImage] end, no para.");
+        return;
+    }
+    const std::string net = networkType();
+    const Script script{
+        "[downloadImage]", 8, clientTiming().image, "", "rData.length < contentLength", false};
+    ProcessState& state = processState();
+    requestLoop(
+        script, values.hosts,
+        [&](const std::string& host) {
+            return buildUrl(host, "getHouseAdImage.php",
+                            {{"app", PRODUCT_WORD},
+                             {"ver", values.version},
+                             {"os", values.systemVersion},
+                             {"mc", values.machine},
+                             {"ndk", "3.0"},
+                             {"fileName", record->file},
+                             {"net", net},
+                             {"lang", values.language}});
+        },
+        [&](const std::string& body) {
+            writeAtomically(record->path, body);
+            if (record->index == state.hAdIndex) {
+                state.hAdReady = true;
+                state.hAdCounter = 0;
+            }
+            return true;
+        });
+    if (!dev::DeviceThread::quitting())
+        dev::log("[downloadImage] END");
+}
+
+}  // namespace ext::native

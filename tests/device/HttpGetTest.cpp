@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "device/net/HttpGet.h"
+#include "device/net/Reachability.h"
+#include "device/threads/DeviceThread.h"
+#include "tests/device/DeviceFixture.h"
+#include "tests/support/RawHttpServer.h"
+
+namespace {
+
+using dev::HttpGet;
+using dev::HttpReply;
+
+// A GET made on a device thread while the test steps headless frames.
+class HttpGetTest : public DeviceFixture {
+  protected:
+    struct Outcome {
+        std::atomic<bool> done{false};
+        HttpReply reply;
+    };
+
+    std::shared_ptr<Outcome> start(const std::string& url, double timeoutSeconds) {
+        auto outcome = std::make_shared<Outcome>();
+        dev::DeviceThread::detach("get", [outcome, url, timeoutSeconds] {
+            outcome->reply = HttpGet::get(url, timeoutSeconds);
+            outcome->done = true;
+        });
+        return outcome;
+    }
+
+    // Steps frames until the GET is done; a frame waits for the transfer at most `patience`.
+    HttpReply fetch(const std::string& url, double timeoutSeconds = 60,
+                    std::chrono::milliseconds patience = std::chrono::minutes(1)) {
+        auto outcome = start(url, timeoutSeconds);
+        for (int i = 0; i < 100000 && !outcome->done; ++i) {
+            runtime_->settleOutsideWork(patience);
+            rt::FrameLoop(*runtime_).tick();
+        }
+        EXPECT_TRUE(outcome->done);
+        return outcome->reply;
+    }
+
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+    void SetUp() override {
+        server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello", "text/plain");
+        });
+        server_.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("broken", "text/plain");
+        });
+        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/ok");
+        });
+        server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+            // Chunked, so nothing announces the size: the cap must cut the body itself.
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                const std::string block(1 << 20, 'x');
+                for (std::size_t sent = 0; sent <= HttpGet::maxBodyBytes; sent += block.size()) {
+                    if (!sink.write(block.data(), block.size()))
+                        return false;
+                }
+                sink.done();
+                return true;
+            });
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        listener_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running())
+            std::this_thread::yield();
+    }
+    void TearDown() override {
+        server_.stop();
+        listener_.join();
+    }
+
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread listener_;
+};
+
+TEST_F(HttpGetTest, AReplyBringsItsStatusBodyAndAnnouncedLengthAndIsNeverFollowed) {
+    const HttpReply ok = fetch(url("/ok"));
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_EQ(ok.body, "hello");
+    EXPECT_EQ(ok.announcedLength, 5u);
+
+    const HttpReply failed = fetch(url("/fail"));
+    EXPECT_EQ(failed.status, 500);
+    EXPECT_EQ(failed.body, "broken");
+
+    // A redirect is a reply of its own: the client does not go on to "/ok".
+    const HttpReply moved = fetch(url("/moved"));
+    EXPECT_EQ(moved.status, 302);
+}
+
+TEST_F(HttpGetTest, RawRepliesKeepWhatArrived) {
+    struct Case {
+        const char* label;
+        std::string raw;
+        std::optional<std::string> body;
+        std::optional<std::size_t> announced;
+    };
+    const Case cases[] = {
+        {"shorter than announced", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf", "half", 10},
+        // Without Content-Length the body runs to the end of the connection; nothing announced.
+        {"no length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nto the end", "to the end",
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RawHttpServer raw(c.raw);
+        const HttpReply reply = fetch(raw.url("/"));
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.body, c.body);
+        EXPECT_EQ(reply.announcedLength, c.announced);
+    }
+}
+
+TEST_F(HttpGetTest, NoReplyFromAServerThatIsDownOrABodyOverTheCap) {
+    // A port that was just in use and is closed now: the connection is refused.
+    int closedPort = 0;
+    {
+        RawHttpServer gone("");
+        closedPort = gone.port();
+    }
+    const HttpReply down = fetch("http://127.0.0.1:" + std::to_string(closedPort) + "/");
+    EXPECT_EQ(down.status, 0);
+    EXPECT_FALSE(down.body);
+
+    const HttpReply huge = fetch(url("/huge"));
+    EXPECT_EQ(huge.status, 0);
+    EXPECT_FALSE(huge.body);
+    EXPECT_NE(huge.error.find("larger than"), std::string::npos) << huge.error;
+}
+
+TEST_F(HttpGetTest, AReplyThatNeverEndsTimesOutOnTheRuntimesClock) {
+    RawHttpServer endless("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nsome", true);
+    const double before = runtime().clockMs();
+    auto outcome = start(endless.url("/"), 30);
+    // Until the time-out the frames give the transfer almost no real time: only the runtime's
+    // clock can end it, long before libcurl's own real-time limit. Then the frames wait for the
+    // thread again, as a headless run does.
+    while (!outcome->done && runtime().clockMs() - before < 30000) {
+        runtime_->settleOutsideWork(std::chrono::milliseconds(5));
+        rt::FrameLoop(*runtime_).tick();
+    }
+    for (int i = 0; i < 100 && !outcome->done; ++i)
+        step();
+    ASSERT_TRUE(outcome->done);
+    EXPECT_EQ(outcome->reply.status, 0);
+    EXPECT_FALSE(outcome->reply.body);
+    EXPECT_NE(outcome->reply.error.find("time-out"), std::string::npos) << outcome->reply.error;
+    const double seconds = (runtime().clockMs() - before) / 1000.0;
+    EXPECT_GE(seconds, 30.0);
+    EXPECT_LT(seconds, 31.0);
+}
+
+TEST_F(HttpGetTest, QuittingAbortsARequestInFlight) {
+    RawHttpServer endless("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nsome", true);
+    auto outcome = start(endless.url("/"), 600);
+    for (int i = 0; i < 5; ++i) {
+        runtime_->settleOutsideWork(std::chrono::milliseconds(5));
+        rt::FrameLoop(*runtime_).tick();
+    }
+    EXPECT_FALSE(outcome->done);
+    endRuntime();  // joins the thread: it returns only because the transfer was aborted
+    EXPECT_TRUE(outcome->done);
+    EXPECT_FALSE(outcome->reply.body);
+}
+
+TEST_F(HttpGetTest, OnlyDeviceThreadsMayGet) {
+    EXPECT_THROW(HttpGet::get(url("/ok"), 1), std::logic_error);
+}
+
+TEST_F(HttpGetTest, ReachabilityAnswersTheProfilesNetworkWithoutProbing) {
+    EXPECT_EQ(dev::Reachability::statusFor("example.com"), dev::Reachability::ViaWiFi);
+    using Pair = std::pair<int, dev::Reachability::Status>;
+    for (auto [network, status] :
+         {Pair{0, dev::Reachability::NotReachable}, Pair{1, dev::Reachability::ViaMobileData}}) {
+        runtime_.reset();
+        rt::RuntimeOptions options;
+        options.dataDir = data_.path();
+        runtime_ = std::make_unique<rt::Runtime>(options);
+        dev::DeviceProfile profile = dev::DeviceProfile::find("phone");
+        profile.network = network;
+        dev::Device::start(*runtime_, profile);
+        EXPECT_EQ(dev::Reachability::statusFor("example.com"), status);
+    }
+    runtime_.reset();
+    EXPECT_EQ(dev::Reachability::statusFor("example.com"), dev::Reachability::NotReachable);
+}
+
+}  // namespace

@@ -1,0 +1,389 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "extension/native/ExtensionAdwhirl.h"
+#include "extension/native/LocalData.h"
+#include "extension/native/MakerClient.h"
+#include "extension/native/ProcessState.h"
+#include "runtime/loop/FrameLoop.h"
+#include "tests/extension_native/NativeFixture.h"
+#include "tests/support/RawHttpServer.h"
+#include "tools/maker-server/MakerServer.h"
+
+namespace {
+
+using namespace ext::native;
+using native_test::NativeTest;
+
+// A maker-server on the eight loopback hosts of one free port, run on a thread of the test.
+class EightHosts {
+  public:
+    EightHosts(const std::string& scenario, const std::filesystem::path& dir)
+        : server_(maker::Scenario::parse(scenario, "test.scenario", dir), nullptr) {
+        port_ = server_.bindHosts(0, maker::MAX_HOSTS);
+        thread_ = std::thread([this] { server_.run(); });
+        while (!server_.serving())
+            std::this_thread::yield();
+    }
+    ~EightHosts() {
+        server_.stop();
+        thread_.join();
+    }
+    std::vector<std::string> hosts() const {
+        std::vector<std::string> out;
+        for (int host = 1; host <= maker::MAX_HOSTS; ++host)
+            out.push_back("127.0.0." + std::to_string(host) + ":" + std::to_string(port_));
+        return out;
+    }
+    // The hosts asked for a script, in order, as their numbers.
+    std::vector<int> hostsAsked(const std::string& script) const {
+        std::vector<int> out;
+        for (const auto& r : server_.requests()) {
+            if (r.script == script)
+                out.push_back(r.host.back() - '0');
+        }
+        return out;
+    }
+    std::vector<maker::LoggedRequest> requests() const { return server_.requests(); }
+
+  private:
+    maker::MakerServer server_;
+    int port_ = -1;
+    std::thread thread_;
+};
+
+// The manager and its fetches on a device whose hosts are a maker-server's.
+class MakerClientTest : public NativeTest {
+  protected:
+    void SetUp() override {
+        NativeTest::SetUp();
+        ProcessState& state = processState();
+        state.inAppMode = CLICK_SHOW_INAPP;
+        state.adPosition = 4;
+        state.adRefreshSeconds = 60;
+        state.adAlpha = 0.8f;
+        state.langIndex = 0;
+        state.savedNetworkId.set(std::nullopt);
+        clientTiming() = ClientTiming{};
+    }
+
+    // Starts the device with the server's hosts (host 1 replaced when given) and the context.
+    void startWith(EightHosts& server, std::function<void(dev::DeviceProfile&)> adjust = {},
+                   std::optional<std::string> firstHost = std::nullopt) {
+        start("phone", [&](dev::DeviceProfile& profile) {
+            profile.makerHosts = server.hosts();
+            if (firstHost)
+                profile.makerHosts[0] = *firstHost;
+            if (adjust)
+                adjust(profile);
+        });
+    }
+
+    // Headless frames until the log has the line; false after `limit` frames.
+    bool stepUntil(const std::string& line, int limit = 20000,
+                   std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+        for (int i = 0; i < limit; ++i) {
+            if (logged(line))
+                return true;
+            runtime->settleOutsideWork(patience);
+            rt::FrameLoop(*runtime).tick();
+        }
+        return logged(line);
+    }
+    // A later case starts from an empty data folder.
+    void clearData() {
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir.path()))
+            std::filesystem::remove_all(entry.path());
+    }
+    double seconds() const {
+        return static_cast<double>(runtime->frameCount()) / runtime->options().fps;
+    }
+
+    std::filesystem::path documents() const {
+        return dev::Device::current().folder() / "Documents";
+    }
+    void writeDocument(const std::string& name, const std::string& bytes) {
+        std::filesystem::create_directories(documents());
+        std::ofstream(documents() / name, std::ios::binary) << bytes;
+    }
+    std::string readDocument(const std::string& name) const {
+        std::ifstream in(documents() / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::size_t linesStartingWith(const std::string& prefix) const {
+        std::size_t n = 0;
+        for (const auto& line : logLines())
+            n += line.rfind(prefix, 0) == 0;
+        return n;
+    }
+
+    TempFolder scenarioDir{"bmx-maker-client"};
+};
+
+TEST_F(MakerClientTest, TheAdConfigurationSetsNetworkRefreshAlphaAndTheDataFile) {
+    struct Case {
+        std::string reply;
+        std::string recorded;  // appleGames.data before the start, "" for none
+        int adType;
+        std::string networkId;
+        int refresh;
+        float alpha;
+        std::string dataFile;  // after
+    };
+    const Case cases[] = {
+        {"3048ca-app-pub-1/2", "", AD_ADMOB, "ca-app-pub-1/2", 60, 0.8f, "ca-app-pub-1/2"},
+        {"2095inmobi-id", "", AD_INMOBI, "inmobi-id", 150, 0.5f, "INMOB:inmobi-id"},
+        {"00000", "", AD_NONE, "", 60, 0.8f, ""},
+        {"11110", "INMOB:recorded", AD_INMOBI, "recorded", 15, 0.8f, "INMOB:recorded"},
+        {"11110", "", AD_ADMOB, DEFAULT_ADMOB_UNIT, 15, 0.8f, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply + " with '" + c.recorded + "'");
+        EightHosts server("[reply getAdType.php]\nraw = " + c.reply + "\n", scenarioDir.path());
+        clearData();
+        startWith(server);
+        if (!c.recorded.empty())
+            writeDocument(DATA_FILE, c.recorded);
+        ASSERT_TRUE(stepUntil("[getAd] END"));
+        const ProcessState& state = processState();
+        EXPECT_EQ(state.adType, c.adType);
+        EXPECT_EQ(state.adNetworkId.get(), c.networkId);
+        EXPECT_EQ(state.adRefreshSeconds, c.refresh);
+        EXPECT_FLOAT_EQ(state.adAlpha, c.alpha);
+        EXPECT_EQ(readDocument(DATA_FILE), c.dataFile);
+        EXPECT_EQ(server.hostsAsked("getAdType.php"), std::vector<int>{1});
+        TearDown();
+    }
+}
+
+TEST_F(MakerClientTest, AFourByteReplyIsRetriedOnTheNextHostAfterThePause) {
+    EightHosts server("[reply getAdType.php]\nraw = 3048\n[reply getAdType.php]\nraw = 3048id\n",
+                      scenarioDir.path());
+    startWith(server);
+    ASSERT_TRUE(stepUntil("[getAd] END"));
+    EXPECT_EQ(server.hostsAsked("getAdType.php"), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(logged("[getAd] rData.length < contentLength"));
+    EXPECT_TRUE(logged("[getAd] tryCnt = 1"));
+    EXPECT_GE(seconds(), 3.0);
+    EXPECT_EQ(processState().adNetworkId.get(), "id");
+}
+
+TEST_F(MakerClientTest, WithEveryHostDownTheRecordedInMobiIdIsUsedAfterEightTries) {
+    std::string scenario;
+    for (int host = 1; host <= maker::MAX_HOSTS; ++host)
+        scenario += "[host " + std::to_string(host) + "]\ndown = yes\n";
+    EightHosts server(scenario, scenarioDir.path());
+    startWith(server);
+    writeDocument(DATA_FILE, "INMOB:saved-id");
+    ASSERT_TRUE(stepUntil("[getAd] Exit"));
+    const ProcessState& state = processState();
+    EXPECT_EQ(state.adType, AD_INMOBI);
+    EXPECT_EQ(state.adNetworkId.get(), "saved-id");
+    EXPECT_EQ(state.adRefreshSeconds, 60);
+    EXPECT_FLOAT_EQ(state.adAlpha, 0.8f);
+    EXPECT_EQ(linesStartingWith("[getAd] NO code:0"), 8u);
+    EXPECT_TRUE(logged("[getAd] Network error, record:saved-id"));
+    // Eight pauses of three seconds on the runtime's clock.
+    EXPECT_GE(seconds(), 24.0);
+}
+
+TEST_F(MakerClientTest, EveryFailedTryMovesToTheNextHost) {
+    struct Case {
+        const char* label;
+        std::string raw;  // host 1 is a raw server with this reply, or the scenario's host 1
+        bool holdOpen;
+        std::string hostRule;
+        std::string logLine;
+    };
+    const Case cases[] = {
+        {"status 500", "", false, "[host 1]\nstatus = 500\n", "[getCmd] NO code:500"},
+        {"redirect", "HTTP/1.1 302 Found\r\nLocation: /getSkyCmd.php\r\nContent-Length: 0\r\n\r\n",
+         false, "", "[getCmd] NO code:302"},
+        {"body short", "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nCLICK_JUMP", false, "",
+         "[getCmd] rData.length < contentLength"},
+        {"never ends", "HTTP/1.1 200 OK\r\nContent-Length: 50\r\n\r\nCLICK", true, "",
+         "[getCmd] rData is nil"},
+        {"down", "", false, "[host 1]\ndown = yes\n", "[getCmd] rData is nil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        clientTiming().skyCmd.timeout = 4;
+        EightHosts server(c.hostRule + "[reply getSkyCmd.php]\nraw = CenterOfTop\n",
+                          scenarioDir.path());
+        std::optional<RawHttpServer> raw;
+        if (!c.raw.empty())
+            raw.emplace(c.raw, c.holdOpen);
+        processState().adPosition = 4;
+        clearData();
+        startWith(server, {},
+                  raw ? std::optional("127.0.0.1:" + std::to_string(raw->port())) : std::nullopt);
+        // A reply that never ends is cut off by the runtime's clock, not by real time: the frames
+        // give it almost no real time until the first try has failed.
+        if (c.holdOpen) {
+            ASSERT_TRUE(stepUntil("[getCmd] tryCnt = 1", 20000, std::chrono::milliseconds(20)));
+        }
+        ASSERT_TRUE(stepUntil("[getCmd] END"));
+        EXPECT_TRUE(logged(c.logLine));
+        EXPECT_TRUE(logged("[getCmd] tryCnt = 1"));
+        EXPECT_EQ(server.hostsAsked("getSkyCmd.php").back(), 2);
+        EXPECT_EQ(processState().adPosition, 1);
+        TearDown();
+    }
+}
+
+TEST_F(MakerClientTest, CommandWordsApplyInOrderAndRespectLowMemory) {
+    EightHosts server(
+        "[reply getSkyCmd.php]\nraw = CLICK_JUMP:CenterOfTop:Rate5Star:AUTO_SHOW_INAPP:\n",
+        scenarioDir.path());
+    startWith(server, [](dev::DeviceProfile& p) { p.memoryBytes = 300000000; });
+    ASSERT_TRUE(stepUntil("[getCmd] END"));
+    const ProcessState& state = processState();
+    EXPECT_EQ(state.inAppMode, CLICK_JUMP);  // AUTO_SHOW_INAPP ignored on a low-memory device
+    EXPECT_EQ(state.adPosition, 1);
+    EXPECT_TRUE(state.rate5Star);
+    EXPECT_TRUE(logged("cmd: "));  // the empty last word
+    processState().rate5Star = false;
+}
+
+TEST_F(MakerClientTest, AnEmptyHouseAdListIsTriedTwentyTimesThenOnHostOne) {
+    EightHosts server("[reply getHouseAdCmd.php]\nraw = []\n", scenarioDir.path());
+    startWith(server);
+    ASSERT_TRUE(stepUntil("[getHADCmd] END", 40000));
+    std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8};
+    expected.resize(20, 1);
+    EXPECT_EQ(server.hostsAsked("getHouseAdCmd.php"), expected);
+    EXPECT_TRUE(logged("[getHADCmd] tryCnt = 20"));
+}
+
+TEST_F(MakerClientTest, HouseAdImagesOfAtMost1024BytesAreFetchedAgain) {
+    std::filesystem::create_directories(scenarioDir / "images");
+    std::ofstream(scenarioDir / "images" / "ad_iphone.png") << std::string(2000, 'i');
+    const std::string list =
+        R"([{"enable": "1", "idleEnable": 1, "counter": "2", "rate": 5, "Suffix": "png", )"
+        R"("URLSchemes": "ad", "URLName": "open", "APPID": "1", "url": "http://127.0.0.1/", )"
+        R"("imageName": "ad"}])";
+    for (const std::size_t onDisk : {std::size_t{1024}, std::size_t{1025}}) {
+        SCOPED_TRACE(onDisk);
+        EightHosts server("[reply getHouseAdCmd.php]\nraw = " + list +
+                              "\n[reply getHouseAdImage.php]\nimage-folder = images\n",
+                          scenarioDir.path());
+        clearData();
+        startWith(server);
+        writeDocument("ad_iphone.png", std::string(onDisk, 'd'));
+        const bool fetched = onDisk == 1024;
+        ASSERT_TRUE(stepUntil(fetched ? "[downloadImage] END" : "[getHADCmd] END"));
+        EXPECT_EQ(server.hostsAsked("getHouseAdImage.php").size(), fetched ? 1u : 0u);
+        EXPECT_EQ(readDocument("ad_iphone.png").size(), fetched ? 2000u : 1025u);
+        EXPECT_TRUE(processState().hAdReady);
+        EXPECT_EQ(processState().hAdImagePath.get(), (documents() / "ad_iphone.png").string());
+        TearDown();
+    }
+}
+
+TEST_F(MakerClientTest, RequestValuesArriveWholeAndServerNamesNeverLeaveTheDocuments) {
+    std::filesystem::create_directories(scenarioDir / "images");
+    std::ofstream(scenarioDir / "images" / "a&b #c_iphone.png") << std::string(2000, 'i');
+    const std::string entry =
+        R"({"enable": 1, "idleEnable": 1, "counter": 1, "rate": 5, "Suffix": "png", )"
+        R"("URLSchemes": "x", "URLName": "y", "APPID": "1", "url": "u", "imageName": "NAME"})";
+    struct Case {
+        std::string imageName;
+        bool fetched;
+    };
+    for (const Case& c : {Case{"a&b #c", true}, Case{"../x", false}, Case{".hidden", false}}) {
+        SCOPED_TRACE(c.imageName);
+        std::string list = entry;
+        list.replace(list.find("NAME"), 4, c.imageName);
+        EightHosts server("[reply getHouseAdCmd.php]\nraw = [" + list +
+                              "]\n[reply getHouseAdImage.php]\nimage-folder = images\n",
+                          scenarioDir.path());
+        clearData();
+        startWith(server, [](dev::DeviceProfile& p) { p.languages = {"en&lang=fr #x"}; });
+        ASSERT_TRUE(stepUntil(c.fetched ? "[downloadImage] END" : "[getHADCmd] END"));
+        const auto requests = server.requests();
+        const auto image = std::find_if(requests.begin(), requests.end(), [](const auto& r) {
+            return r.script == "getHouseAdImage.php";
+        });
+        ASSERT_EQ(image != requests.end(), c.fetched);
+        if (c.fetched) {
+            using Pair = std::pair<std::string, std::string>;
+            const auto& q = image->query;
+            EXPECT_NE(std::find(q.begin(), q.end(), Pair{"fileName", "a&b #c_iphone.png"}),
+                      q.end());
+            EXPECT_NE(std::find(q.begin(), q.end(), Pair{"lang", "en&lang=fr #x"}), q.end());
+            EXPECT_EQ(readDocument("a&b #c_iphone.png").size(), 2000u);
+        } else {
+            // Switched off, and nothing written beside the documents folder.
+            EXPECT_EQ(processState().houseAdArray.get()->front()->integer("enable"), 0);
+            EXPECT_FALSE(std::filesystem::exists(documents().parent_path() / "x_iphone.png"));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(MakerClientTest, TheManagerStartsWithTheMemoryAndLanguageRules) {
+    struct Case {
+        std::uint64_t memory;
+        std::vector<std::string> languages;
+        int inAppMode;
+        int langIndex;
+    };
+    EightHosts server("", scenarioDir.path());
+    for (const Case& c :
+         {Case{350000000, {"zh-TW"}, CLICK_JUMP, 2}, Case{350000001, {"zh"}, CLICK_SHOW_INAPP, 0},
+          Case{350000001, {"zh-Hans"}, CLICK_SHOW_INAPP, 1}}) {
+        SCOPED_TRACE(c.memory);
+        processState().inAppMode = CLICK_SHOW_INAPP;
+        processState().langIndex = 0;
+        startWith(server, [&](dev::DeviceProfile& p) {
+            p.memoryBytes = c.memory;
+            p.languages = c.languages;
+        });
+        EXPECT_EQ(processState().inAppMode, c.inAppMode);
+        EXPECT_EQ(processState().langIndex, c.langIndex);
+        TearDown();
+    }
+    // No preferred language leaves the index as it was.
+    processState().langIndex = 1;
+    startWith(server, [](dev::DeviceProfile& p) { p.languages = {}; });
+    EXPECT_EQ(processState().langIndex, 1);
+    processState().langIndex = 0;
+}
+
+TEST_F(MakerClientTest, ASecondContextResetsTheHouseAdStateAndKeepsTheSwitches) {
+    EightHosts server("", scenarioDir.path());
+    startWith(server);
+    ProcessState& state = processState();
+    state.hAdIndex = 3;
+    state.hAdReady = true;
+    state.adNetworkId.set("old");
+    state.rate5Star = true;
+    state.adPosition = 2;
+    context->dispose();
+    context.reset();
+    open();
+    EXPECT_EQ(state.hAdIndex, 0);
+    EXPECT_FALSE(state.hAdReady);
+    EXPECT_EQ(state.adNetworkId.get(), "");
+    EXPECT_TRUE(state.rate5Star);
+    EXPECT_EQ(state.adPosition, 2);
+    state.rate5Star = false;
+}
+
+TEST_F(MakerClientTest, DisposeLeavesNoNetworkAndTheContext) {
+    EightHosts server("[reply getAdType.php]\nraw = 3048id\n", scenarioDir.path());
+    startWith(server);
+    ASSERT_TRUE(stepUntil("[getAd] END"));
+    EXPECT_EQ(processState().adType, AD_ADMOB);
+    auto* manager = dynamic_cast<ExtensionAdwhirl*>(processState().managerInstance.get());
+    ASSERT_NE(manager, nullptr);
+    call("disposeNativeCode");
+    EXPECT_EQ(processState().adType, AD_NONE);
+    EXPECT_EQ(manager->context(), nullptr);
+}
+
+}  // namespace

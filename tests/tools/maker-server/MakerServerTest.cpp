@@ -1,0 +1,134 @@
+#include "tools/maker-server/MakerServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// A maker-server on hosts 1 to `hosts` of one free port, run on a thread of the test.
+class RunningServer {
+  public:
+    RunningServer(const std::string& scenario, const std::filesystem::path& dir, int hosts)
+        : server_(maker::Scenario::parse(scenario, "test.scenario", dir), &log_) {
+        port_ = server_.bindHosts(0, hosts);
+        thread_ = std::thread([this] { server_.run(); });
+        while (!server_.serving())
+            std::this_thread::yield();
+    }
+    ~RunningServer() {
+        server_.stop();
+        thread_.join();
+    }
+    // The reply of host n to a target, or status -1 when nothing answered.
+    std::pair<int, std::string> get(int host, const std::string& target) {
+        httplib::Client client("127.0.0." + std::to_string(host), port_);
+        auto result = client.Get(target);
+        if (!result)
+            return {-1, ""};
+        return {result->status, result->body};
+    }
+    std::vector<maker::LoggedRequest> requests() const { return server_.requests(); }
+    std::string log() const { return log_.str(); }
+
+  private:
+    std::ostringstream log_;
+    maker::MakerServer server_;
+    int port_ = -1;
+    std::thread thread_;
+};
+
+TEST(MakerServerTest, EachHostFollowsItsRuleAndTheRepliesAreCountedOverAllHosts) {
+    TempFolder dir;
+    RunningServer server(R"([host 2]
+down = yes
+[host 3]
+status = 500
+[reply getAdType.php]
+raw = 3048first
+[reply getAdType.php]
+raw = 2095second
+)",
+                         dir.path(), 4);
+    EXPECT_EQ(server.get(1, "/getAdType.php?app=SKARVEN"),
+              std::pair(200, std::string("3048first")));
+    EXPECT_EQ(server.get(2, "/getAdType.php").first, -1);
+    EXPECT_EQ(server.get(3, "/getAdType.php"), std::pair(500, std::string()));
+    EXPECT_EQ(server.get(4, "/getAdType.php").second, "2095second");
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].host, "127.0.0.1");
+    EXPECT_EQ(requests[1].host, "127.0.0.3");
+    EXPECT_EQ(requests[2].host, "127.0.0.4");
+    EXPECT_NE(server.log().find(R"("host":"127.0.0.3")"), std::string::npos) << server.log();
+}
+
+TEST(MakerServerTest, AnEncodedValueArrivesWholeInTheLog) {
+    TempFolder dir;
+    RunningServer server("[reply getHouseAdImage.php]\nraw = x\n", dir.path(), 1);
+    server.get(1, "/getHouseAdImage.php?fileName=a%26b%20c.png&lang=zh%23TW");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    using Pair = std::pair<std::string, std::string>;
+    EXPECT_EQ(requests[0].query, (std::vector<Pair>{{"fileName", "a&b c.png"}, {"lang", "zh#TW"}}));
+}
+
+TEST(MakerServerTest, ImagesAreServedByTheirNameFromTheirFolderOnly) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "scenario" / "images");
+    std::ofstream(dir / "scenario" / "images" / "ad_iphone.png") << "PNGBYTES";
+    std::ofstream(dir / "scenario" / "images" / ".hidden") << "hidden";
+    std::ofstream(dir / "scenario" / "secret.txt") << "secret";
+    std::filesystem::create_symlink(dir / "scenario" / "secret.txt",
+                                    dir / "scenario" / "images" / "link-out");
+    RunningServer server("[reply getHouseAdImage.php]\nimage-folder = images\n", dir / "scenario",
+                         1);
+    EXPECT_EQ(server.get(1, "/getHouseAdImage.php?fileName=ad_iphone.png"),
+              std::pair(200, std::string("PNGBYTES")));
+    for (const char* name : {"..%2Fsecret.txt", "%2E%2E", ".hidden", "link-out", "missing.png",
+                             "ad_iphone.png%00x", ""}) {
+        SCOPED_TRACE(name);
+        const auto [status, body] =
+            server.get(1, std::string("/getHouseAdImage.php?fileName=") + name);
+        EXPECT_EQ(status, 404);
+        EXPECT_EQ(body.find("secret"), std::string::npos);
+    }
+}
+
+TEST(MakerServerTest, AScenarioWithEveryHostDownStillStops) {
+    TempFolder dir;
+    std::string scenario;
+    for (int host = 1; host <= maker::MAX_HOSTS; ++host)
+        scenario += "[host " + std::to_string(host) + "]\ndown = yes\n";
+    RunningServer server(scenario, dir.path(), maker::MAX_HOSTS);
+    EXPECT_EQ(server.get(1, "/getAdType.php").first, -1);
+}
+
+TEST(MakerServerTest, HostSectionsRefuseWhatIsNotAHostRule) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"[host 9]\n", "a host is numbered 1 to 8"},
+        {"[host 1]\nraw = x\n", "a host has down, delay and status"},
+        {"[host 1]\ndown = maybe\n", "down must be yes or no"},
+        {"[reply x]\nimage-folder = nowhere\n", "image-folder 'nowhere'"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        TempFolder dir;
+        try {
+            maker::Scenario::parse(text, "s.scenario", dir.path());
+            ADD_FAILURE() << "accepted";
+        } catch (const maker::ScenarioError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
