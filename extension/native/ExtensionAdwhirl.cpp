@@ -60,12 +60,13 @@ ExtensionAdwhirl::ExtensionAdwhirl(FREContext ctx) {
             {dev::kWillEnterForeground, &ExtensionAdwhirl::UIApplicationWillEnterForeground},
             {dev::kDidBecomeActive, &ExtensionAdwhirl::UIApplicationDidBecomeActive},
         };
-        for (const auto& [name, handler] : handlers) {
-            center.addObserver(self_.get(), name,
-                               [self = std::weak_ptr(self_), handler](const std::string&) {
-                                   if (auto alive = self.lock())
-                                       ((*alive)->*handler)();
-                               });
+        for (const auto& entry : handlers) {
+            center.addObserver(
+                self_.get(), entry.first,
+                [self = std::weak_ptr(self_), handler = entry.second](const std::string&) {
+                    if (auto alive = self.lock())
+                        ((*alive)->*handler)();
+                });
         }
     }
 
