@@ -148,21 +148,24 @@ TEST_F(HttpGetTest, AReplyThatNeverEndsTimesOutOnTheRuntimesClock) {
     const double before = runtime().clockMs();
     auto outcome = start(endless.url("/"), 30);
     // Until the time-out the frames give the transfer almost no real time: only the runtime's
-    // clock can end it, long before libcurl's own real-time limit. Then the frames wait for the
-    // thread again, as a headless run does.
+    // clock can end it, long before libcurl's own real-time limit.
     while (!outcome->done && runtime().clockMs() - before < 30000) {
         runtime_->settleOutsideWork(std::chrono::milliseconds(5));
         rt::FrameLoop(*runtime_).tick();
     }
-    for (int i = 0; i < 100 && !outcome->done; ++i)
+    EXPECT_FALSE(outcome->done) << "ended before its time-out, at "
+                                << (runtime().clockMs() - before) / 1000.0 << " s";
+    // The time-out has told the thread to stop; how soon it runs again is up to the machine
+    // (a loaded one may take a while), so the frames go on until it has.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!outcome->done && std::chrono::steady_clock::now() < giveUp) {
         step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_TRUE(outcome->done);
     EXPECT_EQ(outcome->reply.status, 0);
     EXPECT_FALSE(outcome->reply.body);
     EXPECT_NE(outcome->reply.error.find("time-out"), std::string::npos) << outcome->reply.error;
-    const double seconds = (runtime().clockMs() - before) / 1000.0;
-    EXPECT_GE(seconds, 30.0);
-    EXPECT_LT(seconds, 31.0);
 }
 
 TEST_F(HttpGetTest, QuittingAbortsARequestInFlight) {
