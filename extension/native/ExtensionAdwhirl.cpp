@@ -157,18 +157,32 @@ void ExtensionAdwhirl::startRefreshTimers(double seconds) {
         if (admob == processState().adMobRefreshId)
             if (auto* manager =
                     dynamic_cast<ExtensionAdwhirl*>(processState().managerInstance.get()))
-                manager->refreshAdwhirl(AD_ADMOB);
+                manager->refreshNetwork(AD_ADMOB);
     });
     dev::MainRunLoop::performAfterDelay(seconds, [inmobi] {
         if (inmobi == processState().inMobiRefreshId)
             if (auto* manager =
                     dynamic_cast<ExtensionAdwhirl*>(processState().managerInstance.get()))
-                manager->refreshAdwhirl(AD_INMOBI);
+                manager->refreshNetwork(AD_INMOBI);
     });
 }
 
-void ExtensionAdwhirl::refreshAdwhirl(int) {
+void ExtensionAdwhirl::refreshNetwork(int) {
     // The banner refresh is built with the banners.
+}
+
+void ExtensionAdwhirl::refreshAdwhirl() {
+    dev::MainRunLoop::performOnMainAndWait([this] { HideAdwhirl(); });
+    dev::MainRunLoop::performOnMainAndWait([this] { ShowAdwhirl(); });
+}
+
+bool ExtensionAdwhirl::showAppInApp(const std::string&) {
+    // Without the store page the callers open the item's link instead.
+    return false;
+}
+
+void ExtensionAdwhirl::showMoreApps() {
+    // The more-apps sheet is built later.
 }
 
 }  // namespace ext::native

@@ -37,6 +37,13 @@ class ExtensionAdwhirl : public Manager {
                     const std::string& cancel, const std::string& url,
                     const std::optional<std::string>& action) override;
 
+    // Hides and shows the banner again, each on the main thread with waiting.
+    void refreshAdwhirl();
+    // Loads the in-app store page of a store item; false when there is none to load.
+    bool showAppInApp(const std::string& itemId);
+    // Opens the more-apps sheet.
+    void showMoreApps();
+
     // Lifecycle handlers.
     void UIApplicationDidEnterBackground();
     void UIApplicationWillResignActive();
@@ -50,7 +57,7 @@ class ExtensionAdwhirl : public Manager {
     void RemoveAdwhirl();
     // Schedules a banner refresh of each network after `seconds`; a later schedule supersedes it.
     void startRefreshTimers(double seconds);
-    void refreshAdwhirl(int network);
+    void refreshNetwork(int network);
 
     std::shared_ptr<dev::View> admobView, banerView, inmobiView, inmobibanner, imageview;
     std::shared_ptr<dev::View> viewController;
