@@ -1,5 +1,6 @@
 #include "extension/native/LocalData.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -26,8 +27,10 @@ std::optional<fs::path> documentsFolder() {
 }
 
 bool writeAtomically(const fs::path& path, const std::string& bytes) {
+    // Each write has a temporary file of its own, so two downloads of one image never mix.
+    static std::atomic<unsigned> writes{0};
     fs::path temporary = path;
-    temporary += ".partial";
+    temporary += ".partial" + std::to_string(++writes);
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -57,7 +60,10 @@ void saveData(const std::string& text) {
         dev::log("saveData error:" + path.string() + " can not be deleted!");
         return;
     }
-    writeAtomically(path, text);
+    if (!writeAtomically(path, text)) {
+        dev::log("saveData error:" + path.string() + " can not be written!");
+        return;
+    }
     dev::log("saveData done!");
 }
 
