@@ -1,5 +1,7 @@
 #include "extension/native/ExtensionAdwhirl.h"
 
+#include "device/ads/AdMobBanner.h"
+#include "device/ads/InMobiBanner.h"
 #include "device/app/NotificationCenter.h"
 #include "device/core/Device.h"
 #include "device/core/DeviceLog.h"
@@ -7,7 +9,10 @@
 #include "device/threads/DeviceThread.h"
 #include "device/threads/MainRunLoop.h"
 #include "device/ui/AlertView.h"
+#include "device/ui/ImageView.h"
+#include "device/ui/TapGestureRecognizer.h"
 #include "device/ui/View.h"
+#include "device/ui/ViewController.h"
 #include "extension/native/Language.h"
 
 namespace ext::native {
@@ -17,7 +22,8 @@ namespace {
 // The refresh timers the foreground entry starts, in seconds.
 constexpr double FOREGROUND_REFRESH_SECONDS = 20;
 
-void removeView(std::shared_ptr<dev::View>& view) {
+template <class V>
+void removeView(std::shared_ptr<V>& view) {
     if (view)
         view->removeFromSuperview();
     view.reset();
@@ -48,6 +54,7 @@ ExtensionAdwhirl::ExtensionAdwhirl(FREContext ctx) {
     }
     state.itemCount = MORE_APPS_ITEMS;
     state.resetForContext();
+    dev::ads::InMobi::setLogLevel(1);
     Ctx = ctx;
 
     self_ = std::make_shared<ExtensionAdwhirl*>(this);
@@ -89,6 +96,8 @@ ExtensionAdwhirl::~ExtensionAdwhirl() {
     state.adNetworkId.set({});
     removeView(banerView);
     removeView(admobView);
+    if (inmobibanner)
+        inmobibanner->setDelegate({});
     removeView(inmobiView);
     removeView(imageview);
     inmobibanner.reset();
@@ -113,12 +122,6 @@ void ExtensionAdwhirl::dispose() {
     Ctx = nullptr;
 }
 
-void ExtensionAdwhirl::ShowAdwhirl() {
-    // The banners are built by later work; without a network there is nothing to show anyway.
-}
-
-void ExtensionAdwhirl::HideAdwhirl() {}
-
 bool ExtensionAdwhirl::showRateAlert() {
     return processState().appRated;
 }
@@ -126,8 +129,6 @@ bool ExtensionAdwhirl::showRateAlert() {
 void ExtensionAdwhirl::showDialog(const std::string&, const std::string&, const std::string&,
                                   const std::string&, const std::string&,
                                   const std::optional<std::string>&) {}
-
-void ExtensionAdwhirl::RemoveAdwhirl() {}
 
 void ExtensionAdwhirl::UIApplicationDidEnterBackground() {
     dev::log("UIApplicationDidEnterBackground");
@@ -141,34 +142,12 @@ void ExtensionAdwhirl::UIApplicationWillResignActive() {
 void ExtensionAdwhirl::UIApplicationWillEnterForeground() {
     dev::log("UIApplicationWillEnterForeground");
     dev::MainRunLoop::performOnMainAndWait([this] { ShowAdwhirl(); });
-    startRefreshTimers(FOREGROUND_REFRESH_SECONDS);
+    startAdMobRefreshTimer(FOREGROUND_REFRESH_SECONDS);
+    startInMobiRefreshTimer(FOREGROUND_REFRESH_SECONDS);
 }
 
 void ExtensionAdwhirl::UIApplicationDidBecomeActive() {
     dev::log("UIApplicationDidBecomeActive");
-}
-
-void ExtensionAdwhirl::startRefreshTimers(double seconds) {
-    ProcessState& state = processState();
-    const int admob = ++state.adMobRefreshId;
-    const int inmobi = ++state.inMobiRefreshId;
-    // A refresh acts only while it is the latest one scheduled for its network.
-    dev::MainRunLoop::performAfterDelay(seconds, [admob] {
-        if (admob == processState().adMobRefreshId)
-            if (auto* manager =
-                    dynamic_cast<ExtensionAdwhirl*>(processState().managerInstance.get()))
-                manager->refreshNetwork(AD_ADMOB);
-    });
-    dev::MainRunLoop::performAfterDelay(seconds, [inmobi] {
-        if (inmobi == processState().inMobiRefreshId)
-            if (auto* manager =
-                    dynamic_cast<ExtensionAdwhirl*>(processState().managerInstance.get()))
-                manager->refreshNetwork(AD_INMOBI);
-    });
-}
-
-void ExtensionAdwhirl::refreshNetwork(int) {
-    // The banner refresh is built with the banners.
 }
 
 void ExtensionAdwhirl::refreshAdwhirl() {

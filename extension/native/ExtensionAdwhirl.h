@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "extension/native/MakerClient.h"
 #include "extension/native/Manager.h"
@@ -10,7 +11,15 @@
 
 namespace dev {
 class View;
+class ImageView;
 class AlertView;
+class ViewController;
+class TapGestureRecognizer;
+namespace ads {
+class AdMobBannerView;
+class InMobiBannerView;
+struct AdError;
+}  // namespace ads
 }  // namespace dev
 
 namespace ext::native {
@@ -18,8 +27,7 @@ namespace ext::native {
 // The extension's manager: one per context, made by the context initializer. It starts the
 // maker-server client's three fetches, follows the application's lifecycle, and owns the banner
 // and house-ad views. Main thread; the fetches reach it only through hand-offs to the main
-// thread. The banners, the house ad and the dialogs are not built yet: ShowAdwhirl, HideAdwhirl,
-// the rating prompt and the dialogs do nothing, and the views stay empty.
+// thread. The rating prompt and the dialogs are not built yet.
 class ExtensionAdwhirl : public Manager {
   public:
     // initWithContext: resets the context's values, registers for the lifecycle notifications
@@ -53,14 +61,59 @@ class ExtensionAdwhirl : public Manager {
     FREContext context() const { return Ctx; }
     const RequestValues& requestValues() const { return values_; }
 
-  private:
+    // Banners (BannerMediation.cpp). Main thread.
     void RemoveAdwhirl();
-    // Schedules a banner refresh of each network after `seconds`; a later schedule supersedes it.
-    void startRefreshTimers(double seconds);
-    void refreshNetwork(int network);
+    // Places the house ad and the current network's container at an anchor (0 to 5).
+    void SetAdwhirlPos(int anchor);
+    void SetHouseAdPos(int anchor);
+    // Each adds 1 to its network's generation and schedules a refresh carrying it; only the
+    // refresh of the latest generation acts.
+    void startAdMobRefreshTimer(double seconds);
+    void startInMobiRefreshTimer(double seconds);
+    void refreshAdmob(std::optional<int> generation);
+    void refreshInmobi(std::optional<int> generation);
+    void showIdleHouseAd();
+    // The manager of the context, or null.
+    static ExtensionAdwhirl* current();
+    // The main-thread halves of the banner clients' events.
+    void AdmobDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view);
+    void inmobiDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view);
+    void AdmobReceiveAdError(const std::optional<dev::ads::AdError>& error);
+    void inmobiReceiveAdError(const std::optional<dev::ads::AdError>& error);
+    // The events themselves, as the clients' delegate hears them, re-posted to the main thread.
+    void adViewDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view);
+    void bannerDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view);
+    void adViewDidFailToReceiveAdWithError(const std::optional<dev::ads::AdError>& error);
+    void bannerDidFailRequestWithError(const std::optional<dev::ads::AdError>& error);
+    void adScreenDismissed(int network, const char* event);
+    // The views, for tests and screenshots.
+    const std::shared_ptr<dev::View>& admobContainer() const { return admobView; }
+    const std::shared_ptr<dev::View>& inmobiContainer() const { return inmobiView; }
+    const std::shared_ptr<dev::ads::AdMobBannerView>& admobBanner() const { return banerView; }
+    const std::shared_ptr<dev::ads::InMobiBannerView>& inmobiBanner() const { return inmobibanner; }
+    const std::shared_ptr<dev::ImageView>& houseAdView() const { return imageview; }
 
-    std::shared_ptr<dev::View> admobView, banerView, inmobiView, inmobibanner, imageview;
-    std::shared_ptr<dev::View> viewController;
+    // House ads (HouseAds.cpp; the list walk is in HouseAds.h). Main thread.
+    void loadHouseAd();
+    void houseAdShowEnd(std::optional<int> generation);
+    void hideHouseAd();
+    void handleSingleFingerEvent(const dev::TapGestureRecognizer& recognizer);
+
+    // Makes the plain view controller whose view lies on the key window, when missing.
+    void makeViewController();
+
+  private:
+    // The clients' delegate: forwards their events to the main thread.
+    class BannerEvents;
+    std::shared_ptr<BannerEvents> bannerEvents_;
+    // How deep show requests nest: a walk that keeps moving on without showing anything ends.
+    int houseAdDepth_ = 0;
+
+    std::shared_ptr<dev::View> admobView, inmobiView;
+    std::shared_ptr<dev::ads::AdMobBannerView> banerView;
+    std::shared_ptr<dev::ads::InMobiBannerView> inmobibanner;
+    std::shared_ptr<dev::ImageView> imageview;
+    std::shared_ptr<dev::ViewController> viewController;
     std::shared_ptr<dev::AlertView> loadingAlert;
     std::array<std::shared_ptr<dev::View>, MORE_APPS_ITEMS> moreAppsCells;
     FREContext Ctx = nullptr;

@@ -9,6 +9,7 @@
 #include "device/net/Reachability.h"
 #include "device/threads/DeviceThread.h"
 #include "device/threads/MainRunLoop.h"
+#include "extension/native/HouseAds.h"
 #include "extension/native/Language.h"
 #include "extension/native/LocalData.h"
 #include "extension/native/ProcessState.h"
@@ -313,40 +314,6 @@ void getHouseAdCmd(const RequestValues& values) {
         dev::log("[getHADCmd] END");
 }
 
-void setHouseAdCmd(const RequestValues& values) {
-    ProcessState& state = processState();
-    const auto list = state.houseAdArray.get();
-    const int index = state.hAdIndex;
-    if (!list || index < 0 || index >= static_cast<int>(list->size()))
-        return;
-    HouseAdEntry& entry = *(*list)[static_cast<std::size_t>(index)];
-    const auto suffix = entry.text("Suffix");
-    const auto imageName = entry.text("imageName");
-    bool complete = suffix && imageName && entry.integer("idleEnable") &&
-                    entry.integer("counter") && entry.integer("rate");
-    for (const char* key : {"URLSchemes", "URLName", "APPID", "url"})
-        complete = complete && entry.text(key).has_value();
-    const std::string file =
-        complete ? *imageName + (values.pad ? "_ipad." : "_iphone.") + *suffix : std::string();
-    // The name becomes a local path: one that could leave the documents folder is refused.
-    if (!complete || !isPlainFileName(file)) {
-        entry.setInteger("enable", 0);
-        entry.setInteger("idleEnable", 0);
-        return;
-    }
-    state.hAdSuffix.set(*suffix);
-    state.hAdImageName.set(file);
-    state.hAdURLSchemes.set(*entry.text("URLSchemes"));
-    state.hAdURLName.set(*entry.text("URLName"));
-    state.hAdAppId.set(*entry.text("APPID"));
-    state.hAdAppUrl.set(*entry.text("url"));
-    if (fileExist(file)) {
-        state.hAdReady = true;
-        return;
-    }
-    startDownloadImage(values, ImageRecord{index, file, state.hAdImagePath.get()});
-}
-
 void startDownloadImage(const RequestValues& values, const std::optional<ImageRecord>& record) {
     if (!record)
         return;
@@ -381,6 +348,7 @@ void downloadHouseAdImage(const RequestValues& values, const std::optional<Image
             if (record->index == state.hAdIndex) {
                 state.hAdReady = true;
                 state.hAdCounter = 0;
+                showHouseAd();
             }
             return true;
         });

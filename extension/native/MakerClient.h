@@ -54,10 +54,6 @@ void startDownloadImage(const RequestValues& values, const std::optional<ImageRe
 
 // Applies one command word (any thread).
 void setSkyCmd(const std::string& word);
-// Takes up the current entry of the house-ad list: its image is used if it is on disk, or
-// downloaded. An entry lacking a key, or whose image name is not a plain file name, is switched
-// off. What is shown and when is the house-ad display's.
-void setHouseAdCmd(const RequestValues& values);
 // "3G", "WIFI" or "GPRS", by the reachability of the device.
 std::string networkType();
 // The model name of the device.

@@ -317,8 +317,10 @@ TEST_F(MakerClientTest, RequestValuesArriveWholeAndServerNamesNeverLeaveTheDocum
             EXPECT_NE(std::find(q.begin(), q.end(), Pair{"lang", "en&lang=fr #x"}), q.end());
             EXPECT_EQ(readDocument("a&b #c_iphone.png").size(), 2000u);
         } else {
-            // Switched off, and nothing written beside the documents folder.
-            EXPECT_EQ(processState().houseAdArray.get()->front()->integer("enable"), 0);
+            // Switched off (the list, left with no entry, is dropped), and nothing written
+            // beside the documents folder.
+            EXPECT_TRUE(logged("setHAdCmd(): all house ad have been showed."));
+            EXPECT_EQ(processState().houseAdArray.get(), nullptr);
             EXPECT_FALSE(std::filesystem::exists(documents().parent_path() / "x_iphone.png"));
         }
         TearDown();

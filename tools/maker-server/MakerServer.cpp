@@ -114,8 +114,8 @@ void MakerServer::handle(int host, const std::string& method, const std::string&
     std::optional<std::string> file;
     if (reply && !reply->imageFolder.empty()) {
         for (const auto& [key, value] : logged.query) {
-            if (key == "fileName")
-                file = readServedFile(reply->imageFolder, value);
+            if (key == reply->fileKey)
+                file = readServedFile(reply->imageFolder, value + reply->fileSuffix);
         }
     }
     status = rule.status != 0                                   ? rule.status

@@ -7,6 +7,8 @@
 #include <optional>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace maker {
 
 namespace {
@@ -284,6 +286,34 @@ Scenario Scenario::parse(const std::string& text, const std::string& fileName,
             if (!problem.empty())
                 fail("image-folder '" + value + "' " + problem);
             draft->reply.imageFolder = folder;
+        } else if (key == "fill") {
+            if (draft->hasElements || draft->hasRaw)
+                fail("a reply has one body: manifest elements, one raw body, a fill or a no-fill");
+            draft->hasRaw = true;
+            std::string problem;
+            const std::filesystem::path folder = fileInside(baseDir, value, problem);
+            if (problem.empty() && !std::filesystem::is_directory(folder))
+                problem = "is not a folder";
+            if (!problem.empty())
+                fail("fill '" + value + "' " + problem);
+            draft->reply.imageFolder = folder;
+            draft->reply.fileKey = "size";
+            draft->reply.fileSuffix = ".png";
+        } else if (key == "no-fill") {
+            if (draft->hasElements || draft->hasRaw)
+                fail("a reply has one body: manifest elements, one raw body, a fill or a no-fill");
+            draft->hasRaw = true;
+            const auto space = value.find(' ');
+            const std::string code = value.substr(0, space);
+            long number = 0;
+            const auto [at, error] =
+                std::from_chars(code.data(), code.data() + code.size(), number);
+            if (code.empty() || error != std::errc() || at != code.data() + code.size())
+                fail("no-fill is an error code and a reason, got '" + value + "'");
+            nlohmann::json body;
+            body["error"] = number;
+            body["reason"] = space == std::string::npos ? "" : trim(value.substr(space + 1));
+            draft->reply.body = body.dump();
         } else if (isManifestElement(key)) {
             if (draft->hasRaw)
                 fail("a reply has one body: manifest elements or one raw body");

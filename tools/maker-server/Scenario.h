@@ -17,6 +17,10 @@ struct Reply {
     long delayMs = 0;
     std::string body;
     std::filesystem::path imageFolder;  // when set, the body is a file from here
+    // The request value that names the file, and what is added to it ("size" + ".png" for a
+    // banner picture).
+    std::string fileKey = "fileName";
+    std::string fileSuffix;
 };
 
 // How one of the loopback hosts behaves whatever it is asked.
@@ -29,7 +33,8 @@ struct HostRule {
 // The number of loopback hosts the server can stand for: 127.0.0.1 to 127.0.0.8.
 constexpr int MAX_HOSTS = 8;
 
-// What the server answers, per script name ("getVersionsV5.php", later the extension's four):
+// What the server answers, per script name ("getVersionsV5.php", the extension's four, and the
+// banner routes of the two ad networks, "admob-banner" and "inmobi-banner"):
 // a list of replies served in order, the last one repeated.
 //
 // Scenario file, line by line ('#' starts a comment line, blank lines are skipped):
@@ -48,6 +53,10 @@ constexpr int MAX_HOSTS = 8;
 //   image-folder = DIR    the body is the file the request's "fileName" names in DIR (inside
 //                         the scenario file's folder); a name with a path separator, "..", a
 //                         NUL or a leading dot, or a file that is not there, is answered 404
+//   fill = DIR            an ad network's banner: the picture DIR/SIZE.png for the request's
+//                         "size" value (320x50, 728x90), DIR inside the scenario file's folder;
+//                         a size without a picture is answered 404
+//   no-fill = CODE REASON an ad network has no banner: {"error": CODE, "reason": "REASON"}
 //   [host N]              how host N (1 to 8, address 127.0.0.N) behaves for every script:
 //     down = yes          nothing listens there
 //     delay = MS          waits before answering

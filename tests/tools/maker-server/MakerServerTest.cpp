@@ -103,6 +103,33 @@ TEST(MakerServerTest, ImagesAreServedByTheirNameFromTheirFolderOnly) {
     }
 }
 
+TEST(MakerServerTest, BannerRoutesFillBySizeOrAnswerNoFillInTheirOrder) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "banners");
+    std::ofstream(dir / "banners" / "320x50.png") << "SMALL";
+    std::ofstream(dir / "banners" / "728x90.png") << "LARGE";
+    RunningServer server(
+        "[reply admob-banner]\nfill = banners\n[reply admob-banner]\nno-fill = 9 No ad to "
+        "show\n[reply inmobi-banner]\nno-fill = 1\n",
+        dir.path(), 1);
+    EXPECT_EQ(server.get(1, "/admob-banner?unit=u&size=728x90"),
+              std::pair(200, std::string("LARGE")));
+    EXPECT_EQ(server.get(1, "/admob-banner?unit=u&size=320x50"),
+              std::pair(200, std::string(R"({"error":9,"reason":"No ad to show"})")));
+    EXPECT_EQ(server.get(1, "/inmobi-banner?size=320x50"),
+              std::pair(200, std::string(R"({"error":1,"reason":""})")));
+
+    // The first reply again, for a size it has no picture of, or a size that is a path.
+    RunningServer again("[reply admob-banner]\nfill = banners\n", dir.path(), 1);
+    for (const char* size : {"1x1", "..%2F320x50", ""})
+        EXPECT_EQ(again.get(1, std::string("/admob-banner?size=") + size).first, 404) << size;
+    for (const char* bad : {"[reply x]\nno-fill = nine\n", "[reply x]\nno-fill =\n",
+                            "[reply x]\nfill = nowhere\n", "[reply x]\nraw = a\nno-fill = 1\n"}) {
+        EXPECT_THROW(maker::Scenario::parse(bad, "s.scenario", dir.path()), maker::ScenarioError)
+            << bad;
+    }
+}
+
 TEST(MakerServerTest, AScenarioWithEveryHostDownStillStops) {
     TempFolder dir;
     std::string scenario;

@@ -147,6 +147,13 @@ TEST(ScenarioTest, TheCommittedExamplesLoad) {
         for (const char* script : {"getAdType.php", "getSkyCmd.php", "getHouseAdCmd.php"})
             EXPECT_NE(ads.reply(script, 0), nullptr) << script;
     }
+    const Scenario banners = Scenario::load(examples / "ads.scenario");
+    for (const char* route : {"admob-banner", "inmobi-banner"}) {
+        ASSERT_NE(banners.reply(route, 0), nullptr) << route;
+        for (const char* size : {"320x50.png", "728x90.png"})
+            EXPECT_TRUE(maker::readServedFile(banners.reply(route, 0)->imageFolder, size))
+                << route << " " << size;
+    }
     const Scenario down = Scenario::load(examples / "server-down.scenario");
     for (int host = 1; host <= maker::MAX_HOSTS; ++host)
         EXPECT_TRUE(down.host(host).down) << host;

@@ -1,0 +1,468 @@
+// The banners of the two ad networks: building, placing, refreshing, and their events.
+#include <algorithm>
+#include <cstdio>
+
+#include "device/ads/AdMobBanner.h"
+#include "device/ads/InMobiBanner.h"
+#include "device/core/Device.h"
+#include "device/core/DeviceLog.h"
+#include "device/system/Random.h"
+#include "device/threads/MainRunLoop.h"
+#include "device/ui/ImageView.h"
+#include "device/ui/Screen.h"
+#include "device/ui/ViewController.h"
+#include "device/ui/Window.h"
+#include "extension/native/ExtensionAdwhirl.h"
+#include "extension/native/HouseAds.h"
+#include "extension/native/StatusEvents.h"
+
+namespace ext::native {
+
+namespace {
+
+bool isPad() {
+    return dev::Device::running() && dev::Device::current().profile().idiom == dev::Idiom::Pad;
+}
+
+dev::Size bannerSize() {
+    return isPad() ? dev::Size{728, 90} : dev::Size{320, 50};
+}
+
+std::shared_ptr<dev::View> rootView() {
+    return dev::Window::key().rootViewController()->view();
+}
+
+// The origin of a w x h view at an anchor on the screen of DeviceWidth x DeviceHeight points;
+// nothing for an anchor outside 0 to 5. Whole numbers, the halving truncated.
+std::optional<dev::Point> anchorOrigin(int anchor, int w, int h) {
+    const ProcessState& state = processState();
+    const int W = state.DeviceWidth;
+    const int H = state.DeviceHeight;
+    switch (anchor) {
+        case 0:
+            return dev::Point{0, 0};
+        case 1:
+            return dev::Point{double((W - w) / 2 - 1), 0};
+        case 2:
+            return dev::Point{double(W - w - 1), 0};
+        case 3:
+            return dev::Point{0, double(H - h)};
+        case 4:
+            return dev::Point{double((W - w) / 2 - 1), double(H - h)};
+        case 5:
+            return dev::Point{double(W - w - 1), double(H - h)};
+        default:
+            return std::nullopt;
+    }
+}
+
+void placeWithAlpha(dev::View& view, dev::Point origin) {
+    const float alpha = processState().adAlpha;
+    view.setFrame(dev::Rect{origin, view.frame().size});
+    view.setAlpha(alpha);
+    view.setOpaque(alpha == 1.0f);
+}
+
+int shortDelay(int seconds) {
+    return std::min(seconds, 30);
+}
+
+std::string errorReason(const std::optional<dev::ads::AdError>& error) {
+    return error ? error->reason : "unkown Reasons!";
+}
+
+}  // namespace
+
+// Hears both clients on their threads and hands each event to the main thread without waiting,
+// where the manager of the moment (if any) takes it.
+class ExtensionAdwhirl::BannerEvents : public dev::ads::AdMobBannerViewDelegate,
+                                       public dev::ads::InMobiBannerDelegate {
+  public:
+    void adViewDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view) override {
+        post([view](ExtensionAdwhirl& m) { m.adViewDidReceiveAd(view); });
+    }
+    void adViewDidFailToReceiveAdWithError(const std::shared_ptr<dev::ads::AdMobBannerView>&,
+                                           const std::optional<dev::ads::AdError>& error) override {
+        post([error](ExtensionAdwhirl& m) { m.adViewDidFailToReceiveAdWithError(error); });
+    }
+    void adViewWillDismissScreen(const std::shared_ptr<dev::ads::AdMobBannerView>&) override {
+        post([](ExtensionAdwhirl& m) { m.adScreenDismissed(AD_ADMOB, "adViewWillDismissScreen"); });
+    }
+    void adViewDidDismissScreen(const std::shared_ptr<dev::ads::AdMobBannerView>&) override {
+        post([](ExtensionAdwhirl& m) { m.adScreenDismissed(AD_ADMOB, "adViewDidDismissScreen"); });
+    }
+    void bannerDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view) override {
+        post([view](ExtensionAdwhirl& m) { m.bannerDidReceiveAd(view); });
+    }
+    void bannerDidFailRequestWithError(const std::shared_ptr<dev::ads::InMobiBannerView>&,
+                                       const std::optional<dev::ads::AdError>& error) override {
+        post([error](ExtensionAdwhirl& m) { m.bannerDidFailRequestWithError(error); });
+    }
+    void bannerWillDismissScreen(const std::shared_ptr<dev::ads::InMobiBannerView>&) override {
+        post(
+            [](ExtensionAdwhirl& m) { m.adScreenDismissed(AD_INMOBI, "bannerWillDismissScreen"); });
+    }
+    void bannerDidDismissScreen(const std::shared_ptr<dev::ads::InMobiBannerView>&) override {
+        post([](ExtensionAdwhirl& m) { m.adScreenDismissed(AD_INMOBI, "bannerDidDismissScreen"); });
+    }
+
+  private:
+    // The manager's views and fields belong to the main thread, so the whole event is handled
+    // there.
+    template <class F>
+    static void post(F handle) {
+        dev::MainRunLoop::performOnMain([handle = std::move(handle)] {
+            if (auto* manager = ExtensionAdwhirl::current())
+                handle(*manager);
+        });
+    }
+};
+
+ExtensionAdwhirl* ExtensionAdwhirl::current() {
+    return dynamic_cast<ExtensionAdwhirl*>(processState().managerInstance.get());
+}
+
+void ExtensionAdwhirl::makeViewController() {
+    if (viewController)
+        return;
+    viewController = std::make_shared<dev::ViewController>();
+    viewController->view()->setUserInteractionEnabled(false);
+    dev::Window::key().addSubview(viewController->view());
+}
+
+void ExtensionAdwhirl::ShowAdwhirl() {
+    ProcessState& state = processState();
+    const int type = state.adType;
+    if (!state.enableAdRequest || (type != AD_INMOBI && type != AD_ADMOB))
+        return;
+    // Without the device's screen there is nowhere to put a banner.
+    if (!dev::Screen::installed())
+        return;
+    auto root = rootView();
+    const std::string id = state.adNetworkId.get();
+    if (!bannerEvents_)
+        bannerEvents_ = std::make_shared<BannerEvents>();
+    if (type == AD_INMOBI && !id.empty() && !state.inMobiInitialized) {
+        state.inMobiInitialized = true;
+        dev::ads::InMobi::initialize(id);
+    }
+    const dev::ads::AdMobRequest request = dev::ads::AdMobRequest::request();
+    makeViewController();
+
+    std::shared_ptr<dev::View>& container = type == AD_INMOBI ? inmobiView : admobView;
+    const std::shared_ptr<dev::View> banner =
+        type == AD_INMOBI ? std::shared_ptr<dev::View>(inmobibanner) : banerView;
+    if (container && banner) {
+        container->setFrame(dev::Rect{container->frame().origin, banner->frame().size});
+        state.adBannerWidth = static_cast<int>(banner->frame().size.width);
+        state.adBannerHeight = static_cast<int>(banner->frame().size.height);
+    }
+    SetAdwhirlPos(state.adPosition);
+    if (container && state.adReceived) {
+        hideHouseAd();
+        if (state.appEnableAdShow) {
+            container->setHidden(false);
+            root->bringSubviewToFront(container);
+        }
+        return;
+    }
+    if (id.empty())
+        return;
+
+    // A new build. An earlier container of a build whose banner never arrived is empty; it is
+    // taken away rather than left at the back of the root view.
+    if (container)
+        container->removeFromSuperview();
+    const dev::Size size = bannerSize();
+    container = std::make_shared<dev::View>(dev::Rect{{0, 0}, size});
+    container->setBackgroundColor(dev::Color::clear());
+    container->setClipsToBounds(true);
+    container->setAutoresizingMask(dev::Autoresizing::FlexibleLeftMargin |
+                                   dev::Autoresizing::FlexibleRightMargin);
+    dev::log("Type:" + std::to_string(type) + ", " + id);
+    if (type == AD_INMOBI) {
+        auto made = std::make_shared<dev::ads::InMobiBannerView>(
+            dev::Rect{{0, 0}, size}, id,
+            isPad() ? dev::ads::kInMobiAdSize728x90 : dev::ads::kInMobiAdSize320x50);
+        made->setRefreshInterval(-1);
+        made->setDelegate(bannerEvents_);
+        dev::log("adRefreshSeconds:" + std::to_string(state.adRefreshSeconds.load()));
+        inmobibanner = made;
+    } else {
+        auto made = std::make_shared<dev::ads::AdMobBannerView>(
+            isPad() ? dev::ads::AdMobAdSize::Leaderboard : dev::ads::AdMobAdSize::Banner);
+        made->setAdUnitID(id);
+        made->setDelegate(bannerEvents_);
+        made->setRootViewController(dev::Window::key().rootViewController());
+        banerView = made;
+    }
+    SetAdwhirlPos(state.adPosition);
+    root->addSubview(container);
+    root->sendSubviewToBack(container);
+    if (type == AD_INMOBI)
+        inmobibanner->loadBanner();
+    else
+        banerView->loadRequest(request);
+}
+
+void ExtensionAdwhirl::HideAdwhirl() {
+    hideHouseAd();
+    if (processState().adType == AD_NONE)
+        return;
+    for (const auto& container : {admobView, inmobiView}) {
+        if (!container)
+            continue;
+        if (auto parent = container->superview())
+            parent->sendSubviewToBack(container);
+        container->setHidden(true);
+    }
+}
+
+void ExtensionAdwhirl::RemoveAdwhirl() {}
+
+void ExtensionAdwhirl::SetHouseAdPos(int anchor) {
+    if (!imageview)
+        return;
+    const dev::Size size = bannerSize();
+    if (const auto origin = anchorOrigin(anchor, int(size.width), int(size.height)))
+        placeWithAlpha(*imageview, *origin);
+}
+
+void ExtensionAdwhirl::SetAdwhirlPos(int anchor) {
+    SetHouseAdPos(anchor);
+    ProcessState& state = processState();
+    std::shared_ptr<dev::View> container;
+    if (state.adType == AD_INMOBI)
+        container = inmobiView;
+    else if (state.adType == AD_ADMOB)
+        container = admobView;
+    else
+        return;
+    const int w = state.adBannerWidth;
+    const int h = state.adBannerHeight;
+    dev::Point origin{0, 0};
+    if (w != 0 && h != 0) {
+        const auto anchored = anchorOrigin(anchor, w, h);
+        if (!anchored)
+            return;
+        origin = *anchored;
+    }
+    if (container)
+        placeWithAlpha(*container, origin);
+}
+
+void ExtensionAdwhirl::startAdMobRefreshTimer(double seconds) {
+    const int generation = ++processState().adMobRefreshId;
+    dev::MainRunLoop::performAfterDelay(seconds, [generation] {
+        if (auto* manager = current())
+            manager->refreshAdmob(generation);
+    });
+}
+
+void ExtensionAdwhirl::startInMobiRefreshTimer(double seconds) {
+    const int generation = ++processState().inMobiRefreshId;
+    dev::MainRunLoop::performAfterDelay(seconds, [generation] {
+        if (auto* manager = current())
+            manager->refreshInmobi(generation);
+    });
+}
+
+void ExtensionAdwhirl::refreshAdmob(std::optional<int> generation) {
+    ProcessState& state = processState();
+    if (!state.enableAdRequest) {
+        dev::log("refAdmob() error:enableAdRequest = 0");
+        return;
+    }
+    if (generation && *generation != state.adMobRefreshId) {
+        dev::log("refAdmob() warning: your id:" + std::to_string(*generation) +
+                 " is older than current id:" + std::to_string(state.adMobRefreshId.load()));
+        return;
+    }
+    if (!admobView) {
+        dev::log("refAdmob() : admobView = nil, miss this called.");
+        return;
+    }
+    dev::log("refAdmob()");
+    const dev::ads::AdMobRequest request = dev::ads::AdMobRequest::request();
+    SetAdwhirlPos(state.adPosition);
+    if (!banerView)
+        return;
+    showIdleHouseAd();
+    dev::log("refresh admob request!");
+    banerView->loadRequest(request);
+}
+
+void ExtensionAdwhirl::refreshInmobi(std::optional<int> generation) {
+    ProcessState& state = processState();
+    if (!state.enableAdRequest) {
+        dev::log("refInmobi() error:enableAdRequest = 0");
+        return;
+    }
+    if (generation && *generation != state.inMobiRefreshId) {
+        dev::log("refInmobi() warning: your id:" + std::to_string(*generation) +
+                 " is older than current id:" + std::to_string(state.inMobiRefreshId.load()));
+        return;
+    }
+    if (!inmobiView) {
+        dev::log("refInmobi() : inmobiView = nil, miss this called.");
+        return;
+    }
+    dev::log("refInmobi()");
+    SetAdwhirlPos(state.adPosition);
+    showIdleHouseAd();
+    if (!inmobibanner)
+        return;
+    dev::log("refreshInterval:" + std::to_string(inmobibanner->refreshInterval()));
+    dev::log("refresh inmobi request!");
+    inmobibanner->loadBanner();
+}
+
+void ExtensionAdwhirl::showIdleHouseAd() {
+    const int idle = processState().hAdIdleEnabled;
+    dev::log("showIdleHouseAd() bRequestingAd:NO , Idle Ad Enabled:" + std::to_string(idle));
+    if (idle > 0) {
+        dev::log("show Idle House Ad.");
+        showHouseAd();
+    }
+}
+
+void ExtensionAdwhirl::adViewDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view) {
+    const int refresh = processState().adRefreshSeconds;
+    if (!view) {
+        dev::log("adsView = nil!");
+        startAdMobRefreshTimer(shortDelay(refresh));
+    } else if (admobView && view == banerView) {
+        AdmobDidReceiveAd(view);
+    } else {
+        if (admobView)
+            dev::log("adsView  is not banerView!");
+        startAdMobRefreshTimer(shortDelay(refresh));
+    }
+}
+
+void ExtensionAdwhirl::bannerDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view) {
+    const int refresh = processState().adRefreshSeconds;
+    if (!view) {
+        dev::log("adsView = nil!");
+        startInMobiRefreshTimer(shortDelay(refresh));
+    } else if (inmobiView && view == inmobibanner) {
+        inmobiDidReceiveAd(view);
+    } else {
+        if (inmobiView)
+            dev::log("adsView  is not inmobibanner!");
+        startInMobiRefreshTimer(shortDelay(refresh));
+    }
+}
+
+namespace {
+
+// What both networks do with a received banner: it moves into its container, which is placed;
+// then a draw against the house ad's rate decides which of the two shows.
+template <class Banner>
+void takeReceivedBanner(ExtensionAdwhirl& manager, const std::shared_ptr<dev::View>& container,
+                        const std::shared_ptr<Banner>& current,
+                        const std::shared_ptr<Banner>& received, const char* showLine) {
+    ProcessState& state = processState();
+    if (current)
+        current->removeFromSuperview();
+    container->addSubview(received);
+    state.adReceived = true;
+    const dev::Size size = current ? current->frame().size : received->frame().size;
+    container->setFrame(dev::Rect{container->frame().origin, size});
+    state.adBannerWidth = static_cast<int>(size.width);
+    state.adBannerHeight = static_cast<int>(size.height);
+    manager.SetAdwhirlPos(state.adPosition);
+    const int x = static_cast<int>(dev::uniformRandom(10));
+    dev::log("Received successfully, x = " + std::to_string(x + 1) +
+             ", hAd Rate = " + std::to_string(state.hAdRate.load()) +
+             ", hAd Enabled = " + std::to_string(state.hAdEnabled.load()) +
+             ", hAd Ready = " + std::to_string(state.hAdReady ? 1 : 0));
+    if (x < state.hAdRate && state.hAdEnabled >= 1 && state.hAdReady && !checkHouseAdTarget()) {
+        dev::log("show HAd");
+        if (state.appEnableAdShow)
+            showHouseAd();
+    } else {
+        dev::log(showLine);
+        manager.hideHouseAd();
+        if (state.appEnableAdShow) {
+            container->setHidden(false);
+            if (auto parent = container->superview())
+                parent->bringSubviewToFront(container);
+        }
+    }
+    sendStatus("ReceiveAd");
+}
+
+}  // namespace
+
+void ExtensionAdwhirl::AdmobDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view) {
+    dev::log("Admob ReceiveAd()");
+    if (view && admobView)
+        takeReceivedBanner(*this, admobView, banerView, view, "show Admob");
+    const int refresh = processState().adRefreshSeconds;
+    if (admobView)
+        startAdMobRefreshTimer(view ? refresh : shortDelay(refresh));
+}
+
+void ExtensionAdwhirl::inmobiDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view) {
+    dev::log("inmo ReceiveAd()");
+    if (view && inmobiView)
+        takeReceivedBanner(*this, inmobiView, inmobibanner, view, "show INMO");
+    const int refresh = processState().adRefreshSeconds;
+    if (inmobiView)
+        startInMobiRefreshTimer(view ? refresh : shortDelay(refresh));
+}
+
+void ExtensionAdwhirl::adViewDidFailToReceiveAdWithError(
+    const std::optional<dev::ads::AdError>& error) {
+    if (!admobView)
+        return;
+    dev::log("adView:didFailToReceiveAdWithError:");
+    dev::log("Failed to receive ad with error: " + errorReason(error));
+    AdmobReceiveAdError(error);
+}
+
+void ExtensionAdwhirl::bannerDidFailRequestWithError(
+    const std::optional<dev::ads::AdError>& error) {
+    if (!inmobiView)
+        return;
+    dev::log("Failed to receive ad with error: " + errorReason(error));
+    inmobiReceiveAdError(error);
+}
+
+void ExtensionAdwhirl::AdmobReceiveAdError(const std::optional<dev::ads::AdError>& error) {
+    if (!admobView)
+        return;
+    dev::log("Admob ReceiveAdError()");
+    const int refresh = processState().adRefreshSeconds;
+    if (!error) {
+        startAdMobRefreshTimer(refresh);
+        return;
+    }
+    dev::log("error code: " + std::to_string(error->code));
+    const bool soon = error->code == 1 || error->code == 9 || error->code == 10;
+    startAdMobRefreshTimer(soon ? shortDelay(refresh) : refresh);
+}
+
+void ExtensionAdwhirl::inmobiReceiveAdError(const std::optional<dev::ads::AdError>& error) {
+    if (!inmobiView)
+        return;
+    dev::log("inmo ReceiveAdError()");
+    const int refresh = processState().adRefreshSeconds;
+    if (!error) {
+        startInMobiRefreshTimer(refresh);
+        return;
+    }
+    dev::log("error code: " + std::to_string(error->code));
+    const bool soon = error->code == 1 || error->code == 2 || error->code == 4;
+    startInMobiRefreshTimer(soon ? shortDelay(refresh) : refresh);
+}
+
+void ExtensionAdwhirl::adScreenDismissed(int network, const char* event) {
+    if (!(network == AD_ADMOB ? admobView : inmobiView))
+        return;
+    dev::log(event);
+    HideAdwhirl();
+}
+
+}  // namespace ext::native

@@ -1,0 +1,378 @@
+// House ads: the walk through the server's list, the 60-second shows and the taps.
+#include "extension/native/HouseAds.h"
+
+#include "device/app/Application.h"
+#include "device/core/Device.h"
+#include "device/core/DeviceLog.h"
+#include "device/threads/MainRunLoop.h"
+#include "device/ui/Image.h"
+#include "device/ui/ImageView.h"
+#include "device/ui/Screen.h"
+#include "device/ui/TapGestureRecognizer.h"
+#include "device/ui/Window.h"
+#include "extension/native/ExtensionAdwhirl.h"
+#include "extension/native/LocalData.h"
+#include "extension/native/ProcessState.h"
+#include "extension/native/ServerReplies.h"
+
+namespace ext::native {
+
+namespace {
+
+// Seconds one house ad shows.
+constexpr double SHOW_SECONDS = 60;
+
+bool isPad() {
+    return dev::Device::running() && dev::Device::current().profile().idiom == dev::Idiom::Pad;
+}
+
+// Any thread: whether the system can open the URL (the application object lives on the main
+// thread).
+bool canOpen(const std::string& url) {
+    bool answer = false;
+    dev::MainRunLoop::performOnMainAndWait(
+        [&] { answer = dev::Application::shared().canOpenURL(url); });
+    return answer;
+}
+
+std::shared_ptr<HouseAdEntry> entryAt(int index) {
+    const auto list = processState().houseAdArray.get();
+    if (!list || index < 0 || index >= static_cast<int>(list->size()))
+        return nullptr;
+    return (*list)[static_cast<std::size_t>(index)];
+}
+
+void switchOff(HouseAdEntry& entry) {
+    entry.setInteger("enable", 0);
+    entry.setInteger("idleEnable", 0);
+}
+
+// Step 12 of the entry reading: the entry is switched off for as long as the list lives.
+bool switchOffFully(HouseAdEntry& entry) {
+    ProcessState& state = processState();
+    state.hAdEnabled = 0;
+    state.hAdIdleEnabled = 0;
+    switchOff(entry);
+    return false;
+}
+
+}  // namespace
+
+bool setHouseAdCmd(const RequestValues& values) {
+    ProcessState& state = processState();
+    const auto list = state.houseAdArray.get();
+    if (!list || list->empty()) {
+        state.hAdEnabled = 0;
+        state.hAdIdleEnabled = 0;
+        dev::log("setHAdCmd(): houseAdArray = nil, may be all house ad have been showed.");
+        return false;
+    }
+    const int start = state.hAdIndex;
+    const int count = static_cast<int>(list->size());
+    auto tryIndex = [&](int index) {
+        state.hAdIndex = index;
+        if (getHouseAdByIndex(values, index))
+            return state.hAdEnabled != 0;
+        state.hAdEnabled = 0;
+        return false;
+    };
+    for (int index = start; index < count; ++index) {
+        if (tryIndex(index))
+            return true;
+    }
+    for (int index = 0; index < start; ++index) {
+        if (tryIndex(index))
+            return true;
+    }
+    dev::log("setHAdCmd(): all house ad have been showed.");
+    state.hAdIndex = 0;
+    state.hAdEnabled = 0;
+    state.hAdIdleEnabled = 0;
+    state.houseAdArray.set(nullptr);
+    return false;
+}
+
+bool getHouseAdByIndex(const RequestValues& values, int index) {
+    ProcessState& state = processState();
+    dev::log("get HAd By Index() index = " + std::to_string(index));
+    state.hAdEnabled = 0;
+    const auto entry = entryAt(index);
+    if (!entry)
+        return false;
+    HouseAdEntry& e = *entry;
+    if (const auto enable = e.integer("enable"))
+        state.hAdEnabled = *enable;
+    if (state.hAdEnabled == 0)
+        return false;
+    dev::log("hAd Enabled:" + std::to_string(state.hAdEnabled.load()));
+    const auto idle = e.integer("idleEnable");
+    if (!idle) {
+        state.hAdEnabled = 0;
+        e.setInteger("enable", 0);
+        state.hAdIdleEnabled = 0;
+        return false;
+    }
+    state.hAdIdleEnabled = *idle;
+    dev::log("hAd Idle Enabled:" + std::to_string(*idle));
+
+    const auto counter = e.integer("counter");
+    state.hAdShow = counter.value_or(0);
+    if (!counter)
+        return switchOffFully(e);
+    dev::log("hAd Show:" + std::to_string(*counter));
+    const auto rate = e.integer("rate");
+    state.hAdRate = rate.value_or(0);
+    if (!rate)
+        return switchOffFully(e);
+    dev::log("hAd Rate:" + std::to_string(*rate));
+    const auto suffix = e.text("Suffix");
+    if (!suffix)
+        return switchOffFully(e);
+    state.hAdSuffix.set(*suffix);
+    dev::log("hAd Image Suffix:" + *suffix);
+    const auto schemes = e.text("URLSchemes");
+    if (!schemes)
+        return switchOffFully(e);
+    state.hAdURLSchemes.set(*schemes);
+    dev::log("hAd URL Schemes:" + *schemes);
+    const auto urlName = e.text("URLName");
+    if (!urlName)
+        return switchOffFully(e);
+    state.hAdURLName.set(*urlName);
+    dev::log("hAd URL Name:" + *urlName);
+
+    if (checkHouseAdTarget())
+        return switchOffFully(e);
+
+    const auto appId = e.text("APPID");
+    if (!appId)
+        return switchOffFully(e);
+    state.hAdAppId.set(*appId);
+    dev::log("hAd appId:" + *appId);
+    const auto url = e.text("url");
+    if (!url)
+        return switchOffFully(e);
+    state.hAdAppUrl.set(*url);
+    dev::log("hAd app Url:" + *url);
+    const auto imageName = e.text("imageName");
+    if (!imageName)
+        return switchOffFully(e);
+    const std::string file = *imageName + (values.pad ? "_ipad." : "_iphone.") + *suffix;
+    // The name becomes a local path: one that could leave the documents folder is refused.
+    if (!isPlainFileName(file))
+        return switchOffFully(e);
+    state.hAdImageName.set(file);
+    dev::log("hAd image name:" + file);
+    state.hAdCounter = 0;
+
+    if (fileExist(file)) {
+        state.hAdReady = true;
+        state.hAdCounter = 0;
+        showHouseAd();
+        return true;
+    }
+    if (state.hAdEnabled < 1)
+        return false;
+    const std::string path = state.hAdImagePath.get();
+    if (!path.empty()) {
+        startDownloadImage(values, ImageRecord{index, file, path});
+        return true;
+    }
+    return switchOffFully(e);
+}
+
+bool checkHouseAdTarget() {
+    ProcessState& state = processState();
+    const std::string schemes = state.hAdURLSchemes.get();
+    const std::string name = state.hAdURLName.get();
+    if (schemes.empty() || name.empty()) {
+        dev::log("checkTarget() warning: no any urlSchemes.");
+        return false;
+    }
+    const std::string appId = state.hAdAppId.get();
+    if (canOpen(schemes + "://" + name)) {
+        state.hAdRate = 0;
+        state.hAdEnabled = 0;
+        state.hAdIdleEnabled = 0;
+        if (!appId.empty())
+            dev::log("checkTarget(): " + appId + " has been installed.");
+        return true;
+    }
+    if (!appId.empty())
+        dev::log("checkTarget(): " + appId + " has not been installed.");
+    return false;
+}
+
+void showHouseAd() {
+    const ProcessState& state = processState();
+    if (!state.enableAdRequest) {
+        dev::log("showHAd() error:enableAdRequest = 0");
+    } else if (!state.appEnableAdShow) {
+        dev::log("showHAd() error:appEnableAdShow = 0");
+    } else {
+        dev::MainRunLoop::performOnMainAndWait([] {
+            if (auto* manager = ExtensionAdwhirl::current())
+                manager->loadHouseAd();
+        });
+    }
+}
+
+bool changeHouseAdAuto(const RequestValues& values) {
+    ProcessState& state = processState();
+    dev::log("changeHAdAuto() hAdCounter = " + std::to_string(state.hAdCounter.load()) +
+             " hAdShow = " + std::to_string(state.hAdShow.load()) +
+             " hAdIndex = " + std::to_string(state.hAdIndex.load()));
+    if (state.hAdCounter < state.hAdShow) {
+        ++state.hAdCounter;
+        return true;
+    }
+    if (state.hAdLoopDisabled) {
+        if (const auto entry = entryAt(state.hAdIndex))
+            switchOff(*entry);
+    }
+    changeHouseAdManu(values);
+    return false;
+}
+
+void changeHouseAdManu(const RequestValues& values) {
+    ProcessState& state = processState();
+    const int index = ++state.hAdIndex;
+    state.hAdCounter = 0;
+    dev::log("changeHAdManu() hAdCounter = 0 hAdShow = " + std::to_string(state.hAdShow.load()) +
+             " hAdIndex = " + std::to_string(index));
+    setHouseAdCmd(values);
+}
+
+void ExtensionAdwhirl::loadHouseAd() {
+    ProcessState& state = processState();
+    if (!state.enableAdRequest) {
+        dev::log("loadHAd() error:enableAdRequest = 0");
+        return;
+    }
+    if (!state.appEnableAdShow) {
+        dev::log("loadHAd() error:appEnableAdShow = 0");
+        return;
+    }
+    // Each failed show moves the walk on and may ask for the next show from within this one;
+    // once that has gone round the whole list without showing anything, it stops.
+    const auto list = state.houseAdArray.get();
+    if (houseAdDepth_ > (list ? static_cast<int>(list->size()) : 0) + 1) {
+        dev::log("loadHAd() error: no house ad can be shown.");
+        return;
+    }
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(++d) {}
+        ~Depth() { --depth; }
+    } depth(houseAdDepth_);
+
+    if (state.hAdEnabled == 0) {
+        dev::log("loadHAd() error:hAd Enabled = 0");
+        changeHouseAdManu(values_);
+        return;
+    }
+    if (checkHouseAdTarget()) {
+        dev::log("loadHAd() error:target has been installed.");
+        changeHouseAdManu(values_);
+        return;
+    }
+    if (!state.hAdReady) {
+        dev::log("loadHAd() error:hAd Ready = 0");
+        changeHouseAdManu(values_);
+        return;
+    }
+    if (!changeHouseAdAuto(values_))
+        return;
+    if (!dev::Screen::installed())
+        return;
+    makeViewController();
+    const std::string path = state.hAdImagePath.get();
+    if (path.empty()) {
+        dev::log("loadHAd() error: no image full path.");
+        return;
+    }
+    HideAdwhirl();
+    auto root = dev::Window::key().rootViewController()->view();
+    if (imageview) {
+        imageview->setImage(dev::Image::fromFile(path));
+        SetHouseAdPos(state.adPosition);
+        imageview->setHidden(false);
+    } else {
+        const dev::Rect frame =
+            isPad() ? dev::makeRect(0, 0, 728, 90) : dev::makeRect(0, 0, 320, 50);
+        imageview = std::make_shared<dev::ImageView>(frame);
+        imageview->setImage(dev::Image::fromFile(path));
+        imageview->setBackgroundColor(dev::Color::clear());
+        imageview->setClipsToBounds(true);
+        imageview->setAutoresizingMask(dev::Autoresizing::FlexibleLeftMargin |
+                                       dev::Autoresizing::FlexibleRightMargin);
+        imageview->setUserInteractionEnabled(true);
+        auto tap = [](dev::TapGestureRecognizer& recognizer) {
+            if (auto* manager = current())
+                manager->handleSingleFingerEvent(recognizer);
+        };
+        auto single = std::make_shared<dev::TapGestureRecognizer>(tap);
+        single->setNumberOfTapsRequired(1);
+        auto twice = std::make_shared<dev::TapGestureRecognizer>(tap);
+        twice->setNumberOfTapsRequired(2);
+        single->requireGestureRecognizerToFail(twice);
+        imageview->addGestureRecognizer(twice);
+        imageview->addGestureRecognizer(single);
+        SetHouseAdPos(state.adPosition);
+        imageview->setHidden(false);
+        root->addSubview(imageview);
+    }
+    root->bringSubviewToFront(imageview);
+    const int generation = ++state.hAdShowId;
+    dev::MainRunLoop::performAfterDelay(SHOW_SECONDS, [generation] {
+        if (auto* manager = current())
+            manager->houseAdShowEnd(generation);
+    });
+}
+
+void ExtensionAdwhirl::houseAdShowEnd(std::optional<int> generation) {
+    if (!generation)
+        return;
+    ProcessState& state = processState();
+    if (*generation == state.hAdShowId) {
+        if (state.adReceived) {
+            dev::log("hAdShowEnd() : change to show adwhirl.");
+            ShowAdwhirl();
+        } else {
+            dev::log("hAdShowEnd() : no ad. change to show another had.");
+            showHouseAd();
+        }
+        return;
+    }
+    dev::log("hAdShowEnd() warning: house ad current: " + std::to_string(state.hAdShowId.load()) +
+             ", your id:" + std::to_string(*generation) + " is older.");
+}
+
+void ExtensionAdwhirl::hideHouseAd() {
+    if (!imageview)
+        return;
+    if (auto parent = imageview->superview())
+        parent->sendSubviewToBack(imageview);
+    imageview->setHidden(true);
+    ++processState().hAdShowId;
+    dev::log("hideHouseAd()");
+}
+
+void ExtensionAdwhirl::handleSingleFingerEvent(const dev::TapGestureRecognizer& recognizer) {
+    dev::log(recognizer.numberOfTapsRequired() == 1 ? "single clicked." : "double clicked.");
+    const ProcessState& state = processState();
+    const int mode = state.inAppMode;
+    const std::string appId = state.hAdAppId.get();
+    const std::string url = state.hAdAppUrl.get();
+    auto& application = dev::Application::shared();
+    if (mode != CLICK_JUMP && !appId.empty()) {
+        if (!showAppInApp(std::string(appId)) && !url.empty())
+            application.openURL(url);
+    }
+    if (mode == CLICK_JUMP || appId.empty()) {
+        if (!url.empty())
+            application.openURL(url);
+    }
+}
+
+}  // namespace ext::native

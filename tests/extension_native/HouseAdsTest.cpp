@@ -1,0 +1,211 @@
+#include "device/app/Application.h"
+#include "device/ui/ImageView.h"
+#include "extension/native/HouseAdList.h"
+#include "tests/extension_native/AdsFixture.h"
+
+namespace {
+
+using namespace ads_test;
+using namespace ext::native;
+
+// A list entry with every key; `changes` are JSON members that replace or add keys ("url"
+// with a null value is left out).
+std::string entry(const std::string& name, const std::string& changes = "") {
+    nlohmann::json e = {
+        {"enable", 1},       {"idleEnable", 0},       {"counter", 1},
+        {"rate", 0},         {"Suffix", "png"},       {"URLSchemes", name},
+        {"URLName", "open"}, {"APPID", "id-" + name}, {"url", "http://127.0.0.1/" + name},
+        {"imageName", name}};
+    if (!changes.empty()) {
+        const nlohmann::json changed = nlohmann::json::parse("{" + changes + "}");
+        for (const auto& [key, value] : changed.items()) {
+            if (value.is_null())
+                e.erase(key);
+            else
+                e[key] = value;
+        }
+    }
+    return e.dump();
+}
+
+class HouseAdsTest : public AdsTest {
+  protected:
+    // Serves the list (entries joined) with images for the names given, and the command words.
+    void startList(const std::vector<std::string>& entries, const std::vector<std::string>& images,
+                   const std::string& words = "x", const std::string& profile = "phone",
+                   const std::string& more = "") {
+        for (const auto& name : images) {
+            writePicture(scenarioDir / "images" / (name + "_iphone.png"), 320, 50);
+            writePicture(scenarioDir / "images" / (name + "_ipad.png"), 728, 90);
+        }
+        std::string list = "[";
+        for (const auto& e : entries)
+            list += (list.size() > 1 ? "," : "") + e;
+        list += "]";
+        startAds("[reply getAdType.php]\nraw = 00000\n[reply getSkyCmd.php]\nraw = " + words +
+                     "\n[reply getHouseAdCmd.php]\nraw = " + list +
+                     "\n[reply getHouseAdImage.php]\nimage-folder = images\n" + more,
+                 profile);
+        if (profile == "pad") {
+            processState().DeviceWidth = 1024;
+            processState().DeviceHeight = 768;
+        }
+    }
+    std::vector<std::string> counts() const { return lines("changeHAdAuto()"); }
+    std::shared_ptr<const HouseAdList> list() const { return processState().houseAdArray.get(); }
+};
+
+TEST_F(HouseAdsTest, AnEntryGetsItsShowsThenTheLoopDecides) {
+    for (const bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "loop" : "no loop");
+        startList({entry("a", R"("counter": 2)")}, {"a"},
+                  loop ? "enableHAdLoop:" : "disableHAdLoop:");
+        ASSERT_TRUE(stepUntil("[downloadImage] END"));
+        step();
+        const auto view = manager().houseAdView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->hidden());
+        EXPECT_TRUE(inFront(view));
+        EXPECT_EQ(view->frame(), dev::makeRect(79, 270, 320, 50));
+        ASSERT_TRUE(view->image());
+        EXPECT_EQ(counts(), std::vector<std::string>{
+                                "changeHAdAuto() hAdCounter = 0 hAdShow = 2 hAdIndex = 0"});
+        stepSeconds(60);
+        EXPECT_TRUE(logged("hAdShowEnd() : no ad. change to show another had."));
+        EXPECT_EQ(counts().size(), 2u);
+        stepSeconds(60);
+        const auto seen = counts();
+        ASSERT_GE(seen.size(), 3u);
+        EXPECT_EQ(seen[2], "changeHAdAuto() hAdCounter = 2 hAdShow = 2 hAdIndex = 0");
+        if (loop) {
+            // Shown again from its first show.
+            ASSERT_EQ(seen.size(), 4u);
+            EXPECT_EQ(seen[3], "changeHAdAuto() hAdCounter = 0 hAdShow = 2 hAdIndex = 0");
+            EXPECT_NE(list(), nullptr);
+        } else {
+            EXPECT_EQ(seen.size(), 3u);
+            EXPECT_TRUE(logged("setHAdCmd(): all house ad have been showed."));
+            EXPECT_EQ(list(), nullptr);
+            stepSeconds(120);
+            EXPECT_EQ(counts().size(), 3u);
+        }
+        endCase();
+    }
+}
+
+TEST_F(HouseAdsTest, TheRateDrawDecidesBetweenAReceivedBannerAndTheHouseAd) {
+    for (const int rate : {0, 10}) {
+        SCOPED_TRACE(rate);
+        startList({entry("a", R"("counter": 100, "rate": )" + std::to_string(rate))}, {"a"}, "x",
+                  "phone", "[reply admob-banner]\nfill = banners\n");
+        ASSERT_TRUE(stepUntil("[downloadImage] END"));
+        processState().adType = AD_ADMOB;
+        processState().adNetworkId.set("unit");
+        processState().adRefreshSeconds = 15;
+        manager().ShowAdwhirl();
+        ASSERT_TRUE(stepUntil("Admob ReceiveAd()", 6));
+        const auto draws = lines("Received successfully, x = ");
+        ASSERT_EQ(draws.size(), 6u);
+        for (const auto& line : draws) {
+            // The log shows the draw plus one: 1 to 10.
+            const int shown =
+                std::stoi(line.substr(std::string("Received successfully, x = ").size()));
+            EXPECT_GE(shown, 1);
+            EXPECT_LE(shown, 10);
+            EXPECT_NE(line.find(", hAd Rate = " + std::to_string(rate) +
+                                ", hAd Enabled = 1, hAd Ready = 1"),
+                      std::string::npos)
+                << line;
+        }
+        EXPECT_EQ(linesStartingWith("show HAd"), rate == 10 ? 6u : 0u);
+        EXPECT_EQ(linesStartingWith("show Admob"), rate == 10 ? 0u : 6u);
+        EXPECT_EQ(manager().houseAdView()->hidden(), rate == 0);
+        EXPECT_EQ(inFront(manager().admobContainer()), rate == 0);
+        endCase();
+    }
+}
+
+TEST_F(HouseAdsTest, AnEntryWithoutShowsIsPassedAtItsFirstShow) {
+    startList({entry("a", R"("counter": 0)"), entry("b")}, {"a", "b"});
+    ASSERT_TRUE(stepUntil("[downloadImage] END", 2));
+    step();
+    EXPECT_TRUE(logged("changeHAdManu() hAdCounter = 0 hAdShow = 0 hAdIndex = 1"));
+    EXPECT_EQ(processState().hAdIndex, 1);
+    EXPECT_EQ(processState().hAdImageName.get(), "b_iphone.png");
+    EXPECT_EQ(counts().back(), "changeHAdAuto() hAdCounter = 0 hAdShow = 1 hAdIndex = 1");
+    EXPECT_FALSE(manager().houseAdView()->hidden());
+}
+
+TEST_F(HouseAdsTest, EntriesAreSwitchedOffOrSkippedAsTheirKeysSay) {
+    // The phone has "fb" installed.
+    startList(
+        {entry("fb"), entry("zero", R"("enable": 0, "idleEnable": 1)"),
+         entry("nourl", R"("url": null)"), entry("negative", R"("enable": -1)"), entry("good")},
+        {"fb", "zero", "nourl", "negative", "good"});
+    ASSERT_TRUE(stepUntil("[downloadImage] END"));
+    step();
+    const auto entries = list();
+    ASSERT_NE(entries, nullptr);
+    const auto value = [&](int i, const char* key) { return (*entries)[i]->integer(key); };
+    EXPECT_EQ(value(0, "enable"), 0);
+    EXPECT_EQ(value(0, "idleEnable"), 0);
+    EXPECT_EQ(value(1, "enable"), 0);
+    EXPECT_EQ(value(1, "idleEnable"), 1);  // skipped, left as it was
+    EXPECT_EQ(value(2, "enable"), 0);
+    EXPECT_EQ(value(2, "idleEnable"), 0);
+    EXPECT_EQ(value(3, "enable"), -1);  // never downloaded
+    EXPECT_EQ(server->asked("getHouseAdImage.php"), 1u);
+    EXPECT_EQ(processState().hAdIndex, 4);
+    EXPECT_EQ(processState().hAdImageName.get(), "good_iphone.png");
+}
+
+TEST_F(HouseAdsTest, ATapOpensTheStorePageOrTheLinkInEachStoreMode) {
+    startList({entry("a", R"("counter": 50)")}, {"a"});
+    ASSERT_TRUE(stepUntil("[downloadImage] END"));
+    step();
+    const dev::Rect at = manager().houseAdView()->frame();
+    std::size_t opened = 0;
+    for (const int mode : {AUTO_SHOW_INAPP, CLICK_SHOW_INAPP, CLICK_JUMP}) {
+        SCOPED_TRACE(mode);
+        processState().inAppMode = mode;
+        // One tap waits for the double tap to fail; two taps are one double tap.
+        tap({at.midX(), at.midY()});
+        step();
+        EXPECT_EQ(linesStartingWith("single clicked."), opened);
+        stepSeconds(0.5);
+        EXPECT_EQ(linesStartingWith("single clicked."), opened + 1);
+        tap({at.midX(), at.midY()});
+        step(2);
+        tap({at.midX(), at.midY()});
+        stepSeconds(0.5);
+        EXPECT_EQ(linesStartingWith("double clicked."), opened + 1);
+        EXPECT_EQ(linesStartingWith("single clicked."), opened + 1);
+        opened += 1;
+        // Without an in-app store page every mode ends at the link.
+        const auto urls = dev::Application::shared().openedURLs();
+        ASSERT_EQ(urls.size(), 2 * opened);
+        EXPECT_EQ(urls.back(), "http://127.0.0.1/a");
+        // A tap neither hides the house ad nor counts as a show.
+        EXPECT_FALSE(manager().houseAdView()->hidden());
+        EXPECT_EQ(counts().size(), 1u);
+    }
+}
+
+TEST_F(HouseAdsTest, DeactivatingDuringAShowHidesItAndItsEndOnlyWarns) {
+    startList({entry("a", R"("counter": 5)")}, {"a"}, "x", "pad");
+    ASSERT_TRUE(stepUntil("[downloadImage] END"));
+    step();
+    const auto view = manager().houseAdView();
+    EXPECT_EQ(view->frame(), dev::makeRect(147, 678, 728, 90));
+    EXPECT_EQ(view->image()->pixelWidth(), 728);
+    stepSeconds(10);
+    call("hideAds");
+    EXPECT_TRUE(view->hidden());
+    EXPECT_EQ(root()->subviews().front(), view);
+    stepSeconds(55);
+    EXPECT_TRUE(logged("hAdShowEnd() warning: house ad current: 2, your id:1 is older."));
+    EXPECT_TRUE(view->hidden());
+    EXPECT_EQ(counts().size(), 1u);
+}
+
+}  // namespace
