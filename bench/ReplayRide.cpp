@@ -1,4 +1,4 @@
-#include "ReplayRide.h"
+#include "bench/ReplayRide.h"
 
 #include <cstdio>
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ReplayRide.h"
+#include "bench/ReplayRide.h"
 #include "game/app/LevelStart.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/Renderer.h"
@@ -43,6 +43,11 @@ void reportDistribution(benchmark::State& state, const std::string& what,
     state.counters[what + "_p90_us"] = percentile(samples, 90);
     state.counters[what + "_p99_us"] = percentile(samples, 99);
     state.counters[what + "_max_us"] = samples.empty() ? 0.0 : samples.back();
+    // Frames over 8 ms, per ride: the hitches a player sees at 30 frames a second.
+    const auto hitches =
+        std::count_if(samples.begin(), samples.end(), [](double us) { return us > 8000.0; });
+    state.counters[what + "_over_8ms"] =
+        static_cast<double>(hitches) / static_cast<double>(state.iterations());
 }
 
 // Plays the level's medal replay through, once per iteration; ticks (input, timers, timelines,
@@ -89,9 +94,14 @@ void rideReplay(benchmark::State& state, bool render) {
     }
     state.counters["frames"] = static_cast<double>(ticks.size()) / state.iterations();
     state.counters["headless_frames_per_s"] = tickSeconds > 0 ? ticks.size() / tickSeconds : 0.0;
-    reportDistribution(state, "tick", std::move(ticks));
-    if (render)
+    if (render) {
+        std::vector<double> frames(renders.size());
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            frames[i] = ticks[i] + renders[i];
         reportDistribution(state, "render", std::move(renders));
+        reportDistribution(state, "frame", std::move(frames));
+    }
+    reportDistribution(state, "tick", std::move(ticks));
 }
 
 void BM_ReplayRide(benchmark::State& state) {

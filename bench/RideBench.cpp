@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "ReplayRide.h"
+#include "bench/ReplayRide.h"
 #include "game/app/GAMESCREEN.h"
 #include "game/app/Main.h"
 #include "game/ride/biker.h"
