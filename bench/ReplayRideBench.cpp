@@ -4,6 +4,7 @@
 // nothing yet.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +27,14 @@ using Clock = std::chrono::steady_clock;
 
 double microsecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// The CPU time of this thread in microseconds. Frames are timed by it, so that on a machine
+// busy with other work the time the ride spends waiting for a core does not count as its own.
+double threadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 // Nearest-rank percentile of sorted samples.
@@ -52,8 +61,9 @@ void reportDistribution(benchmark::State& state, const std::string& what,
 
 // Plays the level's medal replay through, once per iteration; ticks (input, timers, timelines,
 // ENTER_FRAME with the game's update) and, when asked, renders (the whole stage to the
-// 800 x 480 frame) are timed frame by frame. Building the level is not timed. A ride that does
-// not end as recorded is an error: the figures would be of another ride.
+// 800 x 480 frame) are timed frame by frame, in thread CPU time. headless_frames_per_s is the
+// rate of ticks alone: frames over the sum of their times. Building the level is not timed. A ride
+// that does not end as recorded is an error: the figures would be of another ride.
 void rideReplay(benchmark::State& state, bool render) {
     Replay replay;
     try {
@@ -72,16 +82,16 @@ void rideReplay(benchmark::State& state, bool render) {
         auto renderer = render ? std::make_unique<rt::Renderer>() : nullptr;
         state.ResumeTiming();
         for (bool going = true; going;) {
-            const auto start = Clock::now();
+            const double start = threadMicroseconds();
             going = ride->step();
-            const double tick = microsecondsSince(start);
+            const double tick = threadMicroseconds() - start;
             ticks.push_back(tick);
             tickSeconds += tick / 1e6;
             if (renderer) {
-                const auto drawStart = Clock::now();
+                const double drawStart = threadMicroseconds();
                 renderer->render(ride->stage());
                 benchmark::DoNotOptimize(renderer->pixels());
-                renders.push_back(microsecondsSince(drawStart));
+                renders.push_back(threadMicroseconds() - drawStart);
             }
         }
         state.PauseTiming();

@@ -19,6 +19,10 @@
 namespace {
 
 constexpr int LAST_LEVEL = 14;
+// The frames of the committed level-15 medal replay: the replayed frame benchmarks time whole
+// rides, so that the frames where something is drawn for the first time weigh in the mean as
+// often as in play, and not more or less according to where the timing happened to stop.
+constexpr int LEVEL15_RIDE_FRAMES = 6077;
 
 // Saves go to a scratch directory, never to the player's own.
 rt::RuntimeOptions options() {
@@ -112,7 +116,7 @@ BENCHMARK(BM_PhysicsStep);
 void BM_GameFrameLevel15(benchmark::State& state) {
     replayFrames(state, false);
 }
-BENCHMARK(BM_GameFrameLevel15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameLevel15)->Iterations(LEVEL15_RIDE_FRAMES)->Unit(benchmark::kMicrosecond);
 
 // The same frames, each also drawn whole by the cairo renderer into the 800 x 480 frame. Driven
 // by the replay's input, the rider travels the level (and stops where the replay stops), so the
@@ -120,7 +124,7 @@ BENCHMARK(BM_GameFrameLevel15)->Unit(benchmark::kMicrosecond);
 void BM_RenderedFrameLevel15(benchmark::State& state) {
     replayFrames(state, true);
 }
-BENCHMARK(BM_RenderedFrameLevel15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderedFrameLevel15)->Iterations(LEVEL15_RIDE_FRAMES)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildLevel15(benchmark::State& state) {
     Ride ride(LAST_LEVEL);
