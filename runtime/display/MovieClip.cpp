@@ -40,7 +40,14 @@ MovieClip::MovieClip(std::shared_ptr<const Timeline> timeline)
         order_ = schedule_->nextOrder();
         scheduleChanged();
     }
-    buildFrame();
+    try {
+        buildFrame();
+    } catch (...) {
+        // No destructor runs for a clip whose construction failed: leave the schedule here.
+        if (scheduled_)
+            schedule_->leave(order_);
+        throw;
+    }
 }
 
 MovieClip::~MovieClip() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,20 @@ TEST_F(MovieClipTest, IdleClipsAreNotVisitedAndBusyOnesKeepTheirOrder) {
     EXPECT_EQ(MovieClip::busyClipCount(), 3);
     first.reset();
     EXPECT_EQ(MovieClip::busyClipCount(), 2);
+}
+
+// A clip whose frame 1 cannot be built is never made, and the frame loop must not visit it.
+TEST_F(MovieClipTest, ClipWhoseFirstFrameFailsIsNotVisited) {
+    auto t = frames(2);
+    rt::TimelinePlacement broken;
+    broken.symbol = "broken";
+    broken.create = []() -> std::shared_ptr<rt::DisplayObject> {
+        throw std::runtime_error("no such art");
+    };
+    t->frames[0].children = {broken};
+    EXPECT_THROW(std::make_shared<MovieClip>(t), std::runtime_error);
+    EXPECT_EQ(MovieClip::busyClipCount(), 0);
+    ticks(2);
 }
 
 }  // namespace
