@@ -1,15 +1,15 @@
-// The ride: one physics step, one whole simulated frame of the busiest level (physics, 328
-// objects, minimap, camera; no rendering), the same frame rendered to the 800 x 480 frame, and
-// building that level.
+// The ride: one physics step, one whole frame of the busiest level as the committed replay plays
+// it (the runtime's tick with the game's update; no rendering), the same frame rendered to the
+// 800 x 480 frame, and building that level again.
 #include <benchmark/benchmark.h>
 
 #include <exception>
 #include <filesystem>
 #include <memory>
 
+#include "bench/ReplayRide.h"
 #include "game/app/GAMESCREEN.h"
 #include "game/app/Main.h"
-#include "game/objects/checkPoint2.h"
 #include "game/ride/biker.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/core/Runtime.h"
@@ -19,6 +19,10 @@
 namespace {
 
 constexpr int LAST_LEVEL = 14;
+// The frames of the committed level-15 medal replay: the replayed frame benchmarks time whole
+// rides, so that the frames where something is drawn for the first time weigh in the mean as
+// often as in play, and not more or less according to where the timing happened to stop.
+constexpr int LEVEL15_RIDE_FRAMES = 6077;
 
 // Saves go to a scratch directory, never to the player's own.
 rt::RuntimeOptions options() {
@@ -54,20 +58,6 @@ void rideIn(GAMESCREEN& screen, int frames) {
     }
 }
 
-// Restarts the ride from the level's first checkpoint and rides in from there, so the camera
-// shows the level's busy middle with the rider on the move rather than its start.
-void rideInFromCheckpoint(GAMESCREEN& screen) {
-    for (const auto& object : screen.objects()) {
-        if (const auto* point = dynamic_cast<const checkPoint2*>(object.get());
-            point && !point->isFinish()) {
-            screen.updateSpawnPoint(point->x(), point->y());
-            screen.restart();
-            break;
-        }
-    }
-    rideIn(screen, 60);
-}
-
 // Builds level 15, or reports why it cannot be built here.
 std::shared_ptr<GAMESCREEN> tryBuild(Ride& ride, benchmark::State& state) {
     try {
@@ -75,6 +65,33 @@ std::shared_ptr<GAMESCREEN> tryBuild(Ride& ride, benchmark::State& state) {
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return nullptr;
+    }
+}
+
+// Steps the level-15 medal replay one frame per iteration (and draws it when asked), starting
+// the ride again, untimed, whenever it ends.
+void replayFrames(benchmark::State& state, bool render) {
+    Replay replay;
+    try {
+        replay = loadMedalReplay(LAST_LEVEL + 1);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    auto ride = std::make_unique<ReplayRide>(replay);
+    rt::Renderer renderer;
+    for (auto _ : state) {
+        const bool going = ride->step();
+        if (render) {
+            renderer.render(ride->stage());
+            benchmark::DoNotOptimize(renderer.pixels());
+        }
+        if (!going) {
+            state.PauseTiming();
+            ride.reset();
+            ride = std::make_unique<ReplayRide>(replay);
+            state.ResumeTiming();
+        }
     }
 }
 
@@ -93,57 +110,21 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep);
 
+// One frame of level 15 as the player meets it: the frame loop's whole tick (input, timers,
+// timelines, ENTER_FRAME with the game's update), frame after frame of the committed medal
+// replay; the ride starts again, untimed, when it ends. No rendering.
 void BM_GameFrameLevel15(benchmark::State& state) {
-    Ride ride(LAST_LEVEL);
-    auto screen = tryBuild(ride, state);
-    if (!screen)
-        return;
-    rideIn(*screen, 60);
-    state.counters["objects"] = static_cast<double>(screen->objects().size());
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % 10 == 0)
-            screen->bike()->speed(22);
-        screen->update();
-        if (screen->destroyed()) {
-            state.PauseTiming();
-            screen = ride.build();
-            rideIn(*screen, 60);
-            state.ResumeTiming();
-        }
-    }
+    replayFrames(state, false);
 }
-BENCHMARK(BM_GameFrameLevel15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameLevel15)->Iterations(LEVEL15_RIDE_FRAMES)->Unit(benchmark::kMicrosecond);
 
-// One frame of level 15 in play as the player sees it: one game update, then the whole stage
-// drawn by the cairo renderer. Crashes are taken out of the figure: whenever the rider goes down
-// the level is built again and ridden in from the checkpoint, untimed.
+// The same frames, each also drawn whole by the cairo renderer into the 800 x 480 frame. Driven
+// by the replay's input, the rider travels the level (and stops where the replay stops), so the
+// scene changes as it does in play.
 void BM_RenderedFrameLevel15(benchmark::State& state) {
-    Ride ride(LAST_LEVEL);
-    auto screen = tryBuild(ride, state);
-    if (!screen)
-        return;
-    rideInFromCheckpoint(*screen);
-    rt::Renderer renderer;
-    renderer.render(*ride.stage);  // bitmaps and shapes are cached from the first frame on
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % 10 == 0)
-            screen->bike()->speed(22);
-        screen->update();
-        renderer.render(*ride.stage);
-        benchmark::DoNotOptimize(renderer.pixels());
-        if (!screen->riderAlive() || screen->destroyed()) {
-            // A fresh level, so fallen riders (they stay until the level ends) do not pile up.
-            state.PauseTiming();
-            screen->destroy();
-            screen = ride.build();
-            rideInFromCheckpoint(*screen);
-            state.ResumeTiming();
-        }
-    }
+    replayFrames(state, true);
 }
-BENCHMARK(BM_RenderedFrameLevel15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderedFrameLevel15)->Iterations(LEVEL15_RIDE_FRAMES)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildLevel15(benchmark::State& state) {
     Ride ride(LAST_LEVEL);

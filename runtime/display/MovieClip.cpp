@@ -1,10 +1,12 @@
 #include "runtime/display/MovieClip.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "runtime/core/Errors.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/display/ClipSchedule.h"
 #include "runtime/display/DispatchReportingErrors.h"
 #include "runtime/display/Shape.h"
 
@@ -12,13 +14,14 @@ namespace rt {
 
 namespace {
 
-// Every clip made in a runtime, for the timeline steps of its frames.
+// The busy clips of a runtime, for the timeline steps of its frames. Clips share it, so that
+// one outliving its runtime (held by a static) can still leave it safely.
 struct LiveClips {
-    LiveRegistry<MovieClip> clips;
+    std::shared_ptr<ClipSchedule> schedule = std::make_shared<ClipSchedule>();
 };
 
-LiveRegistry<MovieClip>* liveClips() {
-    return Runtime::exists() ? &Runtime::current().state<LiveClips>().clips : nullptr;
+ClipSchedule* liveClips() {
+    return Runtime::exists() ? Runtime::current().state<LiveClips>().schedule.get() : nullptr;
 }
 
 std::shared_ptr<const Timeline> emptyTimeline() {
@@ -32,17 +35,51 @@ MovieClip::MovieClip() : MovieClip(nullptr) {}
 
 MovieClip::MovieClip(std::shared_ptr<const Timeline> timeline)
     : timeline_(timeline ? std::move(timeline) : emptyTimeline()) {
-    if (auto* clips = liveClips())
-        entry_ = clips->add(this);
-    buildFrame();
+    if (Runtime::exists()) {
+        schedule_ = Runtime::current().state<LiveClips>().schedule;
+        order_ = schedule_->nextOrder();
+        scheduleChanged();
+    }
+    try {
+        buildFrame();
+    } catch (...) {
+        // No destructor runs for a clip whose construction failed: leave the schedule here.
+        if (scheduled_)
+            schedule_->leave(order_);
+        throw;
+    }
 }
 
-MovieClip::~MovieClip() = default;
+MovieClip::~MovieClip() {
+    if (scheduled_)
+        schedule_->leave(order_);
+}
+
+void MovieClip::scheduleChanged() {
+    if (!schedule_ || busy() == scheduled_)
+        return;
+    scheduled_ = !scheduled_;
+    if (scheduled_)
+        schedule_->join(order_, *this);
+    else
+        schedule_->leave(order_);
+}
+
+void MovieClip::play() {
+    playing_ = true;
+    scheduleChanged();
+}
+
+void MovieClip::stop() {
+    playing_ = false;
+    scheduleChanged();
+}
 
 void MovieClip::setTimeline(std::shared_ptr<const Timeline> timeline) {
     timeline_ = timeline ? std::move(timeline) : emptyTimeline();
     currentFrame_ = 1;
     scriptPending_ = true;
+    scheduleChanged();
     buildFrame();
 }
 
@@ -89,6 +126,7 @@ void MovieClip::prevFrame() {
 
 void MovieClip::goTo(int frame, bool play) {
     playing_ = play;
+    scheduleChanged();
     frame = std::clamp(frame, 1, totalFrames());
     if (frame == currentFrame_)
         return;
@@ -99,6 +137,7 @@ void MovieClip::goTo(int frame, bool play) {
 void MovieClip::enterFrame(int frame) {
     currentFrame_ = frame;
     scriptPending_ = true;
+    scheduleChanged();
     buildFrame();
 }
 
@@ -114,6 +153,7 @@ void MovieClip::runScript() {
     if (!scriptPending_)
         return;
     scriptPending_ = false;
+    scheduleChanged();
     auto it = scripts_.find(currentFrame_ - 1);
     if (it == scripts_.end())
         return;
@@ -134,6 +174,8 @@ void MovieClip::advanceAll() {
     if (!clips)
         return;
     clips->forEach([](MovieClip& clip) {
+        if (!clip.playing_ || clip.scriptPending_)
+            return;
         auto keepAlive = clip.weak_from_this().lock();
         // Entering a frame builds its children, whose constructors and listeners are game code.
         const int from = clip.currentFrame_;
@@ -162,45 +204,88 @@ void MovieClip::runPendingScripts() {
     });
 }
 
+std::size_t MovieClip::busyClipCount() {
+    auto* clips = liveClips();
+    return clips ? clips->busyCount() : 0;
+}
+
+bool MovieClip::buildDrawingOnly(const TimelineFrame* frame) {
+    if (frame && !frame->children.empty())
+        return false;
+    if (placed_.size() > 1 || (placed_.size() == 1 && !placed_.front().isDrawing))
+        return false;
+    const std::shared_ptr<Graphics> drawing = frame ? frame->drawing : nullptr;
+    const bool shown = !placed_.empty() && placed_.front().child->parent() == this;
+    if (drawing && shown) {
+        // The frame's Shape stays and shows the new frame's drawing: no child leaves or joins.
+        auto& shape = static_cast<Shape&>(*placed_.front().child);
+        if (shape.sharedGraphics() != drawing)
+            shape.setSharedGraphics(drawing);
+        if (getChildIndex(&shape) != 0)
+            setChildIndex(&shape, 0);
+        return true;
+    }
+    if (!drawing) {
+        const std::vector<Placed> previous = std::exchange(placed_, {});
+        if (shown)
+            removeChild(previous.front().child.get());
+        return true;
+    }
+    auto shape = std::make_shared<Shape>(drawing);
+    placed_ = {{true, "", "", 0, Matrix(), shape}};
+    addChildAt(shape, 0);
+    return true;
+}
+
 void MovieClip::buildFrame() {
     if (timeline_->frames.empty() && placed_.empty())
         return;
+    const TimelineFrame* frame =
+        static_cast<std::size_t>(currentFrame_) <= timeline_->frames.size()
+            ? &timeline_->frames[static_cast<std::size_t>(currentFrame_ - 1)]
+            : nullptr;
+    if (buildDrawingOnly(frame))
+        return;
     struct Want {
-        std::string name, symbol;
+        std::string_view name, symbol;
         int occurrence;
         const TimelinePlacement* placement;
         std::shared_ptr<Graphics> drawing;
     };
     std::vector<Want> wanted;
-    if (static_cast<std::size_t>(currentFrame_) <= timeline_->frames.size()) {
-        const TimelineFrame& frame = timeline_->frames[static_cast<std::size_t>(currentFrame_ - 1)];
-        if (frame.drawing) {
-            wanted.push_back(
-                {"",
-                 "drawing@" + std::to_string(reinterpret_cast<std::uintptr_t>(frame.drawing.get())),
-                 0, nullptr, frame.drawing});
-        }
-        for (const auto& p : frame.children) {
+    if (frame) {
+        if (frame->drawing)
+            wanted.push_back({"", "", 0, nullptr, frame->drawing});
+        for (const auto& p : frame->children) {
             int occurrence =
                 static_cast<int>(std::count_if(wanted.begin(), wanted.end(), [&](const Want& w) {
-                    return w.name == p.name && w.symbol == p.symbol;
+                    return !w.drawing && w.name == p.name && w.symbol == p.symbol;
                 }));
             wanted.push_back({p.name, p.symbol, occurrence, &p, nullptr});
         }
     }
 
     std::vector<Placed> next;
+    next.reserve(wanted.size());
     std::vector<bool> kept(placed_.size(), false);
     for (const Want& w : wanted) {
+        const bool isDrawing = w.drawing != nullptr;
         std::shared_ptr<DisplayObject> child;
         for (std::size_t i = 0; i < placed_.size(); ++i) {
             const Placed& old = placed_[i];
-            if (!kept[i] && old.name == w.name && old.symbol == w.symbol &&
-                old.occurrence == w.occurrence && old.child->parent() == this) {
+            if (!kept[i] && old.isDrawing == isDrawing && old.name == w.name &&
+                old.symbol == w.symbol && old.occurrence == w.occurrence &&
+                old.child->parent() == this) {
                 kept[i] = true;
                 child = old.child;
-                // A timeline change of placement moves the child; otherwise script changes stay.
-                if (w.placement && !(w.placement->matrix == old.matrix)) {
+                if (isDrawing) {
+                    // The frame's Shape stays and shows the drawing of the frame entered.
+                    auto& shape = static_cast<Shape&>(*child);
+                    if (shape.sharedGraphics() != w.drawing)
+                        shape.setSharedGraphics(w.drawing);
+                } else if (!(w.placement->matrix == old.matrix)) {
+                    // A timeline change of placement moves the child; otherwise script changes
+                    // stay.
                     child->setMatrix(w.placement->matrix);
                 }
                 break;
@@ -215,25 +300,26 @@ void MovieClip::buildFrame() {
                 if (!child)
                     continue;
                 if (!w.name.empty())
-                    child->setName(w.name);
+                    child->setName(std::string(w.name));
                 child->setAlpha(w.placement->alpha);
                 child->setVisible(w.placement->visible);
             }
             child->setMatrix(m);
         }
-        next.push_back({w.name, w.symbol, w.occurrence, m, child});
+        next.push_back(
+            {isDrawing, std::string(w.name), std::string(w.symbol), w.occurrence, m, child});
     }
 
     // Removal and added events run listeners that may move this clip to another frame; the
     // newer frame's build then stands and this one stops.
-    const int frame = currentFrame_;
+    const int building = currentFrame_;
     const std::vector<Placed> previous = std::exchange(placed_, next);
-    for (std::size_t i = 0; i < previous.size() && currentFrame_ == frame; ++i) {
+    for (std::size_t i = 0; i < previous.size() && currentFrame_ == building; ++i) {
         if (!kept[i] && previous[i].child->parent() == this) {
             removeChild(previous[i].child.get());
         }
     }
-    for (std::size_t i = 0; i < next.size() && currentFrame_ == frame; ++i) {
+    for (std::size_t i = 0; i < next.size() && currentFrame_ == building; ++i) {
         const auto& child = next[i].child;
         int index = std::min(static_cast<int>(i), numChildren());
         if (child->parent() != this) {

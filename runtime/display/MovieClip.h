@@ -1,16 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "runtime/core/LiveRegistry.h"
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Timeline.h"
 
 namespace rt {
+
+class ClipSchedule;
 
 // A sprite with a timeline. Frames are numbered from 1. A new clip stands on frame 1 and plays.
 // Its frames advance in the runtime that was current when it was made; a clip made while no
@@ -18,9 +20,11 @@ namespace rt {
 //
 // Timing, per frame tick: every playing clip moves one frame on (wrapping from the last frame
 // to frame 1), its timeline children are rebuilt, and then the frame scripts of the frames just
-// entered run. A new clip first runs the script of frame 1 at the next script phase and only
-// then starts moving. gotoAndPlay, gotoAndStop, nextFrame and prevFrame move at once and run the
-// destination frame's script before they return; going to the current frame does nothing.
+// entered run. The frame's drawing is one unnamed Shape that stays from frame to frame and shows
+// the drawing of the frame it is on. A new clip first runs the script of frame 1 at the next script
+// phase and only then starts moving. gotoAndPlay, gotoAndStop, nextFrame and prevFrame move at once
+// and run the destination frame's script before they return; going to the current frame does
+// nothing.
 class MovieClip : public Sprite {
   public:
     MovieClip();
@@ -35,8 +39,8 @@ class MovieClip : public Sprite {
     std::string currentFrameLabel() const;
     bool isPlaying() const { return playing_; }
 
-    void play() { playing_ = true; }
-    void stop() { playing_ = false; }
+    void play();
+    void stop();
     // A frame number beyond the timeline goes to its last frame, one below 1 to frame 1.
     void gotoAndPlay(int frame);
     void gotoAndStop(int frame);
@@ -58,9 +62,13 @@ class MovieClip : public Sprite {
     // pending frame scripts. Nothing to do while no runtime exists.
     static void advanceAll();
     static void runPendingScripts();
+    // How many clips of the current runtime the frame loop visits: those playing more than one
+    // frame or with a frame script pending.
+    static std::size_t busyClipCount();
 
   private:
     struct Placed {
+        bool isDrawing;  // the frame's drawing (its Shape), not a placed child
         std::string name;
         std::string symbol;
         int occurrence;
@@ -74,6 +82,11 @@ class MovieClip : public Sprite {
     void buildFrame();
     void runScript();
     void advance();
+    // Joins or leaves the frame loop's busy clips (ClipSchedule) after a change of state.
+    void scheduleChanged();
+    bool busy() const { return scriptPending_ || (playing_ && totalFrames() > 1); }
+    // buildFrame for a frame without placed children, when only the drawing may change.
+    bool buildDrawingOnly(const TimelineFrame* frame);
 
     std::shared_ptr<const Timeline> timeline_;
     int currentFrame_ = 1;
@@ -81,7 +94,11 @@ class MovieClip : public Sprite {
     bool scriptPending_ = true;
     std::map<int, std::function<void()>> scripts_;
     std::vector<Placed> placed_;
-    LiveRegistry<MovieClip>::Handle entry_;
+    // The schedule of the runtime the clip was made in (null when made with none) and the clip's
+    // place in it.
+    std::shared_ptr<ClipSchedule> schedule_;
+    std::uint64_t order_ = 0;
+    bool scheduled_ = false;
 };
 
 }  // namespace rt

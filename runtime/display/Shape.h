@@ -17,6 +17,11 @@ class Shape : public DisplayObject {
     Graphics& graphics() { return *graphics_; }
     const Graphics& graphics() const { return *graphics_; }
     const std::shared_ptr<Graphics>& sharedGraphics() const { return graphics_; }
+    // Shows another drawing in place of this one (a timeline's Shape entering a frame).
+    void setSharedGraphics(std::shared_ptr<Graphics> shared) {
+        graphics_ = std::move(shared);
+        contentChanged();
+    }
 
     std::optional<Rectangle> ownContentBounds(bool withStrokes) const override {
         return graphics_->bounds(withStrokes);

@@ -86,6 +86,16 @@ void EventDispatcher::invoke(EventDispatcher& node, Event& event, bool capture) 
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {
+    event.target_ = this;
+    event.stopped_ = event.stoppedImmediately_ = event.defaultPrevented_ = false;
+    if (!willTrigger(event.type())) {
+        // Nobody on the path listens (the lot of most added and removed events of timeline
+        // children): the event ends as a dispatch that called no one would leave it.
+        event.phase_ = EventPhase::None;
+        event.currentTarget_ = nullptr;
+        return true;
+    }
+
     // Every object on the path is kept alive until the dispatch ends, so a listener may remove
     // objects from the display list without pulling them out from under the dispatch.
     std::vector<std::shared_ptr<Object>> keepAlive;
@@ -95,9 +105,6 @@ bool EventDispatcher::dispatchEvent(Event& event) {
         ancestors.push_back(node);
         keepAlive.push_back(node->weak_from_this().lock());
     }
-
-    event.target_ = this;
-    event.stopped_ = event.stoppedImmediately_ = event.defaultPrevented_ = false;
 
     event.phase_ = EventPhase::Capturing;
     for (auto it = ancestors.rbegin(); it != ancestors.rend() && !event.stopped_; ++it) {

@@ -133,4 +133,27 @@ TEST(EventDispatcher, PreventDefaultOnlyOnCancelable) {
     EXPECT_TRUE(n.dispatchEvent(fixed));
 }
 
+// An event nobody on its path listens for ends as any dispatch leaves it, even one reused after
+// a prevented dispatch; a listener that joins later anywhere on the path is reached at once.
+TEST(EventDispatcher, EventWithNoListenerOnItsPath) {
+    Node root;
+    Node middle(&root);
+    Node leaf(&middle);
+    Node other;
+    other.addEventListener("x", [](rt::Event& e) { e.preventDefault(); });
+    rt::Event event("x", true, true);
+    EXPECT_FALSE(other.dispatchEvent(event));
+
+    EXPECT_TRUE(leaf.dispatchEvent(event));
+    EXPECT_EQ(event.target(), &leaf);
+    EXPECT_EQ(event.currentTarget(), nullptr);
+    EXPECT_EQ(event.eventPhase(), rt::EventPhase::None);
+
+    Recorder r;
+    root.addEventListener("x", r.make("rootCapture"), true);
+    middle.addEventListener("x", r.make("middle"));
+    leaf.dispatchEvent(event);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"rootCapture:1", "middle:3"}));
+}
+
 }  // namespace

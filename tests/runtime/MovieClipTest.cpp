@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,95 @@ TEST_F(MovieClipTest, OffListClipsPlayAndDeadClipsAreForgotten) {
     EXPECT_EQ(second, nullptr);
     ticks(1);
     EXPECT_EQ(first->currentFrame(), 2);  // never on the display list, yet it plays
+}
+
+// The frame's drawing is one Shape from frame to frame: it shows each frame's drawing (and its
+// box) without leaving and joining the clip, and goes only on a frame without a drawing.
+TEST_F(MovieClipTest, FrameShapeStaysAndShowsEachFramesDrawing) {
+    auto rect = [](double w, double h) {
+        auto g = std::make_shared<rt::Graphics>();
+        g->beginFill(0);
+        g->drawRect(0, 0, w, h);
+        return g;
+    };
+    auto t = frames(3);
+    t->frames[0].drawing = rect(10, 10);
+    t->frames[1].drawing = rect(30, 20);  // frame 3 has no drawing
+    auto stage = std::make_shared<rt::Stage>();
+    auto clip = stage->addChild(std::make_shared<StoppingClip>(t, std::vector<int>{}));
+    auto shape = std::dynamic_pointer_cast<rt::Shape>(clip->getChildAt(0));
+    ASSERT_TRUE(shape);
+    std::vector<std::string> events;
+    for (const char* type : {rt::Event::ADDED, rt::Event::REMOVED, rt::Event::ADDED_TO_STAGE,
+                             rt::Event::REMOVED_FROM_STAGE}) {
+        clip->addEventListener(
+            type, [&events](rt::Event& e) { events.push_back(e.type()); }, true);
+    }
+    EXPECT_EQ(clip->width(), 10);
+
+    clip->nextFrame();
+    ASSERT_EQ(clip->numChildren(), 1);
+    EXPECT_EQ(clip->getChildAt(0), shape);
+    EXPECT_EQ(shape->sharedGraphics(), t->frames[1].drawing);
+    EXPECT_EQ(clip->width(), 30);
+    EXPECT_TRUE(events.empty());
+
+    clip->nextFrame();
+    EXPECT_EQ(clip->numChildren(), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"removed", "removedFromStage"}));
+
+    clip->gotoAndStop(1);
+    ASSERT_EQ(clip->numChildren(), 1);
+    EXPECT_EQ(clip->width(), 10);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"removed", "removedFromStage", "added", "addedToStage"}));
+}
+
+// Only clips with timeline work (playing more than one frame, or a script pending) are visited
+// each frame, still in the order they were made however often they stop and play again.
+TEST_F(MovieClipTest, IdleClipsAreNotVisitedAndBusyOnesKeepTheirOrder) {
+    std::vector<std::string> log;
+    auto logging = [&log](const std::string& name) {
+        auto clip = std::make_shared<MovieClip>(frames(3));
+        for (int f = 0; f < 3; ++f)
+            clip->addFrameScript(f, [&log, name] { log.push_back(name); });
+        return clip;
+    };
+    auto first = logging("first");
+    auto second = logging("second");
+    auto single = std::make_shared<MovieClip>(frames(1));
+    auto stopped = std::make_shared<MovieClip>(frames(3));
+    stopped->stop();
+    EXPECT_EQ(MovieClip::busyClipCount(), 4);  // every new clip has its frame 1 script pending
+    ticks(1);
+    EXPECT_EQ(MovieClip::busyClipCount(), 2);
+
+    first->stop();
+    log.clear();
+    ticks(1);
+    EXPECT_EQ(log, std::vector<std::string>{"second"});
+    first->play();
+    stopped->gotoAndPlay(2);
+    ticks(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"second", "first", "second"}));
+    EXPECT_EQ(stopped->currentFrame(), 3);
+    EXPECT_EQ(MovieClip::busyClipCount(), 3);
+    first.reset();
+    EXPECT_EQ(MovieClip::busyClipCount(), 2);
+}
+
+// A clip whose frame 1 cannot be built is never made, and the frame loop must not visit it.
+TEST_F(MovieClipTest, ClipWhoseFirstFrameFailsIsNotVisited) {
+    auto t = frames(2);
+    rt::TimelinePlacement broken;
+    broken.symbol = "broken";
+    broken.create = []() -> std::shared_ptr<rt::DisplayObject> {
+        throw std::runtime_error("no such art");
+    };
+    t->frames[0].children = {broken};
+    EXPECT_THROW(std::make_shared<MovieClip>(t), std::runtime_error);
+    EXPECT_EQ(MovieClip::busyClipCount(), 0);
+    ticks(2);
 }
 
 }  // namespace

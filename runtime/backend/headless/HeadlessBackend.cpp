@@ -5,7 +5,6 @@
 #include "runtime/backend/ScreenOverlay.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
-#include "runtime/loop/FrameLoop.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/ScreenFrame.h"
 #include "runtime/system/NativeApplication.h"
@@ -38,7 +37,7 @@ std::uint32_t charCodeOf(std::uint32_t keyCode) {
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(Runtime& runtime, Stage& stage, HeadlessOptions options)
-    : runtime_(runtime), stage_(stage), options_(std::move(options)) {
+    : runtime_(runtime), stage_(stage), options_(std::move(options)), loop_(runtime) {
     // Both backends report the same touch support (ten points, as a phone does), so the game
     // cannot tell them apart.
     Multitouch::setSupportsTouchEvents(true);
@@ -128,14 +127,17 @@ void HeadlessBackend::deliver(const ScriptedInput& input) {
     }
 }
 
+void HeadlessBackend::stepFrame(std::uint64_t frame) {
+    runtime_.settleOutsideWork(options_.outsideWorkPatience);
+    queueInput(frame);
+    loop_.tick();
+}
+
 int HeadlessBackend::run() {
-    FrameLoop loop(runtime_);
     std::unique_ptr<Renderer> renderer;
     const std::uint64_t frames = options_.frameCount();
     for (std::uint64_t frame = 1; frame <= frames; ++frame) {
-        runtime_.settleOutsideWork(options_.outsideWorkPatience);
-        queueInput(frame);
-        loop.tick();
+        stepFrame(frame);
         bool rendered = false;
         for (const auto& shot : options_.screenshots) {
             if (shot.frame != frame)

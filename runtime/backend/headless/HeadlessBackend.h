@@ -5,6 +5,7 @@
 #include <set>
 
 #include "runtime/backend/headless/HeadlessOptions.h"
+#include "runtime/loop/FrameLoop.h"
 
 namespace rt {
 
@@ -26,6 +27,11 @@ class HeadlessBackend {
     // cannot be written.
     int run();
 
+    // One frame of run() without its screenshots and callbacks: lets due outside work settle,
+    // queues the frame's scripted input and ticks. For callers that step frames themselves (the
+    // benchmarks time the tick and the render of each frame apart).
+    void stepFrame(std::uint64_t frame);
+
     // Called after each tick with the frame number (for tests and tools).
     void setAfterFrame(std::function<void(std::uint64_t)> callback) {
         afterFrame_ = std::move(callback);
@@ -44,6 +50,7 @@ class HeadlessBackend {
     Runtime& runtime_;
     Stage& stage_;
     HeadlessOptions options_;
+    FrameLoop loop_;
     std::function<void(std::uint64_t)> afterFrame_;
     std::function<bool(std::uint64_t)> stopWhen_;
     // Keys and touch points whose press a device screen took: their release goes there too.
