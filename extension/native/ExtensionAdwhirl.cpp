@@ -85,6 +85,8 @@ ExtensionAdwhirl::~ExtensionAdwhirl() {
     if (loadingAlert)
         loadingAlert->dismissWithClickedButtonIndex(0, true);
     loadingAlert.reset();
+    // A thread waiting for the loading alert to go ends; what it then hands over finds no manager.
+    *loadingOnScreen_ = false;
     state.pendingUrl.set({});
     state.adNetworkId.set({});
     removeView(banerView);
@@ -118,14 +120,6 @@ void ExtensionAdwhirl::ShowAdwhirl() {
 }
 
 void ExtensionAdwhirl::HideAdwhirl() {}
-
-bool ExtensionAdwhirl::showRateAlert() {
-    return processState().appRated;
-}
-
-void ExtensionAdwhirl::showDialog(const std::string&, const std::string&, const std::string&,
-                                  const std::string&, const std::string&,
-                                  const std::optional<std::string>&) {}
 
 void ExtensionAdwhirl::RemoveAdwhirl() {}
 
@@ -174,11 +168,6 @@ void ExtensionAdwhirl::refreshNetwork(int) {
 void ExtensionAdwhirl::refreshAdwhirl() {
     dev::MainRunLoop::performOnMainAndWait([this] { HideAdwhirl(); });
     dev::MainRunLoop::performOnMainAndWait([this] { ShowAdwhirl(); });
-}
-
-bool ExtensionAdwhirl::showAppInApp(const std::string&) {
-    // Without the store page the callers open the item's link instead.
-    return false;
 }
 
 void ExtensionAdwhirl::showMoreApps() {

@@ -127,7 +127,8 @@ TEST_F(ServerCheckRun, DeviceRunAsksTheNativeLibraryAndSendsTheFirstRequest) {
     for (const char* wanted : {"AppVersion:1.0.1\n", "[Debug] 1.0.1\n", "Device Mem:515899392\n"})
         EXPECT_NE(deviceLog.find(wanted), std::string::npos) << wanted << " in\n" << deviceLog;
     const std::string reminders = readFile(device / "LocalNotifications.json");
-    EXPECT_NE(reminders.find("com.tovik.bmx.reminder"), std::string::npos) << reminders;
+    EXPECT_NE(reminders.find("ca-app-pub-5180263749013562/9044182130"), std::string::npos)
+        << reminders;
 }
 
 // A headless run waits for each reply, so three minutes of the game's clock send the start-up
