@@ -101,15 +101,20 @@ void StoreProductViewController::loadView() {
 
     auto bar = std::make_shared<View>(Rect{{0, 0}, {width, kBarHeight}});
     bar->setBackgroundColor(kBar);
+    bar->setAutoresizingMask(Autoresizing::FlexibleWidth);
     view->addSubview(bar);
     auto rule = std::make_shared<View>(Rect{{0, kBarHeight}, {width, 1}});
     rule->setBackgroundColor(kRule);
+    rule->setAutoresizingMask(Autoresizing::FlexibleWidth);
     view->addSubview(rule);
-    bar->addSubview(label(Rect{{90, 0}, {width - 180, kBarHeight}}, "App Store", 17, true, kText,
-                          TextAlignment::Center));
+    auto barTitle = label(Rect{{90, 0}, {width - 180, kBarHeight}}, "App Store", 17, true, kText,
+                          TextAlignment::Center);
+    barTitle->setAutoresizingMask(Autoresizing::FlexibleWidth);
+    bar->addSubview(barTitle);
     auto done = label(Rect{{width - 80, 0}, {70, kBarHeight}}, "Done", 17, true, kAccent,
                       TextAlignment::Right);
     done->setUserInteractionEnabled(true);
+    done->setAutoresizingMask(Autoresizing::FlexibleLeftMargin);
     std::weak_ptr<ViewController> weak = weak_from_this();
     done->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([weak](auto&) {
         if (auto self = std::static_pointer_cast<StoreProductViewController>(weak.lock()))
@@ -118,7 +123,7 @@ void StoreProductViewController::loadView() {
     bar->addSubview(done);
     done_ = done;
 
-    // The item: centred in a column at most 560 points wide.
+    // The item: in a column at most 560 points wide; the bar and the title follow the screen.
     const double margin = std::max(20.0, (width - 560) / 2);
     const double top = kBarHeight + 24;
     const StoreItem* item = StoreItems::current().find(itemId_);
@@ -136,6 +141,7 @@ void StoreProductViewController::loadView() {
     constexpr double kButtonWidth = 72;
     title_ = label(Rect{{textLeft, top + 4}, {textWidth - kButtonWidth - 12, 28}},
                    item ? item->title : "Item " + itemId_, 22, true, kText);
+    title_->setAutoresizingMask(Autoresizing::FlexibleWidth);
     view->addSubview(title_);
     if (item) {
         auto line =
@@ -146,6 +152,7 @@ void StoreProductViewController::loadView() {
     auto get = label(Rect{{width - margin - kButtonWidth, top + 4}, {kButtonWidth, 28}}, "GET", 15,
                      true, kAccent, TextAlignment::Center);
     get->setCornerRadius(6);
+    get->setAutoresizingMask(Autoresizing::FlexibleLeftMargin);
     get->setBackgroundColor(Color::rgb(230, 240, 255));
     view->addSubview(get);
     setView(view);
