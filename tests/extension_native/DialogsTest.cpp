@@ -532,6 +532,20 @@ TEST_F(DialogsTest, TheLoadingButtonTakesTheAlertDownAndThePageStillFollows) {
     EXPECT_TRUE(banners.empty()) << "the loading alert's button is no cancelled dialog";
 }
 
+TEST_F(DialogsTest, AManagerGoneWhileThePageWaitsForTheLoadingAlertLeavesNothingBehind) {
+    startWatched();
+    manager->showAppInApp("70000");
+    step(20);  // loaded: the alert fades and a thread waits for it to go
+    EXPECT_TRUE(logged("CloseLoading()"));
+    processState().managerInstance.reset();  // as the context finalizer does
+    manager = nullptr;
+    step(60);
+    EXPECT_TRUE(logged("CloseLoading() loadingview == nil"));
+    EXPECT_FALSE(logged("showAppStore()"));
+    EXPECT_EQ(storePage(), nullptr);
+    EXPECT_EQ(alertsShown(), 0u);
+}
+
 TEST_F(DialogsTest, SetNotifyWeekIsReplacedByTheDailyReminderAtTheNextStart) {
     startWatched();
     popWindow("", "Come back for the weekly race!", "SetNotifyWeek");
