@@ -1,5 +1,6 @@
 #include "device/profile/DeviceProfile.h"
 
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -62,6 +63,28 @@ class Reader {
     }
 
     bool has(const std::string& key) const { return doc_.contains(key); }
+
+    // An optional true or false inside the object at `key`.
+    bool flag(const json& object, const std::string& key, const std::string& name,
+              bool fallback) const {
+        const auto it = object.find(name);
+        if (it == object.end())
+            return fallback;
+        if (!it->is_boolean())
+            fail(key + "." + name, "must be true or false, not " + describe(*it));
+        return it->get<bool>();
+    }
+
+    // An optional number of at least 0 inside the object at `key`.
+    double amount(const json& object, const std::string& key, const std::string& name,
+                  double fallback) const {
+        const auto it = object.find(name);
+        if (it == object.end())
+            return fallback;
+        if (!it->is_number() || !(it->get<double>() >= 0) || !std::isfinite(it->get<double>()))
+            fail(key + "." + name, "must be a number of at least 0, not " + describe(*it));
+        return it->get<double>();
+    }
 
     json object(const std::string& key) const {
         auto it = doc_.find(key);
@@ -154,6 +177,10 @@ DeviceProfile parse(const std::string& text, const std::string& where, std::stri
     }
     p.gameService = read.object("gameService");
     p.store = read.object("store");
+    p.storePage.productPage = read.flag(p.store, "store", "productPage", true);
+    p.storePage.reachable = read.flag(p.store, "store", "reachable", true);
+    p.storePage.latencySeconds =
+        read.amount(p.store, "store", "latencySeconds", p.storePage.latencySeconds);
     p.banners = read.object("banners");
     return p;
 }

@@ -23,7 +23,16 @@ enum class Idiom { Phone, Pad };
 //   "makerHosts" (optional, default 127.0.0.1 to 127.0.0.8): exactly eight host names (with an
 //   optional ":port") of the maker's servers, tried in order
 //   "gameService", "store", "banners" (optional): objects kept as read for the services that
-//   use them
+//   use them; of "store" the loader reads (all optional):
+//     "productPage": bool (default true): false for an older system without the in-app store page
+//     "reachable": bool (default true): false makes every store page load fail
+//     "latencySeconds": number >= 0 (default 0.5): how long a store page takes to load
+struct StoreProfile {
+    bool productPage = true;
+    bool reachable = true;
+    double latencySeconds = 0.5;  // on the runtime's clock
+};
+
 struct DeviceProfile {
     std::string name;            // the file name without ".json"
     std::filesystem::path file;  // where it was read from ("" for a built-in one)
@@ -42,6 +51,7 @@ struct DeviceProfile {
         nlohmann::json::object();  // keys: device/gameservice/GameService.h
     nlohmann::json store = nlohmann::json::object();
     nlohmann::json banners = nlohmann::json::object();
+    StoreProfile storePage;  // read from "store"
 
     // 127.0.0.1 to 127.0.0.8: all loopback on Linux, so nothing leaves the machine.
     static std::vector<std::string> defaultMakerHosts();

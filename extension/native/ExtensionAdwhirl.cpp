@@ -92,6 +92,8 @@ ExtensionAdwhirl::~ExtensionAdwhirl() {
     if (loadingAlert)
         loadingAlert->dismissWithClickedButtonIndex(0, true);
     loadingAlert.reset();
+    // A thread waiting for the loading alert to go ends; what it then hands over finds no manager.
+    *loadingOnScreen_ = false;
     state.pendingUrl.set({});
     state.adNetworkId.set({});
     removeView(banerView);
@@ -122,14 +124,6 @@ void ExtensionAdwhirl::dispose() {
     Ctx = nullptr;
 }
 
-bool ExtensionAdwhirl::showRateAlert() {
-    return processState().appRated;
-}
-
-void ExtensionAdwhirl::showDialog(const std::string&, const std::string&, const std::string&,
-                                  const std::string&, const std::string&,
-                                  const std::optional<std::string>&) {}
-
 void ExtensionAdwhirl::UIApplicationDidEnterBackground() {
     dev::log("UIApplicationDidEnterBackground");
     dev::MainRunLoop::performOnMainAndWait([this] { RemoveAdwhirl(); });
@@ -153,11 +147,6 @@ void ExtensionAdwhirl::UIApplicationDidBecomeActive() {
 void ExtensionAdwhirl::refreshAdwhirl() {
     dev::MainRunLoop::performOnMainAndWait([this] { HideAdwhirl(); });
     dev::MainRunLoop::performOnMainAndWait([this] { ShowAdwhirl(); });
-}
-
-bool ExtensionAdwhirl::showAppInApp(const std::string&) {
-    // Without the store page the callers open the item's link instead.
-    return false;
 }
 
 void ExtensionAdwhirl::showMoreApps() {

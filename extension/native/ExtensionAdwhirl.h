@@ -1,9 +1,13 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "device/store/StoreProductViewController.h"
 #include "extension/native/MakerClient.h"
 #include "extension/native/Manager.h"
 #include "extension/native/ProcessState.h"
@@ -25,9 +29,10 @@ struct AdError;
 namespace ext::native {
 
 // The extension's manager: one per context, made by the context initializer. It starts the
-// maker-server client's three fetches, follows the application's lifecycle, and owns the banner
-// and house-ad views. Main thread; the fetches reach it only through hand-offs to the main
-// thread. The rating prompt and the dialogs are not built yet.
+// maker-server client's three fetches, follows the application's lifecycle, owns the banner
+// and house-ad views, and shows the server's dialogs, the rating prompt, the loading alert and
+// the in-app store page. Main thread; the fetches reach it only through hand-offs to the main
+// thread.
 class ExtensionAdwhirl : public Manager {
   public:
     // initWithContext: resets the context's values, registers for the lifecycle notifications
@@ -40,17 +45,41 @@ class ExtensionAdwhirl : public Manager {
     void dispose() override;
     void ShowAdwhirl() override;
     void HideAdwhirl() override;
-    bool showRateAlert() override;
-    void showDialog(const std::string& title, const std::string& content, const std::string& ok,
-                    const std::string& cancel, const std::string& url,
-                    const std::optional<std::string>& action) override;
 
     // Hides and shows the banner again, each on the main thread with waiting.
     void refreshAdwhirl();
-    // Loads the in-app store page of a store item; false when there is none to load.
-    bool showAppInApp(const std::string& itemId);
     // Opens the more-apps sheet.
     void showMoreApps();
+
+    // Dialogs, rating prompt and store page
+    // --------------------------------------
+    // popWindow's dialog: an action word of the dispatcher's table is carried out at once;
+    // anything else takes the dialog road (a pending dialog, or the more-apps sheet).
+    void showDialog(const std::string& title, const std::string& content, const std::string& ok,
+                    const std::string& cancel, const std::string& url,
+                    const std::optional<std::string>& action) override;
+    // Shows the pending dialog's alert, or in store mode 0 opens its store page at once.
+    void showDialogAction();
+    // Store mode 0: opens the pending dialog's store page without asking; false when it does not.
+    bool tryShowAppstore();
+    // True when the user has been sent to the rating page; else schedules the rating alert.
+    bool showRateAlert() override;
+    void showAlertView();
+    // The alerts' delegate: the dialog alert, the rating alert and the loading alert.
+    void alertViewClickedButtonAtIndex(dev::AlertView& alert, int index);
+    void alertViewDidDismissWithButtonIndex(dev::AlertView& alert, int index);
+    void alertViewCancel(dev::AlertView& alert);
+    // Loads the in-app store page of a store item behind the loading alert; false when the
+    // system has no store page (the caller then opens the item's link).
+    bool showAppInApp(const std::string& itemId);
+    void showLoading();
+    // Presents a loaded store page.
+    void showAppStore(const std::shared_ptr<dev::StoreProductViewController>& controller);
+    // The store page's Done button.
+    void productViewControllerDidFinish(dev::StoreProductViewController& controller);
+    void cancelNotification();
+    // The loading alert while it is on screen.
+    const std::shared_ptr<dev::AlertView>& loadingAlertShown() const { return loadingAlert; }
 
     // Lifecycle handlers.
     void UIApplicationDidEnterBackground();
@@ -103,6 +132,21 @@ class ExtensionAdwhirl : public Manager {
     void makeViewController();
 
   private:
+    // Dialogs, rating prompt and store page
+    struct Delegate;
+    // Runs `work` on this manager at the next tick, if it still exists then.
+    void later(std::function<void(ExtensionAdwhirl&)> work);
+    // Sends a level to this manager's context (lost without one).
+    void send(const std::string& level) const;
+    // The store page's load has completed (main thread).
+    void productLoaded(const std::shared_ptr<dev::StoreProductViewController>& controller,
+                       bool result, const std::optional<dev::StoreError>& error);
+    // The delegate of the alerts and the store page, made on first use.
+    std::shared_ptr<Delegate> delegate();
+    std::shared_ptr<Delegate> delegate_;
+    // Whether loadingAlert is on screen, for the thread that waits for it to go.
+    std::shared_ptr<std::atomic<bool>> loadingOnScreen_ = std::make_shared<std::atomic<bool>>();
+
     // The clients' delegate: forwards their events to the main thread.
     class BannerEvents;
     std::shared_ptr<BannerEvents> bannerEvents_;

@@ -82,9 +82,9 @@ struct ProcessState {
     Guarded<std::string> adNetworkId;
     Guarded<std::shared_ptr<const HouseAdList>> houseAdArray;
     Guarded<std::string> hAdSuffix, hAdURLSchemes, hAdURLName, hAdAppId, hAdAppUrl, hAdImageName;
-    // The dialog waiting to be shown.
-    Guarded<std::string> pendingUrl, pendingTitle, pendingContent, pendingOk, pendingCancel,
-        pendingAction;
+    // The dialog waiting to be shown or answered: a present pendingUrl (even empty) means one is.
+    Guarded<std::optional<std::string>> pendingUrl, pendingTitle, pendingContent, pendingOk,
+        pendingCancel, pendingAction;
     bool sheetIsPad = false;
     bool sheetShowing = false;
 

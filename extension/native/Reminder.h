@@ -7,8 +7,9 @@
 
 namespace ext::native {
 
-// The user-info "id" that marks the game's reminder among the scheduled notifications.
-inline constexpr const char* REMINDER_TAG = "com.tovik.bmx.reminder";
+// The user-info "id" that marks the game's reminder among the scheduled notifications. It has
+// the form of an AdMob ad unit id, as the extension's other identifiers do.
+inline constexpr const char* REMINDER_TAG = "ca-app-pub-5180263749013562/9044182130";
 // The reminder first fires two days after it is scheduled.
 inline constexpr double REMINDER_DELAY_SECONDS = 172800.0;
 

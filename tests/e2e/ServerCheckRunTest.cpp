@@ -1,5 +1,7 @@
 // bmx against the maker-server executable: the start-up without an extension library, the first
-// server request, the requests of a long headless run and a refused server address.
+// server request, the requests of a long headless run, a refused server address and a server
+// dialog that opens the in-app store page on a device.
+#include <cairo.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -127,7 +129,8 @@ TEST_F(ServerCheckRun, DeviceRunAsksTheNativeLibraryAndSendsTheFirstRequest) {
     for (const char* wanted : {"AppVersion:1.0.1\n", "[Debug] 1.0.1\n", "Device Mem:515899392\n"})
         EXPECT_NE(deviceLog.find(wanted), std::string::npos) << wanted << " in\n" << deviceLog;
     const std::string reminders = readFile(device / "LocalNotifications.json");
-    EXPECT_NE(reminders.find("com.tovik.bmx.reminder"), std::string::npos) << reminders;
+    EXPECT_NE(reminders.find("ca-app-pub-5180263749013562/9044182130"), std::string::npos)
+        << reminders;
 }
 
 // A headless run waits for each reply, so three minutes of the game's clock send the start-up
@@ -180,3 +183,66 @@ TEST_F(ServerCheckRun, MakerServerRefusesABadScenarioNamingTheLine) {
 }
 
 }  // namespace
+
+// A server dialog under --device: the manifest asks for it at once, the command words have let
+// web links make dialogs, and Enter confirms it. In the standard store mode its item word opens
+// the in-app store page behind the loading alert; the page then covers the game.
+TEST_F(ServerCheckRun, AConfirmedServerDialogOpensTheStorePageBehindTheLoadingAlert) {
+    const fs::path scenario = dir_ / "store.scenario";
+    // The dialog comes with the second reply, five seconds in, long after the command words.
+    std::ofstream(scenario) << "[reply]\ntype = No\nmoregames = 0\n"
+                               "[reply]\ntype = ShowIMD\ntitle = Rope Runner\n"
+                               "message = Free today. Have a look?\n"
+                               "url = http://itunes.apple.com/app/id700000001?mt=8\n"
+                               "ok = Show me\ncancel = Later\naction = 700000001\n"
+                               "serverPara = store\nmoregames = 0\nhideAd = No\nhideAdSec = 0\n"
+                               "[reply]\ntype = No\nmoregames = 0\n"
+                               "[reply getSkyCmd.php]\nraw = showPopWinApps\n";
+    const int port = startServer(scenario);
+    ASSERT_GT(port, 0);
+    std::ofstream(dir_ / "enter.txt") << "200 keydown 13\n201 keyup 13\n";
+    std::string hosts = "127.0.0.1:" + std::to_string(port);
+    for (int i = 1; i < 8; ++i)
+        hosts.append(",127.0.0.1:").append(std::to_string(port));
+    const fs::path loading = dir_ / "loading.png";
+    const fs::path page = dir_ / "page.png";
+    std::string output;
+    const int code =
+        bmx("--device --headless --frames 340 --input " + (dir_ / "enter.txt").string() +
+                " --maker-hosts " + hosts + " --server http://127.0.0.1:" + std::to_string(port) +
+                "/getVersionsV5.php --screenshot 210:" + loading.string() +
+                " --screenshot 330:" + page.string(),
+            output);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_EQ(stopServer(), 0);
+
+    // The dialog, the loading alert with the word, the alert's close and the page.
+    std::vector<std::string> levels;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("internal event ", 0) == 0)
+            levels.push_back(line.substr(15));
+    }
+    EXPECT_EQ(levels, (std::vector<std::string>{"showingDialog", "showingDialog", "700000001",
+                                                "closingDialog", "closingDialog", "showingDialog"}))
+        << output;
+    const std::string deviceLog = readFile(dir_ / "data" / "device" / "phone" / "device.log");
+    for (const char* wanted : {"appId:700000001\n", "Open AppStore by In Apps!\n",
+                               "loadingview: YES,result: YES\n", "showAppStore()\n"})
+        EXPECT_NE(deviceLog.find(wanted), std::string::npos) << wanted << " in\n" << deviceLog;
+
+    // The loading alert's light panel over the dimmed game, then the white page.
+    const auto brightness = [](const fs::path& file, int x, int y) {
+        cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+        EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << file;
+        cairo_surface_flush(image);
+        const unsigned char* row =
+            cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+        const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
+        cairo_surface_destroy(image);
+        return (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff)) / 3.0;
+    };
+    EXPECT_GT(brightness(loading, 220, 300), 200);
+    EXPECT_LT(brightness(loading, 100, 600), 190);
+    EXPECT_GT(brightness(page, 10, 630), 240);
+}

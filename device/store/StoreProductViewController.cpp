@@ -1,0 +1,161 @@
+#include "device/store/StoreProductViewController.h"
+
+#include <algorithm>
+
+#include "device/core/DeviceCore.h"
+#include "device/store/StoreItems.h"
+#include "device/threads/DeviceThread.h"
+#include "device/ui/Image.h"
+#include "device/ui/ImageView.h"
+#include "device/ui/TapGestureRecognizer.h"
+#include "device/ui/Window.h"
+
+namespace dev {
+
+namespace {
+
+const Color kBackground = Color::white();
+const Color kBar = Color::rgb(247, 247, 247);
+const Color kRule = Color::rgb(200, 199, 204);
+const Color kText = Color::rgb(20, 20, 24);
+const Color kDimText = Color::rgb(128, 128, 134);
+const Color kAccent = Color::rgb(0, 122, 255);
+const Color kIconBlank = Color::rgb(214, 218, 226);
+constexpr double kBarHeight = 44;
+constexpr double kIconSide = 100;
+
+std::shared_ptr<Label> label(Rect frame, const std::string& text, double size, bool bold,
+                             Color color, TextAlignment alignment = TextAlignment::Left) {
+    auto made = std::make_shared<Label>(frame);
+    made->setText(text);
+    made->setFont(size, bold);
+    made->setTextColor(color);
+    made->setAlignment(alignment);
+    return made;
+}
+
+bool isItemNumber(const std::string& id) {
+    return !id.empty() &&
+           std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string StoreError::text() const {
+    return "Error Domain=" + domain + " Code=" + std::to_string(code) + " \"" + description + "\"";
+}
+
+std::string StoreError::userInfoText() const {
+    std::string out = "{";
+    for (const auto& [key, value] : userInfo)
+        out += (out.size() > 1 ? "; " : "") + key + " = " + value;
+    return out + "}";
+}
+
+bool StoreProductViewController::available() {
+    const auto core = DeviceCore::current();
+    return core && core->profile().storePage.productPage;
+}
+
+void StoreProductViewController::loadProduct(const std::string& itemId, Completion completion) {
+    itemId_ = itemId;
+    const auto core = DeviceCore::current();
+    if (!core)
+        return;
+    const StoreProfile settings = core->profile().storePage;
+    // The thread decides from what it was given: it never reaches the controller.
+    DeviceThread::detach("store page " + itemId, [settings, itemId,
+                                                  completion = std::move(completion)] {
+        if (!DeviceThread::sleepFor(settings.latencySeconds))
+            return;
+        if (!settings.reachable) {
+            completion(false,
+                       StoreError{"SKErrorDomain",
+                                  0,
+                                  "Cannot connect to iTunes Store",
+                                  {{"NSLocalizedDescription", "Cannot connect to iTunes Store"}}});
+        } else if (!isItemNumber(itemId)) {
+            completion(false, StoreError{"SKErrorDomain",
+                                         0,
+                                         "Item not available",
+                                         {{"NSLocalizedDescription", "Item not available"},
+                                          {"SKStoreItemIdentifier", itemId}}});
+        } else {
+            completion(true, std::nullopt);
+        }
+    });
+}
+
+void StoreProductViewController::done() {
+    if (auto told = delegate_.lock())
+        told->productViewControllerDidFinish(*this);
+}
+
+void StoreProductViewController::loadView() {
+    const Rect screen = Window::key().bounds();
+    const double width = screen.size.width;
+    auto view = std::make_shared<View>(screen);
+    view->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+    view->setBackgroundColor(kBackground);
+    view->setOpaque(true);
+
+    auto bar = std::make_shared<View>(Rect{{0, 0}, {width, kBarHeight}});
+    bar->setBackgroundColor(kBar);
+    bar->setAutoresizingMask(Autoresizing::FlexibleWidth);
+    view->addSubview(bar);
+    auto rule = std::make_shared<View>(Rect{{0, kBarHeight}, {width, 1}});
+    rule->setBackgroundColor(kRule);
+    rule->setAutoresizingMask(Autoresizing::FlexibleWidth);
+    view->addSubview(rule);
+    auto barTitle = label(Rect{{90, 0}, {width - 180, kBarHeight}}, "App Store", 17, true, kText,
+                          TextAlignment::Center);
+    barTitle->setAutoresizingMask(Autoresizing::FlexibleWidth);
+    bar->addSubview(barTitle);
+    auto done = label(Rect{{width - 80, 0}, {70, kBarHeight}}, "Done", 17, true, kAccent,
+                      TextAlignment::Right);
+    done->setUserInteractionEnabled(true);
+    done->setAutoresizingMask(Autoresizing::FlexibleLeftMargin);
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    done->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([weak](auto&) {
+        if (auto self = std::static_pointer_cast<StoreProductViewController>(weak.lock()))
+            self->done();
+    }));
+    bar->addSubview(done);
+    done_ = done;
+
+    // The item: in a column at most 560 points wide; the bar and the title follow the screen.
+    const double margin = std::max(20.0, (width - 560) / 2);
+    const double top = kBarHeight + 24;
+    const StoreItem* item = StoreItems::current().find(itemId_);
+    auto icon = std::make_shared<ImageView>(Rect{{margin, top}, {kIconSide, kIconSide}});
+    icon->setCornerRadius(kIconSide * 0.18);
+    icon->setClipsToBounds(true);
+    icon->setBackgroundColor(kIconBlank);
+    if (item && !item->icon.empty())
+        icon->setImage(Image::decode(item->icon));
+    view->addSubview(icon);
+
+    const double textLeft = margin + kIconSide + 16;
+    const double textWidth = width - margin - textLeft;
+    // The button sits at the column's right, beside the title.
+    constexpr double kButtonWidth = 72;
+    title_ = label(Rect{{textLeft, top + 4}, {textWidth - kButtonWidth - 12, 28}},
+                   item ? item->title : "Item " + itemId_, 22, true, kText);
+    title_->setAutoresizingMask(Autoresizing::FlexibleWidth);
+    view->addSubview(title_);
+    if (item) {
+        auto line =
+            label(Rect{{textLeft, top + 36}, {textWidth, 40}}, item->line, 15, false, kDimText);
+        line->setNumberOfLines(0);
+        view->addSubview(line);
+    }
+    auto get = label(Rect{{width - margin - kButtonWidth, top + 4}, {kButtonWidth, 28}}, "GET", 15,
+                     true, kAccent, TextAlignment::Center);
+    get->setCornerRadius(6);
+    get->setAutoresizingMask(Autoresizing::FlexibleLeftMargin);
+    get->setBackgroundColor(Color::rgb(230, 240, 255));
+    view->addSubview(get);
+    setView(view);
+}
+
+}  // namespace dev

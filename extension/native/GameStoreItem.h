@@ -1,0 +1,11 @@
+#pragma once
+
+namespace ext::native {
+
+// The game's own item in the store, and its store page address (host, path and query), which
+// the rating alert opens as "itms-apps://" + GAME_STORE_PAGE. Fictional, of the platform's forms.
+inline constexpr const char* GAME_STORE_ITEM_ID = "904418213";
+inline constexpr const char* GAME_STORE_PAGE =
+    "itunes.apple.com/app/skarven-bmx/id904418213?mt=8&uo=4";
+
+}  // namespace ext::native
