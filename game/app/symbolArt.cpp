@@ -21,4 +21,8 @@ void populate(rt::DisplayObjectContainer& target, const std::string& symbol) {
         target.addChild(art->getChildAt(0));
 }
 
+void prepare(const std::vector<std::string>& symbols) {
+    rt::content::SymbolLibrary::shared().prepare(symbols);
+}
+
 }  // namespace symbolArt

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "runtime/content/SvgBatch.h"
 #include "runtime/content/SvgRaster.h"
 #include "runtime/core/ClassRegistry.h"
 #include "runtime/core/Runtime.h"
@@ -109,6 +111,73 @@ const Symbol& SymbolLibrary::require(const std::string& name, SymbolKind kind) c
     return s;
 }
 
+void SymbolLibrary::collectArt(const std::string& name, std::set<std::string>& visited,
+                               std::vector<std::string>& drawingFiles,
+                               std::vector<std::string>& bitmaps) const {
+    const Symbol* s = catalogue_.find(name);
+    if (!s || !visited.insert(name).second)
+        return;
+    auto addDrawing = [&](const std::optional<Drawing>& d) {
+        if (d && !drawingBitmaps_.contains(d->file))
+            drawingFiles.push_back(d->file);
+    };
+    switch (s->kind) {
+        case SymbolKind::Bitmap:
+            if (!bitmaps_.contains(std::make_tuple(name, s->width, s->height)))
+                bitmaps.push_back(name);
+            break;
+        case SymbolKind::Sprite:
+            addDrawing(s->drawing);
+            break;
+        case SymbolKind::Button:
+            for (const auto* d : {&s->up, &s->over, &s->down, &s->hit})
+                addDrawing(*d);
+            break;
+        case SymbolKind::Clip:
+            for (const Frame& f : s->frames) {
+                addDrawing(f.drawing);
+                for (const Placement& p : f.children) {
+                    if (!p.text)
+                        collectArt(p.symbol, visited, drawingFiles, bitmaps);
+                }
+            }
+            break;
+        case SymbolKind::Sound:
+            break;
+    }
+}
+
+void SymbolLibrary::prepare(const std::vector<std::string>& names) {
+    std::set<std::string> visited;
+    std::vector<std::string> drawingFiles, bitmapNames;
+    for (const std::string& name : names)
+        collectArt(name, visited, drawingFiles, bitmapNames);
+    std::sort(drawingFiles.begin(), drawingFiles.end());
+    drawingFiles.erase(std::unique(drawingFiles.begin(), drawingFiles.end()), drawingFiles.end());
+
+    std::vector<SvgJob> jobs;
+    for (const std::string& file : drawingFiles)
+        jobs.push_back({catalogue_.pathOf(file)});
+    for (const std::string& name : bitmapNames) {
+        const Symbol& s = symbol(name);
+        jobs.push_back({catalogue_.pathOf(s.file), s.width, s.height});
+    }
+    std::vector<std::shared_ptr<PixelBuffer>> pixels = rasteriseSvgs(jobs);
+    for (std::size_t i = 0; i < drawingFiles.size(); ++i) {
+        if (pixels[i]) {
+            drawingBitmaps_.emplace(
+                drawingFiles[i],
+                std::make_shared<BitmapData>(std::shared_ptr<const PixelBuffer>(pixels[i]), true));
+        }
+    }
+    for (std::size_t i = 0; i < bitmapNames.size(); ++i) {
+        if (auto& p = pixels[drawingFiles.size() + i]) {
+            const Symbol& s = symbol(bitmapNames[i]);
+            bitmaps_.emplace(std::make_tuple(bitmapNames[i], s.width, s.height), std::move(p));
+        }
+    }
+}
+
 std::shared_ptr<const PixelBuffer> SymbolLibrary::bitmapPixels(const std::string& name, int width,
                                                                int height) {
     const Symbol& s = require(name, SymbolKind::Bitmap);
@@ -136,10 +205,8 @@ std::shared_ptr<BitmapData> SymbolLibrary::drawingBitmap(const std::string& file
     auto it = drawingBitmaps_.find(file);
     if (it != drawingBitmaps_.end())
         return it->second;
-    std::filesystem::path path = catalogue_.pathOf(file);
-    SvgSize size = svgSize(path);
     auto bitmap = std::make_shared<BitmapData>(
-        std::shared_ptr<const PixelBuffer>(rasteriseSvg(path, size.width, size.height)), true);
+        std::shared_ptr<const PixelBuffer>(rasteriseSvg(catalogue_.pathOf(file))), true);
     drawingBitmaps_.emplace(file, bitmap);
     return bitmap;
 }
@@ -206,6 +273,8 @@ std::shared_ptr<const Timeline> SymbolLibrary::timeline(const std::string& name)
     if (it != timelines_.end())
         return it->second;
     const Symbol& s = require(name, SymbolKind::Clip);
+    // Whatever the clip can show is drawn now, not the first time it shows it.
+    prepare({name});
     auto tl = std::make_shared<Timeline>();
     for (const Frame& f : s.frames) {
         TimelineFrame frame;

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "runtime/content/Catalogue.h"
 #include "runtime/display/Timeline.h"
@@ -42,6 +44,12 @@ class SymbolLibrary {
     // The entry of this name. Errors: an unknown name throws ReferenceError.
     const Symbol& symbol(const std::string& name) const;
 
+    // Draws ahead of use, on worker threads, every SVG the named symbols can show that is not
+    // drawn yet: a bitmap at its authored size, a sprite's or a button's drawings, and the
+    // drawing of every frame of a clip and of whatever its frames place, however deep. Unknown
+    // names and art that cannot be drawn are left for their first use to report.
+    void prepare(const std::vector<std::string>& names);
+
     // Pixels of a bitmap symbol drawn at width x height (its authored size when 0 or less).
     std::shared_ptr<const PixelBuffer> bitmapPixels(const std::string& name, int width = 0,
                                                     int height = 0);
@@ -74,6 +82,11 @@ class SymbolLibrary {
     const Symbol& require(const std::string& name, SymbolKind kind) const;
     std::shared_ptr<BitmapData> drawingBitmap(const std::string& file);
     TimelinePlacement placement(const Placement& p);
+    // Adds the symbol's art (and that of what it places) not drawn yet; `visited` holds the
+    // symbols walked so far.
+    void collectArt(const std::string& name, std::set<std::string>& visited,
+                    std::vector<std::string>& drawingFiles,
+                    std::vector<std::string>& bitmaps) const;
 
     Catalogue catalogue_;
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<const PixelBuffer>> bitmaps_;
