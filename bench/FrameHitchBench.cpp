@@ -8,6 +8,7 @@
 //    to).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +35,14 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// CPU time of the calling thread: on a loaded machine it leaves out the time other processes
+// had the core, which wall-clock time of a single frame cannot.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double percentile(std::vector<double> values, double p) {
     if (values.empty())
         return 0;
@@ -58,8 +67,10 @@ void BM_ColdBuildLevel15(benchmark::State& state) {
         auto main = startGame(*stage);
         const double started = msSince(start);
         const auto build = Clock::now();
+        const double buildCpu = threadCpuMs();
         auto screen = openLevel(*main, 15);
         const double built = msSince(build);
+        state.counters["build_main_thread_cpu_ms"] = threadCpuMs() - buildCpu;
         const auto first = Clock::now();
         rt::Renderer renderer;
         renderer.render(*stage);
@@ -147,7 +158,7 @@ void BM_Level15RideFrames(benchmark::State& state) {
     const Replay replay =
         Replay::load(std::filesystem::path(BMX_SOURCE_DIR) / "replays" / "level15-medals.replay");
     for (auto _ : state) {
-        std::vector<double> ticks, renders, references;
+        std::vector<double> ticks, renders, references, cpuFrames, cpuRenders, cpuReferences;
         ScratchDataDir dataDir;
         rt::RuntimeOptions options = headlessOptions(dataDir.path());
         options.fps = replay.fps;
@@ -163,15 +174,22 @@ void BM_Level15RideFrames(benchmark::State& state) {
         rt::Renderer renderer;
         PlainCairoFrame reference;
         auto tickStart = Clock::now();
+        double cpuStart = threadCpuMs();
         backend.setAfterFrame([&](std::uint64_t frame) {
             ticks.push_back(msSince(tickStart));
             const auto renderStart = Clock::now();
+            const double cpuRenderStart = threadCpuMs();
             renderer.render(*stage);
             renders.push_back(msSince(renderStart));
+            const double cpuRendered = threadCpuMs();
+            cpuRenders.push_back(cpuRendered - cpuRenderStart);
+            cpuFrames.push_back(cpuRendered - cpuStart);
             const auto referenceStart = Clock::now();
             reference.draw(static_cast<double>(frame) * 7.3);
             references.push_back(msSince(referenceStart));
+            cpuReferences.push_back(threadCpuMs() - cpuRendered);
             tickStart = Clock::now();
+            cpuStart = threadCpuMs();
         });
         backend.setStopWhen([&](std::uint64_t) { return start.screen()->destroyed(); });
         backend.run();
@@ -186,6 +204,17 @@ void BM_Level15RideFrames(benchmark::State& state) {
         state.counters["frame_2nd_ms"] = sorted.size() > 1 ? sorted[1] : 0;
         state.counters["frames_over_8ms"] = static_cast<double>(
             std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 8.0; }));
+        state.counters["frame_cpu_max_ms"] = percentile(cpuFrames, 1.0);
+        state.counters["frame_cpu_max_at"] = static_cast<double>(
+            std::max_element(cpuFrames.begin(), cpuFrames.end()) - cpuFrames.begin() + 1);
+        // The slowest frame after the first (which sets up the text renderer's fonts).
+        state.counters["frame_cpu_max_after_first_ms"] =
+            cpuFrames.size() > 1 ? *std::max_element(cpuFrames.begin() + 1, cpuFrames.end()) : 0;
+        state.counters["frames_cpu_over_8ms"] = static_cast<double>(
+            std::count_if(cpuFrames.begin(), cpuFrames.end(), [](double ms) { return ms > 8.0; }));
+        state.counters["render_cpu_p50_us"] = percentile(cpuRenders, 0.5) * 1000;
+        state.counters["render_cpu_to_reference_cpu"] =
+            percentile(cpuRenders, 0.5) / percentile(cpuReferences, 0.5);
         state.counters["tick_p50_us"] = percentile(ticks, 0.5) * 1000;
         state.counters["tick_max_ms"] = percentile(ticks, 1.0);
         state.counters["render_p50_us"] = percentile(renders, 0.5) * 1000;

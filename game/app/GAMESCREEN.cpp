@@ -43,7 +43,8 @@ const LevelDocument& levelDocument(int level) {
     return LEVELDATA::document(level);
 }
 
-// Everything the level can show, drawn before it is built: its screens, the rider and all its
+// Everything the level can show starts being drawn before it is built (and is all drawn when the
+// build ends): its screens, the rider and all its
 // tricks, the level's own objects and scenery, and what a crash or the end shows.
 std::shared_ptr<rt::BitmapData> backgroundWithLevelArt(const LevelDocument& level) {
     std::vector<std::string> symbols = {
@@ -110,6 +111,7 @@ GAMESCREEN::GAMESCREEN(Main* main, const LevelDocument& level)
 
     _keyMode = std::make_shared<KeyMode>(Main::Gstage);
     addChild(_keyMode);
+    symbolArt::finishPreparing();
 }
 
 GAMESCREEN::~GAMESCREEN() = default;

@@ -25,4 +25,8 @@ void prepare(const std::vector<std::string>& symbols) {
     rt::content::SymbolLibrary::shared().prepare(symbols);
 }
 
+void finishPreparing() {
+    rt::content::SymbolLibrary::shared().finishPreparing();
+}
+
 }  // namespace symbolArt

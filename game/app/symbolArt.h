@@ -14,8 +14,10 @@ namespace symbolArt {
 // takes the children of the entry's first frame, drawing included, in their authored order.
 void populate(rt::DisplayObjectContainer& target, const std::string& symbol);
 
-// Draws, ahead of use and on worker threads, all the art the named symbols can show (every
-// frame of a clip, and what its frames place), so nothing is drawn for the first time in play.
+// Starts drawing, ahead of use and on worker threads, all the art the named symbols can show
+// (every frame of a clip, and what its frames place), so nothing is drawn for the first time in
+// play; finishPreparing() waits until it is all drawn.
 void prepare(const std::vector<std::string>& symbols);
+void finishPreparing();
 
 }  // namespace symbolArt

@@ -1,8 +1,6 @@
 #include "runtime/content/SvgBatch.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "runtime/content/SvgRaster.h"
 
@@ -10,7 +8,7 @@ namespace rt::content {
 
 namespace {
 
-// Enough to hide the cost of a level's art on a laptop without crowding the machine.
+// Enough to hide the cost of a level's art without crowding the machine.
 constexpr unsigned maxThreads = 4;
 
 std::shared_ptr<PixelBuffer> draw(const SvgJob& job) {
@@ -24,29 +22,36 @@ std::shared_ptr<PixelBuffer> draw(const SvgJob& job) {
 
 }  // namespace
 
-std::vector<std::shared_ptr<PixelBuffer>> rasteriseSvgs(const std::vector<SvgJob>& jobs) {
-    std::vector<std::shared_ptr<PixelBuffer>> results(jobs.size());
+SvgBatch::SvgBatch(std::vector<SvgJob> jobs) : jobs_(std::move(jobs)), promises_(jobs_.size()) {
+    for (auto& promise : promises_)
+        results_.push_back(promise.get_future().share());
     const unsigned threads =
         std::min<unsigned>({maxThreads, std::max(1u, std::thread::hardware_concurrency()),
-                            static_cast<unsigned>(jobs.size())});
-    if (threads <= 1) {
-        for (std::size_t i = 0; i < jobs.size(); ++i)
-            results[i] = draw(jobs[i]);
-        return results;
-    }
-    // Each worker takes the next job not yet taken and writes only that job's result.
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++)
-            results[i] = draw(jobs[i]);
-    };
-    {
-        std::vector<std::jthread> workers;
-        for (unsigned t = 1; t < threads; ++t)
-            workers.emplace_back(work);
-        work();
-    }  // every worker has joined here
-    return results;
+                            static_cast<unsigned>(jobs_.size())});
+    for (unsigned t = 0; t < threads; ++t)
+        workers_.emplace_back([this] { work(); });
+}
+
+SvgBatch::~SvgBatch() {
+    next_ = jobs_.size();  // jobs not started yet are dropped
+    workers_.clear();      // joins
+}
+
+void SvgBatch::work() {
+    for (std::size_t i = next_++; i < jobs_.size(); i = next_++)
+        promises_[i].set_value(draw(jobs_[i]));
+}
+
+std::shared_ptr<PixelBuffer> SvgBatch::take(std::size_t i) {
+    return results_.at(i).get();
+}
+
+std::vector<std::shared_ptr<PixelBuffer>> rasteriseSvgs(const std::vector<SvgJob>& jobs) {
+    SvgBatch batch(jobs);
+    std::vector<std::shared_ptr<PixelBuffer>> pixels;
+    for (std::size_t i = 0; i < batch.size(); ++i)
+        pixels.push_back(batch.take(i));
+    return pixels;
 }
 
 }  // namespace rt::content

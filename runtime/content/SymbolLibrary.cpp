@@ -118,13 +118,15 @@ void SymbolLibrary::collectArt(const std::string& name, std::set<std::string>& v
     if (!s || !visited.insert(name).second)
         return;
     auto addDrawing = [&](const std::optional<Drawing>& d) {
-        if (d && !drawingBitmaps_.contains(d->file))
+        if (d && !drawingBitmaps_.contains(d->file) && !pendingDrawings_.contains(d->file))
             drawingFiles.push_back(d->file);
     };
     switch (s->kind) {
         case SymbolKind::Bitmap:
-            if (!bitmaps_.contains(std::make_tuple(name, s->width, s->height)))
+            if (const auto key = std::make_tuple(name, s->width, s->height);
+                !bitmaps_.contains(key) && !pendingBitmaps_.contains(key)) {
                 bitmaps.push_back(name);
+            }
             break;
         case SymbolKind::Sprite:
             addDrawing(s->drawing);
@@ -154,27 +156,40 @@ void SymbolLibrary::prepare(const std::vector<std::string>& names) {
         collectArt(name, visited, drawingFiles, bitmapNames);
     std::sort(drawingFiles.begin(), drawingFiles.end());
     drawingFiles.erase(std::unique(drawingFiles.begin(), drawingFiles.end()), drawingFiles.end());
+    if (drawingFiles.empty() && bitmapNames.empty())
+        return;
 
+    // Bitmaps first: a screen's background is the first thing its build asks for.
     std::vector<SvgJob> jobs;
-    for (const std::string& file : drawingFiles)
-        jobs.push_back({catalogue_.pathOf(file)});
     for (const std::string& name : bitmapNames) {
         const Symbol& s = symbol(name);
         jobs.push_back({catalogue_.pathOf(s.file), s.width, s.height});
     }
-    std::vector<std::shared_ptr<PixelBuffer>> pixels = rasteriseSvgs(jobs);
-    for (std::size_t i = 0; i < drawingFiles.size(); ++i) {
-        if (pixels[i]) {
-            drawingBitmaps_.emplace(
-                drawingFiles[i],
-                std::make_shared<BitmapData>(std::shared_ptr<const PixelBuffer>(pixels[i]), true));
-        }
+    for (const std::string& file : drawingFiles)
+        jobs.push_back({catalogue_.pathOf(file)});
+    auto batch = std::make_shared<SvgBatch>(std::move(jobs));
+    std::size_t job = 0;
+    for (const std::string& name : bitmapNames) {
+        const Symbol& s = symbol(name);
+        pendingBitmaps_[std::make_tuple(name, s.width, s.height)] = {batch, job++};
     }
-    for (std::size_t i = 0; i < bitmapNames.size(); ++i) {
-        if (auto& p = pixels[drawingFiles.size() + i]) {
-            const Symbol& s = symbol(bitmapNames[i]);
-            bitmaps_.emplace(std::make_tuple(bitmapNames[i], s.width, s.height), std::move(p));
+    for (const std::string& file : drawingFiles)
+        pendingDrawings_[file] = {batch, job++};
+}
+
+void SymbolLibrary::finishPreparing() {
+    for (auto it = pendingBitmaps_.begin(); it != pendingBitmaps_.end();) {
+        if (auto pixels = it->second.batch->take(it->second.job))
+            bitmaps_.emplace(it->first, std::move(pixels));
+        it = pendingBitmaps_.erase(it);
+    }
+    for (auto it = pendingDrawings_.begin(); it != pendingDrawings_.end();) {
+        if (auto pixels = it->second.batch->take(it->second.job)) {
+            drawingBitmaps_.emplace(
+                it->first,
+                std::make_shared<BitmapData>(std::shared_ptr<const PixelBuffer>(pixels), true));
         }
+        it = pendingDrawings_.erase(it);
     }
 }
 
@@ -189,6 +204,14 @@ std::shared_ptr<const PixelBuffer> SymbolLibrary::bitmapPixels(const std::string
     auto it = bitmaps_.find(key);
     if (it != bitmaps_.end())
         return it->second;
+    if (auto pending = pendingBitmaps_.find(key); pending != pendingBitmaps_.end()) {
+        std::shared_ptr<const PixelBuffer> drawn = pending->second.batch->take(pending->second.job);
+        pendingBitmaps_.erase(pending);
+        if (drawn) {
+            bitmaps_.emplace(key, drawn);
+            return drawn;
+        }
+    }
     std::shared_ptr<const PixelBuffer> pixels = forEntry("symbol '" + name + "'", [&] {
         return rasteriseSvg(catalogue_.pathOf(s.file), width, height);
     });
@@ -205,6 +228,15 @@ std::shared_ptr<BitmapData> SymbolLibrary::drawingBitmap(const std::string& file
     auto it = drawingBitmaps_.find(file);
     if (it != drawingBitmaps_.end())
         return it->second;
+    if (auto pending = pendingDrawings_.find(file); pending != pendingDrawings_.end()) {
+        std::shared_ptr<const PixelBuffer> drawn = pending->second.batch->take(pending->second.job);
+        pendingDrawings_.erase(pending);
+        if (drawn) {
+            auto bitmap = std::make_shared<BitmapData>(drawn, true);
+            drawingBitmaps_.emplace(file, bitmap);
+            return bitmap;
+        }
+    }
     auto bitmap = std::make_shared<BitmapData>(
         std::shared_ptr<const PixelBuffer>(rasteriseSvg(catalogue_.pathOf(file))), true);
     drawingBitmaps_.emplace(file, bitmap);

@@ -21,6 +21,10 @@ class Sprite;
 }  // namespace rt
 
 namespace rt::content {
+class SvgBatch;
+}
+
+namespace rt::content {
 
 // Turns catalogue entries into runtime objects. Everything built from content is made once and
 // shared: the pixels of a bitmap symbol (per size), the rasterised drawing of each SVG, and the
@@ -44,11 +48,14 @@ class SymbolLibrary {
     // The entry of this name. Errors: an unknown name throws ReferenceError.
     const Symbol& symbol(const std::string& name) const;
 
-    // Draws ahead of use, on worker threads, every SVG the named symbols can show that is not
-    // drawn yet: a bitmap at its authored size, a sprite's or a button's drawings, and the
-    // drawing of every frame of a clip and of whatever its frames place, however deep. Unknown
-    // names and art that cannot be drawn are left for their first use to report.
+    // Starts drawing ahead of use, on worker threads, every SVG the named symbols can show that
+    // is not drawn yet: a bitmap at its authored size, a sprite's or a button's drawings, and
+    // the drawing of every frame of a clip and of whatever its frames place, however deep. It
+    // returns at once; art asked for before its drawing is done waits for it. Unknown names and
+    // art that cannot be drawn are left for their first use to report.
     void prepare(const std::vector<std::string>& names);
+    // Waits until all the art prepare() started is drawn.
+    void finishPreparing();
 
     // Pixels of a bitmap symbol drawn at width x height (its authored size when 0 or less).
     std::shared_ptr<const PixelBuffer> bitmapPixels(const std::string& name, int width = 0,
@@ -93,6 +100,13 @@ class SymbolLibrary {
     std::map<std::string, std::shared_ptr<BitmapData>> drawingBitmaps_;
     std::map<std::tuple<std::string, double, double>, std::shared_ptr<Graphics>> drawings_;
     std::map<std::string, std::shared_ptr<const Timeline>> timelines_;
+    // Art being drawn by prepare(): the batch drawing it and its job there.
+    struct Pending {
+        std::shared_ptr<SvgBatch> batch;
+        std::size_t job = 0;
+    };
+    std::map<std::string, Pending> pendingDrawings_;
+    std::map<std::tuple<std::string, int, int>, Pending> pendingBitmaps_;
 };
 
 }  // namespace rt::content

@@ -56,4 +56,14 @@ TEST(SvgBatch, DrawsEachFileAsOneAtATimeAndLeavesBadOnesEmpty) {
         EXPECT_FALSE(drawn[i]) << jobs[i].file;
 }
 
+TEST(SvgBatch, ABatchLeftBeforeItsJobsAreTakenEndsCleanly) {
+    TempFolder dir("bmx-svg-batch-left");
+    std::ofstream(dir / "dot.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='300' "
+                                      "height='300'><circle cx='150' cy='150' r='140'/></svg>";
+    std::vector<SvgJob> jobs(40, SvgJob{dir / "dot.svg"});
+    rt::content::SvgBatch batch(jobs);
+    EXPECT_EQ(batch.take(3)->width(), 300);
+    // The other jobs are dropped or finished as the batch goes.
+}
+
 }  // namespace

@@ -143,6 +143,7 @@ TEST_F(SymbolLibraryFixture, DrawingsLargerThanABitmapAreRefusedNamingFileAndEnt
 
 TEST_F(SymbolLibraryFixture, PreparedArtNeedsNoFileWhenItIsFirstShown) {
     library_->prepare({"pole", "flag"});
+    library_->finishPreparing();
     // What the clip's frames place, and a bitmap at its authored size, were drawn ahead.
     std::filesystem::remove(dir_ / "art" / "flag.svg");
     auto clip = std::dynamic_pointer_cast<rt::MovieClip>(library_->create("pole"));
@@ -158,7 +159,21 @@ TEST_F(SymbolLibraryFixture, PreparedArtNeedsNoFileWhenItIsFirstShown) {
 
 TEST_F(SymbolLibraryFixture, ArtThatCannotBeDrawnAheadIsReportedWhereItIsUsed) {
     EXPECT_NO_THROW(library_->prepare({"hugeClip", "huge", "vast", "nobody", "beep"}));
+    // Taken while still being drawn or after: the same outcome.
+    EXPECT_THROW(library_->create("vast"), rt::content::CatalogueError);
+    library_->finishPreparing();
     EXPECT_THROW(library_->timeline("hugeClip"), rt::content::CatalogueError);
     EXPECT_THROW(library_->create("huge"), rt::content::CatalogueError);
     EXPECT_THROW(library_->create("nobody"), rt::ReferenceError);
+}
+
+TEST_F(SymbolLibraryFixture, ArtAskedForWhileBeingDrawnWaitsForIt) {
+    library_->prepare({"pole", "ok", "flag"});
+    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(library_->create("pole"));
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(library_->create("ok"));
+    EXPECT_EQ(library_->makeBitmapData("flag")->getPixel32(1, 1), 0xFFFF0000u);
+    library_->finishPreparing();
+    library_->prepare({"pole"});  // all drawn: nothing to start
+    library_->finishPreparing();
 }
