@@ -107,7 +107,10 @@ void Renderer::render(const Stage& stage) {
     drawChildren(stage, stage.matrix(), 1.0);
     cairo_surface_flush(surface_.get());
     recoverFromError();
-    bitmaps_.prune();
+    // Surfaces of freed buffers are never drawn (a buffer is checked to be alive before its
+    // surface is used): forgetting them now and then only keeps the table small.
+    if (++frames_ % 32 == 0)
+        bitmaps_.prune();
     shapes_.endFrame();
     texts_.endFrame();
 }
@@ -214,8 +217,14 @@ void Renderer::drawObject(const DisplayObject& object, const Matrix& parent, dou
 
 Renderer::Kind Renderer::kindOf(const DisplayObject& object) {
     const std::type_info* type = &typeid(object);
-    if (auto found = kinds_.find(type); found != kinds_.end())
+    // Neighbours in the display list are mostly of one class.
+    if (type == lastType_)
+        return lastKind_;
+    if (auto found = kinds_.find(type); found != kinds_.end()) {
+        lastType_ = type;
+        lastKind_ = found->second;
         return found->second;
+    }
     Kind kind = Kind::Other;
     if (dynamic_cast<const SimpleButton*>(&object))
         kind = Kind::Button;
@@ -254,12 +263,15 @@ void Renderer::drawContent(const DisplayObject& object, const Matrix& device, do
         const Graphics* graphics =
             sprite && !sprite->graphics().empty() ? &sprite->graphics() : nullptr;
         // Group alpha: overlapping parts of a translucent container do not show through each other.
-        std::size_t items = graphics ? 1 : 0;
-        for (const auto& child : container.children()) {
-            if (child->visible() && child->alpha() > 0.0)
-                ++items;
+        bool group = false;
+        if (object.alpha() < 1.0) {
+            std::size_t items = graphics ? 1 : 0;
+            for (const auto& child : container.children()) {
+                if (child->visible() && child->alpha() > 0.0)
+                    ++items;
+            }
+            group = items > 1;
         }
-        const bool group = object.alpha() < 1.0 && items > 1;
         if (!group) {
             if (graphics)
                 drawGraphics(*graphics, device, a);

@@ -85,6 +85,9 @@ class Renderer {
     TextPainter text_;
     TextImageCache texts_;
     std::unordered_map<const std::type_info*, Kind> kinds_;
+    const std::type_info* lastType_ = nullptr;
+    Kind lastKind_ = Kind::Other;
+    std::uint64_t frames_ = 0;
 };
 
 }  // namespace rt
