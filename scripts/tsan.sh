@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the tsan preset (ThreadSanitizer) and runs the tests of the code that starts threads:
-# every test of device_tests and, when the target exists, of extension_native_tests. The test
-# executables are run whole (not picked by name), so a new test in those suites is covered.
+# every test of device_tests and, when the target exists, of extension_native_tests, and the
+# runtime's tests of the art drawn on worker threads (the symbol library and its SVG batches).
+# The device and native executables are run whole (not picked by name), so a new test in those
+# suites is covered.
 # Usage: scripts/tsan.sh [-jN]  (default -j3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +21,7 @@ targets=$(cmake --build build/tsan --target help)
 if grep -qx '\.\.\. extension_native_tests' <<<"$targets"; then
   suites+=(extension_native_tests)
 fi
-cmake --build build/tsan "$jobs" --target "${suites[@]}"
+cmake --build build/tsan "$jobs" --target "${suites[@]}" runtime_tests
 
 export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1"
 status=0
@@ -27,4 +29,7 @@ for suite in "${suites[@]}"; do
   echo "tsan: $suite"
   scripts/in-empty-home.sh "build/tsan/tests/$suite" --gtest_brief=1 || status=1
 done
+echo "tsan: runtime_tests (art drawn on worker threads)"
+scripts/in-empty-home.sh build/tsan/tests/runtime_tests --gtest_brief=1 \
+  --gtest_filter='SvgBatch.*:SymbolLibraryFixture.*' || status=1
 exit "$status"

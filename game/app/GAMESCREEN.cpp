@@ -36,11 +36,32 @@ std::shared_ptr<T> authoredChild(const rt::DisplayObjectContainer& owner, const 
 }
 
 const LevelDocument& levelDocument(int level) {
-    if (level < 0 || level >= static_cast<int>(LEVELDATA::DATA().size())) {
+    if (level < 0 || level >= LEVELDATA::COUNT) {
         throw std::out_of_range("GAMESCREEN: no level document for level index " +
                                 std::to_string(level));
     }
-    return LEVELDATA::DATA()[static_cast<std::size_t>(level)];
+    return LEVELDATA::document(level);
+}
+
+// Everything the level can show starts being drawn before it is built (and is all drawn when the
+// build ends): its screens, the rider and all its
+// tricks, the level's own objects and scenery, and what a crash or the end shows.
+std::shared_ptr<rt::BitmapData> backgroundWithLevelArt(const LevelDocument& level) {
+    std::vector<std::string> symbols = {
+        "GAMESCREEN",   "PAUSESCREEN",  "KeyMode",   "RESULT",         "GAMEOVER",
+        "bg_pack1",     "fillBitmap",   "tricks_mc", "bmx_mc",         "wheel_mc",
+        "bikerDead_mc", "trickname_mc", "star_mc",   "collectable_mc", "arrow_mc",
+        "pointer",      "pow1",         "pow2",      "pow3",           "pow4"};
+    for (const auto& d : level.dangers)
+        symbols.push_back(d.type);
+    for (const auto& c : level.cars)
+        symbols.push_back(c.sprite);
+    for (const auto& c : level.checkPoints)
+        symbols.push_back(c.type);
+    for (const auto& o : level.objects)
+        symbols.push_back(o.sprite);
+    symbolArt::prepare(symbols);
+    return rt::getDefinitionByName("bg_pack1").create<rt::BitmapData>({800, 480});
 }
 
 }  // namespace
@@ -48,8 +69,7 @@ const LevelDocument& levelDocument(int level) {
 GAMESCREEN::GAMESCREEN(Main* main) : GAMESCREEN(main, levelDocument(main->level)) {}
 
 GAMESCREEN::GAMESCREEN(Main* main, const LevelDocument& level)
-    : background(std::make_shared<rt::Bitmap>(
-          rt::getDefinitionByName("bg_pack1").create<rt::BitmapData>({800, 480}), "auto", false)) {
+    : background(std::make_shared<rt::Bitmap>(backgroundWithLevelArt(level), "auto", false)) {
     symbolArt::populate(*this, "GAMESCREEN");
     pause_but = authoredChild<rt::MovieClip>(*this, "pause_but");
     life_txt = authoredChild<rt::TextField>(*this, "life_txt");
@@ -91,6 +111,7 @@ GAMESCREEN::GAMESCREEN(Main* main, const LevelDocument& level)
 
     _keyMode = std::make_shared<KeyMode>(Main::Gstage);
     addChild(_keyMode);
+    symbolArt::finishPreparing();
 }
 
 GAMESCREEN::~GAMESCREEN() = default;

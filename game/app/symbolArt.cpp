@@ -21,4 +21,12 @@ void populate(rt::DisplayObjectContainer& target, const std::string& symbol) {
         target.addChild(art->getChildAt(0));
 }
 
+void prepare(const std::vector<std::string>& symbols) {
+    rt::content::SymbolLibrary::shared().prepare(symbols);
+}
+
+void finishPreparing() {
+    rt::content::SymbolLibrary::shared().finishPreparing();
+}
+
 }  // namespace symbolArt

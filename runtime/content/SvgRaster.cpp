@@ -57,21 +57,11 @@ void requireBitmapSize(const std::filesystem::path& file, double width, double h
 
 }  // namespace
 
-SvgSize svgSize(const std::filesystem::path& file) {
-    SvgHandle svg(file);
-    double w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(svg.get(), &w, &h) || w <= 0 || h <= 0) {
-        throw Error(file.string() + ": SVG has no width and height in pixels");
-    }
-    const double width = std::ceil(w - 1e-6), height = std::ceil(h - 1e-6);
-    requireBitmapSize(file, width, height);
-    return {static_cast<int>(width), static_cast<int>(height)};
-}
+namespace {
 
-std::shared_ptr<PixelBuffer> rasteriseSvg(const std::filesystem::path& file, int width,
-                                          int height) {
-    requireBitmapSize(file, width, height);
-    SvgHandle svg(file);
+// Draws an open SVG into width x height pixels, its declared size stretched onto that box.
+std::shared_ptr<PixelBuffer> render(const std::filesystem::path& file, const SvgHandle& svg,
+                                    int width, int height) {
     auto pixels = std::make_shared<PixelBuffer>(width, height, 0u);
     // Render straight into the buffer: its layout is that of a cairo ARGB32 surface.
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
@@ -98,6 +88,26 @@ std::shared_ptr<PixelBuffer> rasteriseSvg(const std::filesystem::path& file, int
         throw Error(file.string() + ": cannot draw SVG: " + why);
     }
     return pixels;
+}
+
+}  // namespace
+
+std::shared_ptr<PixelBuffer> rasteriseSvg(const std::filesystem::path& file) {
+    SvgHandle svg(file);
+    double w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(svg.get(), &w, &h) || w <= 0 || h <= 0) {
+        throw Error(file.string() + ": SVG has no width and height in pixels");
+    }
+    const double width = std::ceil(w - 1e-6), height = std::ceil(h - 1e-6);
+    requireBitmapSize(file, width, height);
+    return render(file, svg, static_cast<int>(width), static_cast<int>(height));
+}
+
+std::shared_ptr<PixelBuffer> rasteriseSvg(const std::filesystem::path& file, int width,
+                                          int height) {
+    requireBitmapSize(file, width, height);
+    SvgHandle svg(file);
+    return render(file, svg, width, height);
 }
 
 }  // namespace rt::content

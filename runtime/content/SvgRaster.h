@@ -7,14 +7,11 @@
 
 namespace rt::content {
 
-// The size an SVG file declares (its width and height attributes), in whole pixels rounded up.
-// Errors: an unreadable file, or a size no bitmap may have (see BitmapData), throws rt::Error
+// Draws an SVG file with librsvg at the size it declares (its width and height attributes, in
+// whole pixels rounded up), reading the file once. Errors: an unreadable or malformed file, a
+// file without a size in pixels, or a size no bitmap may have (see BitmapData), throws rt::Error
 // naming the file.
-struct SvgSize {
-    int width = 0;
-    int height = 0;
-};
-SvgSize svgSize(const std::filesystem::path& file);
+std::shared_ptr<PixelBuffer> rasteriseSvg(const std::filesystem::path& file);
 
 // Draws an SVG file with librsvg into width x height premultiplied pixels with alpha, the
 // drawing scaled to fill that box. Errors: an unreadable or malformed file, or a box no bitmap

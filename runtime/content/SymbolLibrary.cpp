@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "runtime/content/SvgBatch.h"
 #include "runtime/content/SvgRaster.h"
 #include "runtime/core/ClassRegistry.h"
 #include "runtime/core/Runtime.h"
@@ -109,6 +111,88 @@ const Symbol& SymbolLibrary::require(const std::string& name, SymbolKind kind) c
     return s;
 }
 
+void SymbolLibrary::collectArt(const std::string& name, std::set<std::string>& visited,
+                               std::vector<std::string>& drawingFiles,
+                               std::vector<std::string>& bitmaps) const {
+    const Symbol* s = catalogue_.find(name);
+    if (!s || !visited.insert(name).second)
+        return;
+    auto addDrawing = [&](const std::optional<Drawing>& d) {
+        if (d && !drawingBitmaps_.contains(d->file) && !pendingDrawings_.contains(d->file))
+            drawingFiles.push_back(d->file);
+    };
+    switch (s->kind) {
+        case SymbolKind::Bitmap:
+            if (const auto key = std::make_tuple(name, s->width, s->height);
+                !bitmaps_.contains(key) && !pendingBitmaps_.contains(key)) {
+                bitmaps.push_back(name);
+            }
+            break;
+        case SymbolKind::Sprite:
+            addDrawing(s->drawing);
+            break;
+        case SymbolKind::Button:
+            for (const auto* d : {&s->up, &s->over, &s->down, &s->hit})
+                addDrawing(*d);
+            break;
+        case SymbolKind::Clip:
+            for (const Frame& f : s->frames) {
+                addDrawing(f.drawing);
+                for (const Placement& p : f.children) {
+                    if (!p.text)
+                        collectArt(p.symbol, visited, drawingFiles, bitmaps);
+                }
+            }
+            break;
+        case SymbolKind::Sound:
+            break;
+    }
+}
+
+void SymbolLibrary::prepare(const std::vector<std::string>& names) {
+    std::set<std::string> visited;
+    std::vector<std::string> drawingFiles, bitmapNames;
+    for (const std::string& name : names)
+        collectArt(name, visited, drawingFiles, bitmapNames);
+    std::sort(drawingFiles.begin(), drawingFiles.end());
+    drawingFiles.erase(std::unique(drawingFiles.begin(), drawingFiles.end()), drawingFiles.end());
+    if (drawingFiles.empty() && bitmapNames.empty())
+        return;
+
+    // Bitmaps first: a screen's background is the first thing its build asks for.
+    std::vector<SvgJob> jobs;
+    for (const std::string& name : bitmapNames) {
+        const Symbol& s = symbol(name);
+        jobs.push_back({catalogue_.pathOf(s.file), s.width, s.height});
+    }
+    for (const std::string& file : drawingFiles)
+        jobs.push_back({catalogue_.pathOf(file)});
+    auto batch = std::make_shared<SvgBatch>(std::move(jobs));
+    std::size_t job = 0;
+    for (const std::string& name : bitmapNames) {
+        const Symbol& s = symbol(name);
+        pendingBitmaps_[std::make_tuple(name, s.width, s.height)] = {batch, job++};
+    }
+    for (const std::string& file : drawingFiles)
+        pendingDrawings_[file] = {batch, job++};
+}
+
+void SymbolLibrary::finishPreparing() {
+    for (auto it = pendingBitmaps_.begin(); it != pendingBitmaps_.end();) {
+        if (auto pixels = it->second.batch->take(it->second.job))
+            bitmaps_.emplace(it->first, std::move(pixels));
+        it = pendingBitmaps_.erase(it);
+    }
+    for (auto it = pendingDrawings_.begin(); it != pendingDrawings_.end();) {
+        if (auto pixels = it->second.batch->take(it->second.job)) {
+            drawingBitmaps_.emplace(
+                it->first,
+                std::make_shared<BitmapData>(std::shared_ptr<const PixelBuffer>(pixels), true));
+        }
+        it = pendingDrawings_.erase(it);
+    }
+}
+
 std::shared_ptr<const PixelBuffer> SymbolLibrary::bitmapPixels(const std::string& name, int width,
                                                                int height) {
     const Symbol& s = require(name, SymbolKind::Bitmap);
@@ -120,6 +204,14 @@ std::shared_ptr<const PixelBuffer> SymbolLibrary::bitmapPixels(const std::string
     auto it = bitmaps_.find(key);
     if (it != bitmaps_.end())
         return it->second;
+    if (auto pending = pendingBitmaps_.find(key); pending != pendingBitmaps_.end()) {
+        std::shared_ptr<const PixelBuffer> drawn = pending->second.batch->take(pending->second.job);
+        pendingBitmaps_.erase(pending);
+        if (drawn) {
+            bitmaps_.emplace(key, drawn);
+            return drawn;
+        }
+    }
     std::shared_ptr<const PixelBuffer> pixels = forEntry("symbol '" + name + "'", [&] {
         return rasteriseSvg(catalogue_.pathOf(s.file), width, height);
     });
@@ -136,10 +228,17 @@ std::shared_ptr<BitmapData> SymbolLibrary::drawingBitmap(const std::string& file
     auto it = drawingBitmaps_.find(file);
     if (it != drawingBitmaps_.end())
         return it->second;
-    std::filesystem::path path = catalogue_.pathOf(file);
-    SvgSize size = svgSize(path);
+    if (auto pending = pendingDrawings_.find(file); pending != pendingDrawings_.end()) {
+        std::shared_ptr<const PixelBuffer> drawn = pending->second.batch->take(pending->second.job);
+        pendingDrawings_.erase(pending);
+        if (drawn) {
+            auto bitmap = std::make_shared<BitmapData>(drawn, true);
+            drawingBitmaps_.emplace(file, bitmap);
+            return bitmap;
+        }
+    }
     auto bitmap = std::make_shared<BitmapData>(
-        std::shared_ptr<const PixelBuffer>(rasteriseSvg(path, size.width, size.height)), true);
+        std::shared_ptr<const PixelBuffer>(rasteriseSvg(catalogue_.pathOf(file))), true);
     drawingBitmaps_.emplace(file, bitmap);
     return bitmap;
 }
@@ -206,6 +305,8 @@ std::shared_ptr<const Timeline> SymbolLibrary::timeline(const std::string& name)
     if (it != timelines_.end())
         return it->second;
     const Symbol& s = require(name, SymbolKind::Clip);
+    // Whatever the clip can show is drawn now, not the first time it shows it.
+    prepare({name});
     auto tl = std::make_shared<Timeline>();
     for (const Frame& f : s.frames) {
         TimelineFrame frame;

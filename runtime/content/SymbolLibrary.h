@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "runtime/content/Catalogue.h"
 #include "runtime/display/Timeline.h"
@@ -17,6 +19,10 @@ class MovieClip;
 class PixelBuffer;
 class Sprite;
 }  // namespace rt
+
+namespace rt::content {
+class SvgBatch;
+}
 
 namespace rt::content {
 
@@ -41,6 +47,15 @@ class SymbolLibrary {
     const Catalogue& catalogue() const { return catalogue_; }
     // The entry of this name. Errors: an unknown name throws ReferenceError.
     const Symbol& symbol(const std::string& name) const;
+
+    // Starts drawing ahead of use, on worker threads, every SVG the named symbols can show that
+    // is not drawn yet: a bitmap at its authored size, a sprite's or a button's drawings, and
+    // the drawing of every frame of a clip and of whatever its frames place, however deep. It
+    // returns at once; art asked for before its drawing is done waits for it. Unknown names and
+    // art that cannot be drawn are left for their first use to report.
+    void prepare(const std::vector<std::string>& names);
+    // Waits until all the art prepare() started is drawn.
+    void finishPreparing();
 
     // Pixels of a bitmap symbol drawn at width x height (its authored size when 0 or less).
     std::shared_ptr<const PixelBuffer> bitmapPixels(const std::string& name, int width = 0,
@@ -74,12 +89,24 @@ class SymbolLibrary {
     const Symbol& require(const std::string& name, SymbolKind kind) const;
     std::shared_ptr<BitmapData> drawingBitmap(const std::string& file);
     TimelinePlacement placement(const Placement& p);
+    // Adds the symbol's art (and that of what it places) not drawn yet; `visited` holds the
+    // symbols walked so far.
+    void collectArt(const std::string& name, std::set<std::string>& visited,
+                    std::vector<std::string>& drawingFiles,
+                    std::vector<std::string>& bitmaps) const;
 
     Catalogue catalogue_;
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<const PixelBuffer>> bitmaps_;
     std::map<std::string, std::shared_ptr<BitmapData>> drawingBitmaps_;
     std::map<std::tuple<std::string, double, double>, std::shared_ptr<Graphics>> drawings_;
     std::map<std::string, std::shared_ptr<const Timeline>> timelines_;
+    // Art being drawn by prepare(): the batch drawing it and its job there.
+    struct Pending {
+        std::shared_ptr<SvgBatch> batch;
+        std::size_t job = 0;
+    };
+    std::map<std::string, Pending> pendingDrawings_;
+    std::map<std::tuple<std::string, int, int>, Pending> pendingBitmaps_;
 };
 
 }  // namespace rt::content

@@ -25,6 +25,29 @@ cairo_surface_t* BitmapSurfaceCache::surfaceFor(const BitmapData& data) {
     return entry.surface.get();
 }
 
+bool BitmapSurfaceCache::opaque(const BitmapData& data) {
+    if (!surfaceFor(data))
+        return false;
+    const PixelBuffer& pixels = *data.sharedPixels();
+    Entry& entry = entries_[&pixels];
+    if (entry.opaqueKnown && entry.opaqueVersion == data.version())
+        return entry.opaque;
+    bool all = true;
+    for (int y = 0; y < pixels.height() && all; ++y) {
+        const std::uint32_t* row = pixels.row(y);
+        for (int x = 0; x < pixels.width(); ++x) {
+            if ((row[x] >> 24) != 0xff) {
+                all = false;
+                break;
+            }
+        }
+    }
+    entry.opaque = all;
+    entry.opaqueKnown = true;
+    entry.opaqueVersion = data.version();
+    return all;
+}
+
 void BitmapSurfaceCache::prune() {
     std::erase_if(entries_, [](const auto& item) { return item.second.buffer.expired(); });
 }

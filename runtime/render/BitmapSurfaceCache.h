@@ -21,6 +21,8 @@ class BitmapSurfaceCache {
     // The surface showing the data's pixels, or null for disposed data. Valid until the next
     // call of prune() or until the data changes its buffer.
     cairo_surface_t* surfaceFor(const BitmapData& data);
+    // Whether every pixel of the data is fully opaque (worked out once per content version).
+    bool opaque(const BitmapData& data);
     // Forgets surfaces whose buffers are gone; call once per frame.
     void prune();
     std::size_t size() const { return entries_.size(); }
@@ -30,6 +32,10 @@ class BitmapSurfaceCache {
         std::weak_ptr<const PixelBuffer> buffer;
         CairoSurfacePtr surface;
         std::uint64_t version = 0;
+        // Opacity of the pixels as of opaqueVersion, when worked out.
+        bool opaque = false;
+        bool opaqueKnown = false;
+        std::uint64_t opaqueVersion = 0;
     };
     std::unordered_map<const PixelBuffer*, Entry> entries_;
 };

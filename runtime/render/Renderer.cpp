@@ -98,15 +98,66 @@ Renderer::Renderer(int width, int height)
 void Renderer::render(const Stage& stage) {
     cairo_t* cr = cr_.get();
     cairo_identity_matrix(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    setColor(cr, stage.color(), 1.0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    if (!backgroundCoversFrame(stage)) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        setColor(cr, stage.color(), 1.0);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
     drawChildren(stage, stage.matrix(), 1.0);
     cairo_surface_flush(surface_.get());
     recoverFromError();
-    bitmaps_.prune();
+    // Surfaces of freed buffers are never drawn (a buffer is checked to be alive before its
+    // surface is used): forgetting them now and then only keeps the table small.
+    if (++frames_ % 32 == 0)
+        bitmaps_.prune();
     shapes_.endFrame();
+    texts_.endFrame();
+}
+
+bool Renderer::backgroundCoversFrame(const Stage& stage) {
+    // Follows the first visible child down from the stage while it is a plain container (no
+    // drawing of its own, no alpha) to the first leaf drawn.
+    const DisplayObjectContainer* container = &stage;
+    Matrix device = stage.matrix();
+    for (int depth = 0; depth < 64; ++depth) {
+        const DisplayObject* first = nullptr;
+        for (const auto& child : container->children()) {
+            if (child->visible() && child->alpha() > 0.0) {
+                first = child.get();
+                break;
+            }
+        }
+        if (!first || first->alpha() < 1.0)
+            return false;
+        device = first->matrix().then(device);
+        const Kind kind = kindOf(*first);
+        if (kind == Kind::Sprite || kind == Kind::Container) {
+            if (kind == Kind::Sprite && !static_cast<const Sprite&>(*first).graphics().empty())
+                return false;
+            container = static_cast<const DisplayObjectContainer*>(first);
+            continue;
+        }
+        if (kind != Kind::Bitmap)
+            return false;
+        // A whole-pixel copy (as drawBitmap makes it) of opaque pixels over the whole frame.
+        const auto& bitmap = static_cast<const Bitmap&>(*first);
+        const auto& data = bitmap.bitmapData();
+        if (!data || data->disposed())
+            return false;
+        const bool unscaled =
+            near(device.a, 1) && near(device.d, 1) && near(device.b, 0) && near(device.c, 0);
+        const std::string& snapping = bitmap.pixelSnapping();
+        const bool snap =
+            snapping == PixelSnapping::ALWAYS || (snapping == PixelSnapping::AUTO && unscaled);
+        if (!unscaled || !(snap || !bitmap.smoothing()))
+            return false;
+        const double left = std::round(device.tx);
+        const double top = std::round(device.ty);
+        return left <= 0 && top <= 0 && left + data->width() >= width_ &&
+               top + data->height() >= height_ && bitmaps_.opaque(*data);
+    }
+    return false;
 }
 
 void Renderer::recoverFromError() {
@@ -166,8 +217,14 @@ void Renderer::drawObject(const DisplayObject& object, const Matrix& parent, dou
 
 Renderer::Kind Renderer::kindOf(const DisplayObject& object) {
     const std::type_info* type = &typeid(object);
-    if (auto found = kinds_.find(type); found != kinds_.end())
+    // Neighbours in the display list are mostly of one class.
+    if (type == lastType_)
+        return lastKind_;
+    if (auto found = kinds_.find(type); found != kinds_.end()) {
+        lastType_ = type;
+        lastKind_ = found->second;
         return found->second;
+    }
     Kind kind = Kind::Other;
     if (dynamic_cast<const SimpleButton*>(&object))
         kind = Kind::Button;
@@ -206,12 +263,15 @@ void Renderer::drawContent(const DisplayObject& object, const Matrix& device, do
         const Graphics* graphics =
             sprite && !sprite->graphics().empty() ? &sprite->graphics() : nullptr;
         // Group alpha: overlapping parts of a translucent container do not show through each other.
-        std::size_t items = graphics ? 1 : 0;
-        for (const auto& child : container.children()) {
-            if (child->visible() && child->alpha() > 0.0)
-                ++items;
+        bool group = false;
+        if (object.alpha() < 1.0) {
+            std::size_t items = graphics ? 1 : 0;
+            for (const auto& child : container.children()) {
+                if (child->visible() && child->alpha() > 0.0)
+                    ++items;
+            }
+            group = items > 1;
         }
-        const bool group = object.alpha() < 1.0 && items > 1;
         if (!group) {
             if (graphics)
                 drawGraphics(*graphics, device, a);
@@ -387,7 +447,14 @@ void Renderer::drawText(const TextField& field, const Matrix& device, double alp
     box.width = w;
     box.height = h;
     box.wordWrap = field.wordWrap();
-    text_.paint(cr, box, alpha);
+    auto paint = [&](cairo_t* target, const Matrix& m) {
+        cairo_save(target);
+        setCairoMatrix(target, m);
+        text_.paint(target, box, alpha);
+        cairo_restore(target);
+    };
+    if (box.text.empty() || !texts_.draw(cr, box, device, alpha, paint))
+        text_.paint(cr, box, alpha);
     if (field.border()) {
         cairo_identity_matrix(cr);
         double x0 = 0, y0 = 0, x1 = w, y1 = h;

@@ -12,6 +12,7 @@
 #include "runtime/render/CairoPtr.h"
 #include "runtime/render/GraphicsPainter.h"
 #include "runtime/render/ShapeCache.h"
+#include "runtime/render/TextImageCache.h"
 #include "runtime/render/TextPainter.h"
 
 namespace rt {
@@ -33,7 +34,8 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Clears the frame to the stage colour and draws the stage's display list.
+    // Clears the frame to the stage colour (unless the first thing drawn is an opaque bitmap
+    // covering the whole frame) and draws the stage's display list.
     void render(const Stage& stage);
     // Draws one object (and what it contains) over the current frame with the given matrix
     // from its own space to the frame.
@@ -67,6 +69,9 @@ class Renderer {
     // Whether a local box, mapped to the frame, can touch it (a pixel of margin for
     // antialiasing and hairlines).
     bool onFrame(double x, double y, double w, double h, const Matrix& device) const;
+    // Whether the first thing the stage draws is an opaque bitmap copied over the whole frame,
+    // so clearing the frame first would change no pixel.
+    bool backgroundCoversFrame(const Stage& stage);
     // Replaces a drawing context that an error has made unusable.
     void recoverFromError();
 
@@ -78,7 +83,11 @@ class Renderer {
     ShapeCache shapes_;
     GraphicsPainter painter_;
     TextPainter text_;
+    TextImageCache texts_;
     std::unordered_map<const std::type_info*, Kind> kinds_;
+    const std::type_info* lastType_ = nullptr;
+    Kind lastKind_ = Kind::Other;
+    std::uint64_t frames_ = 0;
 };
 
 }  // namespace rt

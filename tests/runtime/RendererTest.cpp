@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
@@ -13,6 +15,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/display/TextFormat.h"
 
 namespace {
 
@@ -328,6 +331,93 @@ TEST_F(RendererTest, RepeatedOutlinesLookTheSameFromTheCache) {
         }
     }
     EXPECT_EQ(differing, 0);
+}
+
+// The frame's premultiplied words, row by row.
+std::vector<std::uint32_t> framePixels(const rt::Renderer& r) {
+    std::vector<std::uint32_t> words;
+    for (int y = 0; y < r.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(r.pixels() + y * r.stride());
+        words.insert(words.end(), row, row + r.width());
+    }
+    return words;
+}
+
+TEST_F(RendererTest, TextFromItsImageIsTheTextDrawnDirectly) {
+    std::vector<std::shared_ptr<rt::TextField>> fields;
+    for (int i = 0; i < 4; ++i) {
+        auto field = stage_.addChild(std::make_shared<rt::TextField>());
+        rt::TextFormat format("DejaVu Sans", 14 + i * 3, 0x203080 + i * 0x300000, i % 2 == 1);
+        format.align = i == 2 ? "center" : "left";
+        field->setDefaultTextFormat(format);
+        field->setWidth(150);
+        field->setHeight(40);
+        field->setWordWrap(i == 3);
+        field->setText(i == 3 ? "a caption long enough to wrap" : "Score " + std::to_string(i));
+        field->setX(30 + i * 180 + 0.37 * i);
+        field->setY(60.25 + i * 50);
+        fields.push_back(field);
+    }
+    fields[1]->setAlpha(0.6);
+    fields[2]->setRotation(12);
+    fields[3]->setBackground(true);
+    fields[3]->setBackgroundColor(0xEEDDCC);
+    fields[3]->setBorder(true);
+
+    // Each frame, once the images are made, is the first frame of a renderer that has none.
+    for (int frame = 0; frame < 4; ++frame) {
+        if (frame == 3)
+            fields[0]->setText("Score 100");  // a new text is a new image
+        render();
+        rt::Renderer fresh;
+        fresh.render(stage_);
+        ASSERT_EQ(framePixels(renderer_), framePixels(fresh)) << "frame " << frame;
+    }
+}
+
+TEST_F(RendererTest, AnOpaqueBitmapOverTheWholeFrameStandsForTheClear) {
+    constexpr std::uint32_t green = 0xFF00FF00;
+    struct Case {
+        const char* what;
+        double x;
+        bool transparentPixels;
+        double alpha;
+        bool nested;
+        std::uint32_t expected;  // at (0, 0)
+    };
+    const std::uint32_t greenOverWhite = 0xFF80FF80;
+    const Case cases[] = {
+        {"opaque, covering", 0, false, 1.0, false, green},
+        {"opaque, inside a sprite", 0, false, 1.0, true, green},
+        {"one pixel short on the left", 1, false, 1.0, false, white},
+        {"half-transparent pixels", 0, true, 1.0, false, greenOverWhite},
+        {"half-transparent object", 0, false, 0.5, false, greenOverWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::Stage& stage = stage_;
+        while (stage.numChildren() > 0)
+            stage.removeChildAt(0);
+        rt::Renderer renderer;
+        auto cover = stage.addChild(rect(0, 0, 800, 480, blue));
+        renderer.render(stage);  // blue left in the frame: it must not show through
+        stage.removeChild(cover);
+        auto data = std::make_shared<rt::BitmapData>(800, 480, c.transparentPixels,
+                                                     c.transparentPixels ? 0x8000FF00 : green);
+        auto bitmap = std::make_shared<rt::Bitmap>(data);
+        bitmap->setX(c.x);
+        bitmap->setAlpha(c.alpha);
+        if (c.nested) {
+            auto holder = stage.addChild(std::make_shared<rt::Sprite>());
+            holder->addChild(bitmap);
+        } else {
+            stage.addChild(bitmap);
+        }
+        renderer.render(stage);
+        EXPECT_TRUE(near(renderer.pixel(0, 0), c.expected, 2))
+            << std::hex << renderer.pixel(0, 0) << " expected " << c.expected;
+        EXPECT_TRUE(near(renderer.pixel(400, 240), c.x == 0 ? c.expected : green, 2));
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -497,4 +498,12 @@ TEST(LevelDocuments, ParseFailureNamesTheLevelAndTheReason) {
         EXPECT_NE(message.find("level 7"), std::string::npos) << message;
         EXPECT_NE(message.find("XML parser failure"), std::string::npos) << message;
     }
+}
+
+TEST(LevelDocuments, EachDocumentIsParsedOnItsOwnAndRefusesOtherIndices) {
+    for (int i = 0; i < LEVELDATA::COUNT; ++i)
+        EXPECT_EQ(LEVELDATA::document(i), LEVELDATA::DATA()[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(&LEVELDATA::document(14), &LEVELDATA::document(14));  // parsed once, then kept
+    EXPECT_THROW(LEVELDATA::document(-1), std::out_of_range);
+    EXPECT_THROW(LEVELDATA::document(LEVELDATA::COUNT), std::out_of_range);
 }

@@ -140,3 +140,40 @@ TEST_F(SymbolLibraryFixture, DrawingsLargerThanABitmapAreRefusedNamingFileAndEnt
 }
 
 }  // namespace
+
+TEST_F(SymbolLibraryFixture, PreparedArtNeedsNoFileWhenItIsFirstShown) {
+    library_->prepare({"pole", "flag"});
+    library_->finishPreparing();
+    // What the clip's frames place, and a bitmap at its authored size, were drawn ahead.
+    std::filesystem::remove(dir_ / "art" / "flag.svg");
+    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(library_->create("pole"));
+    ASSERT_TRUE(clip);
+    clip->gotoAndStop(2);
+    auto mark = std::dynamic_pointer_cast<rt::Sprite>(clip->getChildByName("m"));
+    ASSERT_TRUE(mark);
+    EXPECT_FALSE(mark->graphics().empty());
+    EXPECT_EQ(library_->makeBitmapData("flag")->getPixel32(6, 1), 0xFF0000FFu);
+    // Sizes other than the authored one are still drawn on first use.
+    EXPECT_THROW(library_->makeBitmapData("flag", 16, 8), rt::content::CatalogueError);
+}
+
+TEST_F(SymbolLibraryFixture, ArtThatCannotBeDrawnAheadIsReportedWhereItIsUsed) {
+    EXPECT_NO_THROW(library_->prepare({"hugeClip", "huge", "vast", "nobody", "beep"}));
+    // Taken while still being drawn or after: the same outcome.
+    EXPECT_THROW(library_->create("vast"), rt::content::CatalogueError);
+    library_->finishPreparing();
+    EXPECT_THROW(library_->timeline("hugeClip"), rt::content::CatalogueError);
+    EXPECT_THROW(library_->create("huge"), rt::content::CatalogueError);
+    EXPECT_THROW(library_->create("nobody"), rt::ReferenceError);
+}
+
+TEST_F(SymbolLibraryFixture, ArtAskedForWhileBeingDrawnWaitsForIt) {
+    library_->prepare({"pole", "ok", "flag"});
+    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(library_->create("pole"));
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(library_->create("ok"));
+    EXPECT_EQ(library_->makeBitmapData("flag")->getPixel32(1, 1), 0xFFFF0000u);
+    library_->finishPreparing();
+    library_->prepare({"pole"});  // all drawn: nothing to start
+    library_->finishPreparing();
+}

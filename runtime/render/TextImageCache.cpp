@@ -1,0 +1,97 @@
+#include "runtime/render/TextImageCache.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace rt {
+
+namespace {
+
+// Frames an unused image is kept.
+constexpr std::uint64_t keepFrames = 60;
+constexpr std::size_t maxImages = 256;
+// Boxes larger than this (frame pixels per side) are drawn directly.
+constexpr double maxSide = 1024.0;
+
+void appendBits(std::string& key, double value) {
+    char bits[sizeof value];
+    std::memcpy(bits, &value, sizeof value);
+    key.append(bits, sizeof bits);
+}
+
+}  // namespace
+
+std::string TextImageCache::keyOf(const TextBox& box, const Matrix& device, double alpha) {
+    std::string key;
+    key.reserve(box.text.size() + box.font.size() + 128);
+    for (double v : {device.a, device.b, device.c, device.d, device.tx - std::floor(device.tx),
+                     device.ty - std::floor(device.ty), alpha, box.sizePx, box.leading, box.width,
+                     box.height, static_cast<double>(box.color)}) {
+        appendBits(key, v);
+    }
+    key += static_cast<char>((box.bold ? 1 : 0) | (box.italic ? 2 : 0) | (box.wordWrap ? 4 : 0) |
+                             static_cast<int>(box.align) << 3);
+    key += box.font;
+    key += '\0';
+    key += box.text;
+    return key;
+}
+
+bool TextImageCache::draw(cairo_t* cr, const TextBox& box, const Matrix& device, double alpha,
+                          const Paint& paint) {
+    std::string key = keyOf(box, device, alpha);
+    const double originX = std::floor(device.tx);
+    const double originY = std::floor(device.ty);
+
+    auto found = images_.find(key);
+    if (found == images_.end()) {
+        auto [seen, fresh] = seen_.try_emplace(key, frame_);
+        const bool repeated = !fresh && seen->second + 1 >= frame_;
+        seen->second = frame_;
+        if (!repeated || images_.size() >= maxImages)
+            return false;
+
+        // The box placed at its position within a pixel, relative to its whole-pixel origin; the
+        // text is clipped to the box, so the box's frame bounds hold every pixel it draws.
+        Matrix local = device;
+        local.tx -= originX;
+        local.ty -= originY;
+        const Rectangle bounds = local.transformRect(Rectangle(0, 0, box.width, box.height));
+        if (bounds.width > maxSide || bounds.height > maxSide)
+            return false;
+        const int left = static_cast<int>(std::floor(bounds.x)) - 1;
+        const int top = static_cast<int>(std::floor(bounds.y)) - 1;
+        const int w = static_cast<int>(std::ceil(bounds.right())) + 1 - left;
+        const int h = static_cast<int>(std::ceil(bounds.bottom())) + 1 - top;
+
+        Image image;
+        image.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        image.dx = left;
+        image.dy = top;
+        CairoContextPtr imageCr(cairo_create(image.surface.get()));
+        local.tx -= left;
+        local.ty -= top;
+        paint(imageCr.get(), local);
+        imageCr.reset();
+        cairo_surface_flush(image.surface.get());
+        seen_.erase(key);
+        found = images_.emplace(std::move(key), std::move(image)).first;
+    }
+    Image& image = found->second;
+    image.lastUsed = frame_;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, image.surface.get(), originX + image.dx, originY + image.dy);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return true;
+}
+
+void TextImageCache::endFrame() {
+    std::erase_if(images_,
+                  [&](const auto& item) { return item.second.lastUsed + keepFrames < frame_; });
+    std::erase_if(seen_, [&](const auto& item) { return item.second + 1 < frame_; });
+    ++frame_;
+}
+
+}  // namespace rt
