@@ -164,26 +164,32 @@ TEST_F(HouseAdsTest, ATapOpensTheStorePageOrTheLinkInEachStoreMode) {
     ASSERT_TRUE(stepUntil("[downloadImage] END"));
     step();
     const dev::Rect at = manager().houseAdView()->frame();
-    std::size_t opened = 0;
-    for (const int mode : {AUTO_SHOW_INAPP, CLICK_SHOW_INAPP, CLICK_JUMP}) {
+    std::size_t taps = 0, links = 0, storePages = 0;
+    // Modes 0 and 1 load the store page of the entry's "APPID"; this one is no store item, so
+    // the load fails and its loading alert goes away before the next tap.
+    for (const int mode : {CLICK_JUMP, AUTO_SHOW_INAPP, CLICK_SHOW_INAPP}) {
         SCOPED_TRACE(mode);
         processState().inAppMode = mode;
+        const bool storePage = mode != CLICK_JUMP;
         // One tap waits for the double tap to fail; two taps are one double tap.
         tap({at.midX(), at.midY()});
         step();
-        EXPECT_EQ(linesStartingWith("single clicked."), opened);
+        EXPECT_EQ(linesStartingWith("single clicked."), taps);
         stepSeconds(0.5);
-        EXPECT_EQ(linesStartingWith("single clicked."), opened + 1);
+        EXPECT_EQ(linesStartingWith("single clicked."), taps + 1);
+        stepSeconds(1);
         tap({at.midX(), at.midY()});
         step(2);
         tap({at.midX(), at.midY()});
         stepSeconds(0.5);
-        EXPECT_EQ(linesStartingWith("double clicked."), opened + 1);
-        EXPECT_EQ(linesStartingWith("single clicked."), opened + 1);
-        opened += 1;
-        // Without an in-app store page every mode ends at the link.
+        EXPECT_EQ(linesStartingWith("double clicked."), taps + 1);
+        EXPECT_EQ(linesStartingWith("single clicked."), taps + 1);
+        stepSeconds(1);
+        taps += 1;
+        (storePage ? storePages : links) += 2;
+        EXPECT_EQ(linesStartingWith("appId:id-a"), storePages);
         const auto urls = dev::Application::shared().openedURLs();
-        ASSERT_EQ(urls.size(), 2 * opened);
+        ASSERT_EQ(urls.size(), links);
         EXPECT_EQ(urls.back(), "http://127.0.0.1/a");
         // A tap neither hides the house ad nor counts as a show.
         EXPECT_FALSE(manager().houseAdView()->hidden());
