@@ -7,6 +7,7 @@
 #include "device/threads/DeviceThread.h"
 #include "device/threads/MainRunLoop.h"
 #include "device/ui/AlertView.h"
+#include "device/ui/Screen.h"
 #include "device/ui/View.h"
 #include "extension/native/Language.h"
 
@@ -47,6 +48,10 @@ ExtensionAdwhirl::ExtensionAdwhirl(FREContext ctx) {
         }
     }
     state.itemCount = MORE_APPS_ITEMS;
+    moreAppsCells = {};
+    // The sheet takes the root view's size of this moment.
+    if (dev::Screen::installed())
+        moreAppsSheet = JXActionSheet::initWithIconSheetDelegate(this);
     state.resetForContext();
     Ctx = ctx;
 
@@ -80,8 +85,18 @@ ExtensionAdwhirl::ExtensionAdwhirl(FREContext ctx) {
 
 ExtensionAdwhirl::~ExtensionAdwhirl() {
     ProcessState& state = processState();
-    for (int i = 0; i < state.itemCount && i < MORE_APPS_ITEMS; ++i)
-        removeView(moreAppsCells[static_cast<std::size_t>(i)]);
+    state.moreAppsIndexes = {};
+    if (moreAppsSheet)
+        moreAppsSheet->removeFromSuperview();
+    for (int i = 0; i < state.itemCount && i < MORE_APPS_ITEMS; ++i) {
+        auto& cell = moreAppsCells[static_cast<std::size_t>(i)];
+        if (cell)
+            cell->removeFromSuperview();
+        cell.reset();
+    }
+    if (moreAppsSheet)
+        moreAppsSheet->removeFromSuperview();
+    moreAppsSheet.reset();
     if (loadingAlert)
         loadingAlert->dismissWithClickedButtonIndex(0, true);
     loadingAlert.reset();
@@ -179,10 +194,6 @@ void ExtensionAdwhirl::refreshAdwhirl() {
 bool ExtensionAdwhirl::showAppInApp(const std::string&) {
     // Without the store page the callers open the item's link instead.
     return false;
-}
-
-void ExtensionAdwhirl::showMoreApps() {
-    // The more-apps sheet is built later.
 }
 
 }  // namespace ext::native
