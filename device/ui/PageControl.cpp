@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
+#include "device/ui/TapGestureRecognizer.h"
 #include "device/ui/ViewChanges.h"
 
 namespace dev {
@@ -28,6 +29,39 @@ void PageControl::setCurrentPage(int page) {
 void PageControl::setHidesForSinglePage(bool hides) {
     hidesForSinglePage_ = hides;
     ViewChanges::mark();
+}
+
+void PageControl::setValueChanged(std::function<void(PageControl&)> target) {
+    valueChanged_ = std::move(target);
+    if (back_)
+        return;
+    std::weak_ptr<View> weak = weak_from_this();
+    const auto half = [&](int step) {
+        auto view = std::make_shared<View>();
+        view->addGestureRecognizer(
+            std::make_shared<TapGestureRecognizer>([weak, step](TapGestureRecognizer&) {
+                auto self = std::static_pointer_cast<PageControl>(weak.lock());
+                if (!self)
+                    return;
+                const int before = self->current_;
+                self->setCurrentPage(before + step);
+                if (self->current_ != before && self->valueChanged_)
+                    self->valueChanged_(*self);
+            }));
+        addSubview(view);
+        return view;
+    };
+    back_ = half(-1);
+    forward_ = half(1);
+    layoutSubviews();
+}
+
+void PageControl::layoutSubviews() {
+    if (!back_)
+        return;
+    const Rect b = bounds();
+    back_->setFrame(makeRect(0, 0, b.size.width / 2, b.size.height));
+    forward_->setFrame(makeRect(b.size.width / 2, 0, b.size.width / 2, b.size.height));
 }
 
 void PageControl::drawContent(cairo_t* cr, double alpha) const {

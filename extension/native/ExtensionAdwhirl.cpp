@@ -10,10 +10,12 @@
 #include "device/threads/MainRunLoop.h"
 #include "device/ui/AlertView.h"
 #include "device/ui/ImageView.h"
+#include "device/ui/Screen.h"
 #include "device/ui/TapGestureRecognizer.h"
 #include "device/ui/View.h"
 #include "device/ui/ViewController.h"
 #include "extension/native/Language.h"
+#include "extension/native/StoreCatalogue.h"
 
 namespace ext::native {
 
@@ -53,6 +55,12 @@ ExtensionAdwhirl::ExtensionAdwhirl(FREContext ctx) {
         }
     }
     state.itemCount = MORE_APPS_ITEMS;
+    moreAppsCells = {};
+    // The sheet takes the root view's size of this moment.
+    if (dev::Screen::installed()) {
+        moreAppsSheet = JXActionSheet::initWithIconSheetDelegate(this);
+        registerStoreItems();
+    }
     state.resetForContext();
     dev::ads::InMobi::setLogLevel(1);
     Ctx = ctx;
@@ -87,8 +95,18 @@ ExtensionAdwhirl::ExtensionAdwhirl(FREContext ctx) {
 
 ExtensionAdwhirl::~ExtensionAdwhirl() {
     ProcessState& state = processState();
-    for (int i = 0; i < state.itemCount && i < MORE_APPS_ITEMS; ++i)
-        removeView(moreAppsCells[static_cast<std::size_t>(i)]);
+    state.moreAppsIndexes = {};
+    if (moreAppsSheet)
+        moreAppsSheet->removeFromSuperview();
+    for (int i = 0; i < state.itemCount && i < MORE_APPS_ITEMS; ++i) {
+        auto& cell = moreAppsCells[static_cast<std::size_t>(i)];
+        if (cell)
+            cell->removeFromSuperview();
+        cell.reset();
+    }
+    if (moreAppsSheet)
+        moreAppsSheet->removeFromSuperview();
+    moreAppsSheet.reset();
     if (loadingAlert)
         loadingAlert->dismissWithClickedButtonIndex(0, true);
     loadingAlert.reset();
@@ -147,10 +165,6 @@ void ExtensionAdwhirl::UIApplicationDidBecomeActive() {
 void ExtensionAdwhirl::refreshAdwhirl() {
     dev::MainRunLoop::performOnMainAndWait([this] { HideAdwhirl(); });
     dev::MainRunLoop::performOnMainAndWait([this] { ShowAdwhirl(); });
-}
-
-void ExtensionAdwhirl::showMoreApps() {
-    // The more-apps sheet is built later.
 }
 
 }  // namespace ext::native

@@ -2,12 +2,15 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "device/store/StoreProductViewController.h"
+#include "extension/native/JXActionSheet.h"
 #include "extension/native/MakerClient.h"
 #include "extension/native/Manager.h"
 #include "extension/native/ProcessState.h"
@@ -33,7 +36,7 @@ namespace ext::native {
 // and house-ad views, and shows the server's dialogs, the rating prompt, the loading alert and
 // the in-app store page. Main thread; the fetches reach it only through hand-offs to the main
 // thread.
-class ExtensionAdwhirl : public Manager {
+class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
   public:
     // initWithContext: resets the context's values, registers for the lifecycle notifications
     // and starts the three fetches.
@@ -89,6 +92,25 @@ class ExtensionAdwhirl : public Manager {
 
     FREContext context() const { return Ctx; }
     const RequestValues& requestValues() const { return values_; }
+
+    // More-apps sheet: the manager is its data source (MoreAppsSource.cpp). The list is the
+    // catalogue filtered by the server's switch and by the apps already installed, shuffled.
+    int numberOfItemsInActionSheet() override;
+    std::shared_ptr<JXActionSheetCell> cellForActionAtIndex(int position) override;
+    void DidTapOnItemAtIndex(int index) override;
+    void ActionSheetDismiss() override {}
+    void reloadMoreApps() override;
+    // Mixes the first `len` entries of the list, seeded by the time in seconds.
+    void shuffle(std::span<int> list, int len);
+    void bringActionSheetToFront() {}
+    void doBringActionSheetToFront();
+    // Null where no screen was installed.
+    const std::shared_ptr<JXActionSheet>& sheet() const { return moreAppsSheet; }
+    const std::array<std::shared_ptr<JXActionSheetCell>, MORE_APPS_ITEMS>& cells() const {
+        return moreAppsCells;
+    }
+    // The shuffle's clock in seconds since 1970 (the system's by default; tests fix it).
+    void setShuffleClock(std::function<std::int64_t()> clock) { shuffleClock_ = std::move(clock); }
 
     // Banners (BannerMediation.cpp). Main thread.
     void RemoveAdwhirl();
@@ -159,13 +181,18 @@ class ExtensionAdwhirl : public Manager {
     std::shared_ptr<dev::ImageView> imageview;
     std::shared_ptr<dev::ViewController> viewController;
     std::shared_ptr<dev::AlertView> loadingAlert;
-    std::array<std::shared_ptr<dev::View>, MORE_APPS_ITEMS> moreAppsCells;
     FREContext Ctx = nullptr;
     bool shouldShowMoreApp = false;
     RequestValues values_;
     // What the notification callbacks hold: they do nothing once the manager is gone, so it
     // need not reach the centre as it goes (the runtime may already be ending).
     std::shared_ptr<ExtensionAdwhirl*> self_;
+
+    // More-apps sheet.
+    std::shared_ptr<JXActionSheet> moreAppsSheet;
+    // The cells of the last opening, for their disposal at the next one.
+    std::array<std::shared_ptr<JXActionSheetCell>, MORE_APPS_ITEMS> moreAppsCells;
+    std::function<std::int64_t()> shuffleClock_;
 };
 
 }  // namespace ext::native

@@ -174,8 +174,9 @@ TEST_F(DialogsTest, ActionWordsAreCarriedOutAtOnceWithTheirLevels) {
         {"setShowMore", "", {"Dummy"}},
         {"setShowInterstitial", "", {"Dummy"}},
         {"showInterstitial", "", {"Dummy"}},
-        {"ShowMoreApps", "", {}},
-        {"rated", "", {}},  // not yet rated: the dialog road, which drops a web link's dialog
+        {"ShowMoreApps", "", {"ShowMoreApps"}},
+        // Not yet rated: the dialog road, where a web link opens the more-apps sheet instead.
+        {"rated", "", {"ShowMoreApps"}},
     };
     state.bShowInnerMoreApps = true;
     Strings modes;
@@ -266,7 +267,7 @@ TEST_F(DialogsTest, WithTheInnerSheetOnlyAStoreLinkMakesADialog) {
     step(10);
     EXPECT_TRUE(logged("prefix itms-apps: YES"));
     EXPECT_EQ(alertTexts(), (Strings{"Store", "Content", "Cancel", "OK"}));
-    EXPECT_EQ(heard, Strings{"showingDialog"});
+    EXPECT_EQ(heard, (Strings{"ShowMoreApps", "showingDialog"}));
 }
 
 TEST_F(DialogsTest, ModeZeroOpensTheStorePageOfAFiveDigitWordWithoutAnAlert) {
