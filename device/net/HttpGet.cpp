@@ -45,7 +45,11 @@ HttpReply perform(const std::string& url, double timeoutSeconds,
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutSeconds * 1000.0));
+    // The time-out falls on the runtime's clock (see `stopped`); libcurl's own limit in real time
+    // is only a backstop for a clock that stops, well after it, so a loaded machine whose frames
+    // run slower than real time still ends each request at the same frame.
+    const double backstopSeconds = 2 * timeoutSeconds + 30;
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(backstopSeconds * 1000.0));
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(HttpGet::maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
