@@ -1,0 +1,80 @@
+// The device run of ./play --device without a window: scripts/play-device.sh starts maker-server
+// on a port the system picks with the demo scenario, runs bmx as a device against it and stops
+// the server when the game ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A headless run waits for each reply before its next frame, so these frames cover the start-up,
+// the extension's three fetches and the first house-ad image in every run.
+constexpr int FRAMES = 300;
+
+TEST(PlayDevice, TheDemoServerAnswersEveryScriptAndStopsWithTheGame) {
+    TempFolder dir{"bmx-play-device"};
+    const fs::path out = dir / "out.txt";
+    const std::string command = std::string(BMX_SOURCE_DIR) + "/scripts/play-device.sh " +
+                                BMX_BINARY_DIR + " --maker-log " + (dir / "maker.log").string() +
+                                " --headless --frames " + std::to_string(FRAMES) + " --data-dir " +
+                                (dir / "data").string() + " >" + out.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string output = readFile(out);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+
+    // The script waited for the server it started: that process is gone.
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(output, found, std::regex("maker-server \\(pid ([0-9]+)\\)")))
+        << output;
+    const pid_t server = std::stoi(found[1]);
+    EXPECT_TRUE(kill(server, 0) == -1 && errno == ESRCH) << "maker-server " << server << " runs";
+
+    // The version check and the extension's four scripts reached the demo server, each answered.
+    std::set<std::string> scripts;
+    std::vector<std::string> images;
+    std::istringstream log(readFile(dir / "maker.log"));
+    for (std::string line; std::getline(log, line);) {
+        const auto request = nlohmann::json::parse(line);
+        scripts.insert(request["script"].get<std::string>());
+        EXPECT_EQ(request["status"], 200) << line;
+        for (const auto& pair : request["query"])
+            if (pair[0] == "fileName")
+                images.push_back(pair[1].get<std::string>());
+    }
+    const std::set<std::string> all{"getVersionsV5.php", "getAdType.php", "getSkyCmd.php",
+                                    "getHouseAdCmd.php", "getHouseAdImage.php"};
+    EXPECT_EQ(scripts, all);
+    // The house-ad images asked for are the phone's, of the demo's list.
+    ASSERT_FALSE(images.empty());
+    for (const std::string& image : images)
+        EXPECT_TRUE(image == "bmxpro_iphone.png" || image == "skatepark_iphone.png") << image;
+
+    // The extension took the demo's ad configuration.
+    const std::string deviceLog = readFile(dir / "data" / "device" / "phone" / "device.log");
+    EXPECT_NE(deviceLog.find("[getAd] YES code:200"), std::string::npos) << deviceLog;
+}
+
+}  // namespace
