@@ -52,7 +52,8 @@ TEST(PlayDevice, TheDemoServerAnswersEveryScriptAndStopsWithTheGame) {
     const pid_t server = std::stoi(found[1]);
     EXPECT_TRUE(kill(server, 0) == -1 && errno == ESRCH) << "maker-server " << server << " runs";
 
-    // The version check and the extension's four scripts reached the demo server, each answered.
+    // The version check, the extension's four scripts and the banner reached the demo server, each
+    // answered.
     std::set<std::string> scripts;
     std::vector<std::string> images;
     std::istringstream log(readFile(dir / "maker.log"));
@@ -64,8 +65,8 @@ TEST(PlayDevice, TheDemoServerAnswersEveryScriptAndStopsWithTheGame) {
             if (pair[0] == "fileName")
                 images.push_back(pair[1].get<std::string>());
     }
-    const std::set<std::string> all{"getVersionsV5.php", "getAdType.php", "getSkyCmd.php",
-                                    "getHouseAdCmd.php", "getHouseAdImage.php"};
+    const std::set<std::string> all{"getVersionsV5.php", "getAdType.php",       "getSkyCmd.php",
+                                    "getHouseAdCmd.php", "getHouseAdImage.php", "admob-banner"};
     EXPECT_EQ(scripts, all);
     // The house-ad images asked for are the phone's, of the demo's list.
     ASSERT_FALSE(images.empty());
