@@ -7,6 +7,7 @@
 #include "game/app/KeyMode.h"
 #include "game/app/Main.h"
 #include "game/app/PAUSESCREEN.h"
+#include "game/app/levelArt.h"
 #include "game/app/namedChild.h"
 #include "game/app/symbolArt.h"
 #include "game/level/LEVELDATA.h"
@@ -43,23 +44,12 @@ const LevelDocument& levelDocument(int level) {
     return LEVELDATA::document(level);
 }
 
-// Everything the level can show starts being drawn before it is built (and is all drawn when the
-// build ends): its screens, the rider and all its
-// tricks, the level's own objects and scenery, and what a crash or the end shows.
+// Everything the level can show starts being drawn before it is built: the art every level
+// shows (already started when the game started) and the level's own objects and scenery.
 std::shared_ptr<rt::BitmapData> backgroundWithLevelArt(const LevelDocument& level) {
-    std::vector<std::string> symbols = {
-        "GAMESCREEN",   "PAUSESCREEN",  "KeyMode",   "RESULT",         "GAMEOVER",
-        "bg_pack1",     "fillBitmap",   "tricks_mc", "bmx_mc",         "wheel_mc",
-        "bikerDead_mc", "trickname_mc", "star_mc",   "collectable_mc", "arrow_mc",
-        "pointer",      "pow1",         "pow2",      "pow3",           "pow4"};
-    for (const auto& d : level.dangers)
-        symbols.push_back(d.type);
-    for (const auto& c : level.cars)
-        symbols.push_back(c.sprite);
-    for (const auto& c : level.checkPoints)
-        symbols.push_back(c.type);
-    for (const auto& o : level.objects)
-        symbols.push_back(o.sprite);
+    std::vector<std::string> symbols = levelArt::shared();
+    const std::vector<std::string> own = levelArt::own(level);
+    symbols.insert(symbols.end(), own.begin(), own.end());
     symbolArt::prepare(symbols);
     return rt::getDefinitionByName("bg_pack1").create<rt::BitmapData>({800, 480});
 }
@@ -111,7 +101,10 @@ GAMESCREEN::GAMESCREEN(Main* main, const LevelDocument& level)
 
     _keyMode = std::make_shared<KeyMode>(Main::Gstage);
     addChild(_keyMode);
-    symbolArt::finishPreparing();
+    // What the first frame shows was taken as it was made. The level's own art is all drawn
+    // before play; the art every level shows had the menus' time and finishes meanwhile, each
+    // clip frame taken when it is first shown.
+    symbolArt::finishPreparing(levelArt::own(level));
 }
 
 GAMESCREEN::~GAMESCREEN() = default;

@@ -7,11 +7,15 @@
 #include "game/app/GAMESCREEN.h"
 #include "game/app/MAINMENU.h"
 #include "game/app/Main.h"
+#include "game/app/levelArt.h"
+#include "game/app/symbolArt.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/display/Stage.h"
 
 std::shared_ptr<Main> startGame(rt::Stage& stage) {
     registerSymbols();
+    // The art every level shows is drawn on worker threads while the menus show.
+    symbolArt::prepare(levelArt::shared());
     auto main = std::make_shared<Main>();
     stage.addChild(main);
     return main;

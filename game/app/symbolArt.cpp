@@ -29,4 +29,8 @@ void finishPreparing() {
     rt::content::SymbolLibrary::shared().finishPreparing();
 }
 
+void finishPreparing(const std::vector<std::string>& symbols) {
+    rt::content::SymbolLibrary::shared().finishPreparing(symbols);
+}
+
 }  // namespace symbolArt

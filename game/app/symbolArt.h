@@ -16,8 +16,9 @@ void populate(rt::DisplayObjectContainer& target, const std::string& symbol);
 
 // Starts drawing, ahead of use and on worker threads, all the art the named symbols can show
 // (every frame of a clip, and what its frames place), so nothing is drawn for the first time in
-// play; finishPreparing() waits until it is all drawn.
+// play; finishPreparing() waits until it is all drawn, or the art of the named symbols.
 void prepare(const std::vector<std::string>& symbols);
 void finishPreparing();
+void finishPreparing(const std::vector<std::string>& symbols);
 
 }  // namespace symbolArt

@@ -111,36 +111,33 @@ const Symbol& SymbolLibrary::require(const std::string& name, SymbolKind kind) c
     return s;
 }
 
-void SymbolLibrary::collectArt(const std::string& name, std::set<std::string>& visited,
-                               std::vector<std::string>& drawingFiles,
-                               std::vector<std::string>& bitmaps) const {
+void SymbolLibrary::collectArt(const std::string& name, bool shownFirst,
+                               std::set<std::string>& visited, ArtList& art) const {
     const Symbol* s = catalogue_.find(name);
     if (!s || !visited.insert(name).second)
         return;
-    auto addDrawing = [&](const std::optional<Drawing>& d) {
-        if (d && !drawingBitmaps_.contains(d->file) && !pendingDrawings_.contains(d->file))
-            drawingFiles.push_back(d->file);
+    auto addDrawing = [&](const std::optional<Drawing>& d, bool first) {
+        if (d)
+            (first ? art.firstDrawings : art.laterDrawings).push_back(d->file);
     };
     switch (s->kind) {
         case SymbolKind::Bitmap:
-            if (const auto key = std::make_tuple(name, s->width, s->height);
-                !bitmaps_.contains(key) && !pendingBitmaps_.contains(key)) {
-                bitmaps.push_back(name);
-            }
+            art.bitmaps.push_back(std::make_tuple(name, s->width, s->height));
             break;
         case SymbolKind::Sprite:
-            addDrawing(s->drawing);
+            addDrawing(s->drawing, shownFirst);
             break;
         case SymbolKind::Button:
             for (const auto* d : {&s->up, &s->over, &s->down, &s->hit})
-                addDrawing(*d);
+                addDrawing(*d, shownFirst);
             break;
         case SymbolKind::Clip:
-            for (const Frame& f : s->frames) {
-                addDrawing(f.drawing);
-                for (const Placement& p : f.children) {
+            for (std::size_t f = 0; f < s->frames.size(); ++f) {
+                const bool first = shownFirst && f == 0;
+                addDrawing(s->frames[f].drawing, first);
+                for (const Placement& p : s->frames[f].children) {
                     if (!p.text)
-                        collectArt(p.symbol, visited, drawingFiles, bitmaps);
+                        collectArt(p.symbol, first, visited, art);
                 }
             }
             break;
@@ -149,48 +146,89 @@ void SymbolLibrary::collectArt(const std::string& name, std::set<std::string>& v
     }
 }
 
-void SymbolLibrary::prepare(const std::vector<std::string>& names) {
+SymbolLibrary::ArtList SymbolLibrary::artOf(const std::vector<std::string>& names) const {
     std::set<std::string> visited;
-    std::vector<std::string> drawingFiles, bitmapNames;
+    ArtList art;
     for (const std::string& name : names)
-        collectArt(name, visited, drawingFiles, bitmapNames);
-    std::sort(drawingFiles.begin(), drawingFiles.end());
-    drawingFiles.erase(std::unique(drawingFiles.begin(), drawingFiles.end()), drawingFiles.end());
-    if (drawingFiles.empty() && bitmapNames.empty())
+        collectArt(name, true, visited, art);
+    return art;
+}
+
+void SymbolLibrary::prepare(const std::vector<std::string>& names) {
+    const ArtList art = artOf(names);
+    // Each file once, those a symbol shows when made before those of its later frames.
+    std::set<std::string> queued;
+    std::vector<std::string> drawingFiles;
+    for (const auto* list : {&art.firstDrawings, &art.laterDrawings}) {
+        for (const std::string& file : *list) {
+            if (!drawingBitmaps_.contains(file) && !pendingDrawings_.contains(file) &&
+                queued.insert(file).second) {
+                drawingFiles.push_back(file);
+            }
+        }
+    }
+    std::set<std::tuple<std::string, int, int>> bitmapKeys;
+    for (const auto& key : art.bitmaps) {
+        if (!bitmaps_.contains(key) && !pendingBitmaps_.contains(key))
+            bitmapKeys.insert(key);
+    }
+    if (drawingFiles.empty() && bitmapKeys.empty())
         return;
 
     // Bitmaps first: a screen's background is the first thing its build asks for.
     std::vector<SvgJob> jobs;
-    for (const std::string& name : bitmapNames) {
-        const Symbol& s = symbol(name);
-        jobs.push_back({catalogue_.pathOf(s.file), s.width, s.height});
-    }
+    for (const auto& [name, width, height] : bitmapKeys)
+        jobs.push_back({catalogue_.pathOf(symbol(name).file), width, height});
     for (const std::string& file : drawingFiles)
         jobs.push_back({catalogue_.pathOf(file)});
     auto batch = std::make_shared<SvgBatch>(std::move(jobs));
     std::size_t job = 0;
-    for (const std::string& name : bitmapNames) {
-        const Symbol& s = symbol(name);
-        pendingBitmaps_[std::make_tuple(name, s.width, s.height)] = {batch, job++};
-    }
+    for (const auto& key : bitmapKeys)
+        pendingBitmaps_[key] = {batch, job++};
     for (const std::string& file : drawingFiles)
         pendingDrawings_[file] = {batch, job++};
 }
 
 void SymbolLibrary::finishPreparing() {
-    for (auto it = pendingBitmaps_.begin(); it != pendingBitmaps_.end();) {
-        if (auto pixels = it->second.batch->take(it->second.job))
-            bitmaps_.emplace(it->first, std::move(pixels));
-        it = pendingBitmaps_.erase(it);
+    while (!pendingBitmaps_.empty())
+        takePendingBitmap(pendingBitmaps_.begin());
+    while (!pendingDrawings_.empty())
+        takePendingDrawing(pendingDrawings_.begin());
+}
+
+void SymbolLibrary::finishPreparing(const std::vector<std::string>& names) {
+    const ArtList art = artOf(names);
+    for (const auto& key : art.bitmaps) {
+        if (auto it = pendingBitmaps_.find(key); it != pendingBitmaps_.end())
+            takePendingBitmap(it);
     }
-    for (auto it = pendingDrawings_.begin(); it != pendingDrawings_.end();) {
-        if (auto pixels = it->second.batch->take(it->second.job)) {
-            drawingBitmaps_.emplace(
-                it->first,
-                std::make_shared<BitmapData>(std::shared_ptr<const PixelBuffer>(pixels), true));
+    for (const auto* list : {&art.firstDrawings, &art.laterDrawings}) {
+        for (const std::string& file : *list) {
+            if (auto it = pendingDrawings_.find(file); it != pendingDrawings_.end())
+                takePendingDrawing(it);
         }
-        it = pendingDrawings_.erase(it);
     }
+}
+
+std::shared_ptr<const PixelBuffer> SymbolLibrary::takePendingBitmap(
+    std::map<std::tuple<std::string, int, int>, Pending>::iterator it) {
+    std::shared_ptr<const PixelBuffer> drawn = it->second.batch->take(it->second.job);
+    if (drawn)
+        bitmaps_.emplace(it->first, drawn);
+    pendingBitmaps_.erase(it);
+    return drawn;
+}
+
+std::shared_ptr<BitmapData> SymbolLibrary::takePendingDrawing(
+    std::map<std::string, Pending>::iterator it) {
+    std::shared_ptr<const PixelBuffer> drawn = it->second.batch->take(it->second.job);
+    std::shared_ptr<BitmapData> bitmap;
+    if (drawn) {
+        bitmap = std::make_shared<BitmapData>(drawn, true);
+        drawingBitmaps_.emplace(it->first, bitmap);
+    }
+    pendingDrawings_.erase(it);
+    return bitmap;
 }
 
 std::shared_ptr<const PixelBuffer> SymbolLibrary::bitmapPixels(const std::string& name, int width,
@@ -205,12 +243,8 @@ std::shared_ptr<const PixelBuffer> SymbolLibrary::bitmapPixels(const std::string
     if (it != bitmaps_.end())
         return it->second;
     if (auto pending = pendingBitmaps_.find(key); pending != pendingBitmaps_.end()) {
-        std::shared_ptr<const PixelBuffer> drawn = pending->second.batch->take(pending->second.job);
-        pendingBitmaps_.erase(pending);
-        if (drawn) {
-            bitmaps_.emplace(key, drawn);
+        if (auto drawn = takePendingBitmap(pending))
             return drawn;
-        }
     }
     std::shared_ptr<const PixelBuffer> pixels = forEntry("symbol '" + name + "'", [&] {
         return rasteriseSvg(catalogue_.pathOf(s.file), width, height);
@@ -229,13 +263,8 @@ std::shared_ptr<BitmapData> SymbolLibrary::drawingBitmap(const std::string& file
     if (it != drawingBitmaps_.end())
         return it->second;
     if (auto pending = pendingDrawings_.find(file); pending != pendingDrawings_.end()) {
-        std::shared_ptr<const PixelBuffer> drawn = pending->second.batch->take(pending->second.job);
-        pendingDrawings_.erase(pending);
-        if (drawn) {
-            auto bitmap = std::make_shared<BitmapData>(drawn, true);
-            drawingBitmaps_.emplace(file, bitmap);
+        if (auto bitmap = takePendingDrawing(pending))
             return bitmap;
-        }
     }
     auto bitmap = std::make_shared<BitmapData>(
         std::shared_ptr<const PixelBuffer>(rasteriseSvg(catalogue_.pathOf(file))), true);
@@ -305,7 +334,14 @@ std::shared_ptr<const Timeline> SymbolLibrary::timeline(const std::string& name)
     if (it != timelines_.end())
         return it->second;
     const Symbol& s = require(name, SymbolKind::Clip);
-    // Whatever the clip can show is drawn now, not the first time it shows it.
+    // Drawings started ahead by prepare() are taken when their frame is first shown; the rest
+    // of what the clip can show starts being drawn now, and is waited for here, where an
+    // error names the clip as it is made.
+    std::set<std::string> drawnAhead;
+    for (const Frame& f : s.frames) {
+        if (f.drawing && pendingDrawings_.contains(f.drawing->file))
+            drawnAhead.insert(f.drawing->file);
+    }
     prepare({name});
     auto tl = std::make_shared<Timeline>();
     for (const Frame& f : s.frames) {
@@ -313,7 +349,14 @@ std::shared_ptr<const Timeline> SymbolLibrary::timeline(const std::string& name)
         if (f.drawing) {
             const std::string where =
                 "symbol '" + name + "', frame " + std::to_string(tl->frames.size() + 1);
-            frame.drawing = forEntry(where, [&] { return drawing(*f.drawing); });
+            const Drawing d = *f.drawing;
+            if (drawnAhead.contains(d.file)) {
+                // Still being drawn: the clip waits for it only when it shows this frame.
+                frame.drawing = FrameDrawing(std::function<std::shared_ptr<Graphics>()>(
+                    [this, d, where] { return forEntry(where, [&] { return drawing(d); }); }));
+            } else {
+                frame.drawing = forEntry(where, [&] { return drawing(d); });
+            }
         }
         for (const Placement& p : f.children)
             frame.children.push_back(placement(p));

@@ -50,12 +50,16 @@ class SymbolLibrary {
 
     // Starts drawing ahead of use, on worker threads, every SVG the named symbols can show that
     // is not drawn yet: a bitmap at its authored size, a sprite's or a button's drawings, and
-    // the drawing of every frame of a clip and of whatever its frames place, however deep. It
-    // returns at once; art asked for before its drawing is done waits for it. Unknown names and
-    // art that cannot be drawn are left for their first use to report.
+    // the drawing of every frame of a clip and of whatever its frames place, however deep (what
+    // the symbols show when made comes first). It returns at once; art asked for before its
+    // drawing is done waits for it, and a clip made meanwhile waits for the drawing of a frame
+    // only when it first shows that frame. Unknown names and art that cannot be drawn are left
+    // for their first use to report.
     void prepare(const std::vector<std::string>& names);
     // Waits until all the art prepare() started is drawn.
     void finishPreparing();
+    // Waits until the art of the named symbols (as prepare() walks it) is drawn.
+    void finishPreparing(const std::vector<std::string>& names);
 
     // Pixels of a bitmap symbol drawn at width x height (its authored size when 0 or less).
     std::shared_ptr<const PixelBuffer> bitmapPixels(const std::string& name, int width = 0,
@@ -89,11 +93,18 @@ class SymbolLibrary {
     const Symbol& require(const std::string& name, SymbolKind kind) const;
     std::shared_ptr<BitmapData> drawingBitmap(const std::string& file);
     TimelinePlacement placement(const Placement& p);
-    // Adds the symbol's art (and that of what it places) not drawn yet; `visited` holds the
-    // symbols walked so far.
-    void collectArt(const std::string& name, std::set<std::string>& visited,
-                    std::vector<std::string>& drawingFiles,
-                    std::vector<std::string>& bitmaps) const;
+    // The art symbols can show: drawings shown when a symbol is made, drawings of later frames,
+    // and bitmaps at their authored size; in walk order, possibly repeated.
+    struct ArtList {
+        std::vector<std::string> firstDrawings;
+        std::vector<std::string> laterDrawings;
+        std::vector<std::tuple<std::string, int, int>> bitmaps;
+    };
+    ArtList artOf(const std::vector<std::string>& names) const;
+    // Adds the symbol's art and that of what it places; `visited` holds the symbols walked so
+    // far, `shownFirst` tells whether the symbol shows as soon as what places it is made.
+    void collectArt(const std::string& name, bool shownFirst, std::set<std::string>& visited,
+                    ArtList& art) const;
 
     Catalogue catalogue_;
     std::map<std::tuple<std::string, int, int>, std::shared_ptr<const PixelBuffer>> bitmaps_;
@@ -107,6 +118,10 @@ class SymbolLibrary {
     };
     std::map<std::string, Pending> pendingDrawings_;
     std::map<std::tuple<std::string, int, int>, Pending> pendingBitmaps_;
+    // Waits for a pending drawing or bitmap and keeps it; null when it could not be drawn.
+    std::shared_ptr<const PixelBuffer> takePendingBitmap(
+        std::map<std::tuple<std::string, int, int>, Pending>::iterator it);
+    std::shared_ptr<BitmapData> takePendingDrawing(std::map<std::string, Pending>::iterator it);
 };
 
 }  // namespace rt::content

@@ -214,7 +214,7 @@ bool MovieClip::buildDrawingOnly(const TimelineFrame* frame) {
         return false;
     if (placed_.size() > 1 || (placed_.size() == 1 && !placed_.front().isDrawing))
         return false;
-    const std::shared_ptr<Graphics> drawing = frame ? frame->drawing : nullptr;
+    const std::shared_ptr<Graphics> drawing = frame ? frame->drawing.get() : nullptr;
     const bool shown = !placed_.empty() && placed_.front().child->parent() == this;
     if (drawing && shown) {
         // The frame's Shape stays and shows the new frame's drawing: no child leaves or joins.
@@ -255,7 +255,7 @@ void MovieClip::buildFrame() {
     std::vector<Want> wanted;
     if (frame) {
         if (frame->drawing)
-            wanted.push_back({"", "", 0, nullptr, frame->drawing});
+            wanted.push_back({"", "", 0, nullptr, frame->drawing.get()});
         for (const auto& p : frame->children) {
             int occurrence =
                 static_cast<int>(std::count_if(wanted.begin(), wanted.end(), [&](const Want& w) {

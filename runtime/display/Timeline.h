@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/display/Graphics.h"
@@ -26,9 +27,35 @@ struct TimelinePlacement {
     bool visible = true;
 };
 
+// A frame's drawing: made at once, or, while its art is still being drawn elsewhere, made the
+// first time the frame is shown, so building a timeline never waits for frames not shown yet.
+class FrameDrawing {
+  public:
+    FrameDrawing() = default;
+    FrameDrawing(std::shared_ptr<Graphics> made) : made_(std::move(made)) {}
+    explicit FrameDrawing(std::function<std::shared_ptr<Graphics>()> make)
+        : make_(std::move(make)) {}
+
+    // Whether the frame has a drawing, made or not.
+    explicit operator bool() const { return made_ || make_; }
+    // The drawing, made now if it was not. A make that throws is tried again next time.
+    const std::shared_ptr<Graphics>& get() const {
+        if (!made_ && make_) {
+            made_ = make_();
+            make_ = nullptr;
+        }
+        return made_;
+    }
+
+  private:
+    // Made on the main thread only, as every display object is.
+    mutable std::shared_ptr<Graphics> made_;
+    mutable std::function<std::shared_ptr<Graphics>()> make_;
+};
+
 struct TimelineFrame {
     // Drawn beneath the placed children, as an unnamed Shape sharing this drawing.
-    std::shared_ptr<Graphics> drawing;
+    FrameDrawing drawing;
     std::vector<TimelinePlacement> children;
     std::vector<std::string> labels;
 };

@@ -244,7 +244,7 @@ TEST_F(MovieClipTest, FrameShapeStaysAndShowsEachFramesDrawing) {
     clip->nextFrame();
     ASSERT_EQ(clip->numChildren(), 1);
     EXPECT_EQ(clip->getChildAt(0), shape);
-    EXPECT_EQ(shape->sharedGraphics(), t->frames[1].drawing);
+    EXPECT_EQ(shape->sharedGraphics(), t->frames[1].drawing.get());
     EXPECT_EQ(clip->width(), 30);
     EXPECT_TRUE(events.empty());
 

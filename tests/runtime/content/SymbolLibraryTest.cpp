@@ -177,3 +177,27 @@ TEST_F(SymbolLibraryFixture, ArtAskedForWhileBeingDrawnWaitsForIt) {
     library_->prepare({"pole"});  // all drawn: nothing to start
     library_->finishPreparing();
 }
+
+TEST_F(SymbolLibraryFixture, AClipMadeWhileItsArtIsDrawnWaitsForAFrameOnlyWhenShowingIt) {
+    library_->prepare({"hugeClip", "pole"});
+    // Frame 2 of hugeClip cannot be drawn: made now, the clip does not meet that until it
+    // shows the frame.
+    auto clip = std::dynamic_pointer_cast<rt::MovieClip>(library_->create("hugeClip"));
+    ASSERT_TRUE(clip);
+    EXPECT_THROW(clip->gotoAndStop(2), rt::content::CatalogueError);
+    // A frame shown later shows the drawing drawn for it.
+    auto pole = std::dynamic_pointer_cast<rt::MovieClip>(library_->create("pole"));
+    ASSERT_TRUE(pole);
+    pole->gotoAndStop(3);
+    pole->gotoAndStop(1);
+    EXPECT_DOUBLE_EQ(pole->getBounds(pole.get()).x, 10);
+    EXPECT_DOUBLE_EQ(pole->getBounds(pole.get()).width, 8);
+}
+
+TEST_F(SymbolLibraryFixture, FinishingTheArtOfSomeSymbolsWaitsForTheirsOnly) {
+    library_->prepare({"pole", "flag"});
+    library_->finishPreparing({"flag"});
+    std::filesystem::remove(dir_ / "art" / "flag.svg");
+    EXPECT_EQ(library_->makeBitmapData("flag")->getPixel32(6, 1), 0xFF0000FFu);
+    library_->finishPreparing();
+}
