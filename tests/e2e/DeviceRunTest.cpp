@@ -205,7 +205,7 @@ class DeviceRun : public testing::Test {
 constexpr std::uint64_t kPlay = 20;          // PLAY on the main menu
 constexpr std::uint64_t kLevel1 = 40;        // level 1 on the level select: the ride's frame 1
 constexpr std::uint64_t kGameShot = 300;     // riding, the banner below
-constexpr std::uint64_t kDialogShot = 1250;  // the level's end: the server's dialog
+constexpr std::uint64_t kDialogShot = 1195;  // the level's end: the server's dialog
 constexpr std::uint64_t kConfirm = 1200;     // Enter confirms it
 constexpr std::uint64_t kStoreShot = 1330;   // the game's store page
 constexpr std::uint64_t kStoreDone = 1340;   // its Done
