@@ -71,6 +71,7 @@ void ThreadHub::run(Thread& self, const std::function<void()>& body) {
         log_.write("thread " + self.name + " ended by an unknown error");
     }
     std::lock_guard lock(mutex_);
+    self.ended = true;
     pause(self, [] {});
     hubOfThread = nullptr;
     recordOfThread = nullptr;
@@ -227,6 +228,12 @@ void ThreadHub::quit() {
             return;
         quitting_ = true;
         changed_.notify_all();
+        // Said while the threads are still where quitting found them (pausing, waiting or in a
+        // request), so the log tells a thread that finished from one cut short.
+        for (const Thread& t : threads_) {
+            if (!t.ended)
+                log_.write("thread " + t.name + " stopped by quitting");
+        }
     }
     // No thread starts once quitting, so one pass joins them all.
     std::vector<std::thread*> running;

@@ -29,7 +29,8 @@ class LogFile;
 // runtime's clock: a call in the frame loop wakes the thread when its time has come.
 //
 // Quitting (the device ending with its runtime) wakes every pausing or waiting thread, makes
-// sleepFor answer false and performOnMainAndWait return without the work, and joins the threads.
+// sleepFor answer false and performOnMainAndWait return without the work, and joins the threads;
+// the device log names each thread that quitting stopped ("thread NAME stopped by quitting").
 class ThreadHub {
   public:
     // Main thread.
@@ -73,6 +74,7 @@ class ThreadHub {
         // The outside work this thread counts as while it runs; 0 while it pauses or waits.
         std::uint64_t work = 0;
         bool awake = false;
+        bool ended = false;  // its body has returned
     };
 
     Thread* thisThread() const;

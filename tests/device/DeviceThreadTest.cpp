@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -67,6 +69,7 @@ TEST_F(DeviceThreadTest, WaitingForTheMainThreadWhileTheRuntimeEndsReturnsWithou
 TEST_F(DeviceThreadTest, QuittingWakesAThreadPausedForAnHour) {
     auto slept = std::make_shared<std::atomic<int>>(-1);
     auto returned = std::make_shared<std::atomic<bool>>(false);
+    DeviceThread::detach("quick", [] {});
     DeviceThread::detach("sleeper", [=] {
         slept->store(DeviceThread::sleepFor(3600) ? 1 : 0);
         EXPECT_TRUE(DeviceThread::quitting());
@@ -80,6 +83,11 @@ TEST_F(DeviceThreadTest, QuittingWakesAThreadPausedForAnHour) {
     endRuntime();
     EXPECT_TRUE(*returned);
     EXPECT_EQ(*slept, 0);
+    // The log names the thread quitting cut short, not the one that had ended.
+    std::ifstream in(data_.path() / "device" / "phone" / "device.log");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_EQ(log.str(), "thread sleeper stopped by quitting\n");
 }
 
 TEST_F(DeviceThreadTest, PausesAndDelayedCallsAreCountedOnTheRuntimeClock) {

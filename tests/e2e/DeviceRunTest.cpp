@@ -1,0 +1,520 @@
+// bmx --device --headless against maker-server, the whole road in one run: the start-up calls,
+// banners and house ads over the game, level 1 ridden to its end with the player's keys, the
+// server's rating dialog and the in-app store page it opens, the level select, the leaderboard,
+// the more-apps sheet, going to the background and back, and quitting with threads in their
+// pauses. Then the same ride against a server that is down, one that answers garbage and one
+// that never answers.
+#include <arpa/inet.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Where each wanted line first appears in `lines` at or after the previous one's place: the
+// lines in order, or a message naming the first that is missing.
+::testing::AssertionResult inOrder(const std::vector<std::string>& lines,
+                                   const std::vector<std::string>& wanted) {
+    std::size_t at = 0;
+    for (const std::string& line : wanted) {
+        while (at < lines.size() && lines[at] != line)
+            ++at;
+        if (at == lines.size())
+            return ::testing::AssertionFailure() << "'" << line << "' missing or out of order";
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The phone's screen in points: a device view at point (x, y) is clicked at the stage position
+// the headless backend maps there (x * width / 800, y * height / 480).
+struct Screen {
+    const char* profile;
+    double width;
+    double height;
+    std::string click(double x, double y) const {
+        std::ostringstream line;
+        line << "click " << x * 800 / width << ' ' << y * 480 / height;
+        return line.str();
+    }
+    // The Done button of the store page and of the leaderboard (70 x 44 at the bar's right).
+    std::string done() const { return click(width - 45, 22); }
+    // The first icon of the more-apps sheet: the panel's first column and row, the sheet's
+    // content 10 points from the top, a cell centred 10 points plus half a cell down.
+    std::string firstIcon(bool pad) const {
+        const double inset = 8;
+        const double pitch = pad ? 148 : 78;
+        const double cell = pad ? 140 : 70;
+        const int perLine = static_cast<int>((width - inset) / pitch);
+        return click((width - 2 * inset) / (2 * perLine) + inset, 10 + 10 + cell / 2);
+    }
+};
+
+// The keys of the committed level-1 ride, moved so that its first frame is `levelStart`.
+std::string level1Keys(std::uint64_t levelStart) {
+    std::ostringstream out;
+    for (const std::string& line :
+         linesOf(readFile(fs::path(BMX_SOURCE_DIR) / "replays/level01-medals.replay"))) {
+        std::istringstream words(line);
+        std::uint64_t frame = 0;
+        std::string kind, code;
+        if (!(words >> frame >> kind >> code) || (kind != "keydown" && kind != "keyup"))
+            continue;
+        out << frame + levelStart - 1 << ' ' << kind << ' ' << code << '\n';
+    }
+    return out.str();
+}
+
+class DeviceRun : public testing::Test {
+  protected:
+    ~DeviceRun() override { stopServer(); }
+
+    // Starts maker-server for the eight hosts on a free port; the port, or -1.
+    int startServer(const fs::path& scenario) {
+        const std::string exe = std::string(BMX_BINARY_DIR) + "/tools/maker-server/maker-server";
+        const std::string out = (dir_ / "server.out").string();
+        const std::string log = (dir_ / "server.log").string();
+        const std::string scen = scenario.string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        const char* argv[] = {exe.c_str(),  "--hosts",    "8",     "--port",    "0",
+                              "--scenario", scen.c_str(), "--log", log.c_str(), nullptr};
+        const int failed = posix_spawn(&server_, exe.c_str(), &actions, nullptr,
+                                       const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed)
+            return -1;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::string text = readFile(out);
+            const auto at = text.find("127.0.0.1:");
+            if (at != std::string::npos && text.find('\n', at) != std::string::npos)
+                return std::atoi(text.c_str() + at + 10);
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
+    }
+
+    int stopServer() {
+        if (server_ <= 0)
+            return -1;
+        kill(server_, SIGTERM);
+        int status = 0;
+        waitpid(server_, &status, 0);
+        server_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Runs bmx on the device against the server's port, with HOME and XDG_DATA_HOME in empty
+    // folders of the test's own; its exit code, with stdout and stderr in `output`.
+    int bmx(int port, const std::string& arguments, std::string& output) {
+        std::string hosts;
+        for (int i = 1; i <= 8; ++i) {
+            if (i > 1)
+                hosts += ',';
+            hosts += "127.0.0." + std::to_string(i) + ":" + std::to_string(port);
+        }
+        fs::create_directories(dir_ / "home");
+        fs::create_directories(dir_ / "xdg");
+        const fs::path log = dir_ / "bmx.out";
+        const std::string command =
+            "HOME=" + (dir_ / "home").string() + " XDG_DATA_HOME=" + (dir_ / "xdg").string() + " " +
+            BMX_BINARY_DIR + "/app/bmx --device --headless --maker-hosts " + hosts +
+            " --server http://127.0.0.1:" + std::to_string(port) + "/getVersionsV5.php " +
+            arguments + " --data-dir " + data().string() + " >" + log.string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        output = readFile(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path data() const { return dir_ / "data"; }
+    fs::path write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+        return dir_ / name;
+    }
+    nlohmann::json saved() const {
+        return nlohmann::json::parse(readFile(data() / "Skarv.json"))["data"]["properties"];
+    }
+    // The files the run left in its data folder, relative to it.
+    std::set<std::string> dataFiles() const {
+        std::set<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(data())) {
+            if (!entry.is_directory())
+                files.insert(fs::relative(entry.path(), data()).string());
+        }
+        return files;
+    }
+    // HOME and XDG_DATA_HOME as the run left them: empty.
+    bool homeUntouched() const { return fs::is_empty(dir_ / "home") && fs::is_empty(dir_ / "xdg"); }
+
+    TempFolder dir_{"bmx-device-run"};
+    pid_t server_ = 0;
+};
+
+// The frames of the road. The ride of the committed replay starts as level 1 opens; the rest
+// waits for what came before it to have happened (its place in the device log is checked).
+constexpr std::uint64_t kPlay = 20;          // PLAY on the main menu
+constexpr std::uint64_t kLevel1 = 40;        // level 1 on the level select: the ride's frame 1
+constexpr std::uint64_t kGameShot = 300;     // riding, the banner below
+constexpr std::uint64_t kDialogShot = 1195;  // the level's end: the server's dialog
+constexpr std::uint64_t kConfirm = 1200;     // Enter confirms it
+constexpr std::uint64_t kStoreShot = 1330;   // the game's store page
+constexpr std::uint64_t kStoreDone = 1340;   // its Done
+constexpr std::uint64_t kLevels = 1380;      // LEVELS on the result screen
+constexpr std::uint64_t kBoard = 1400;       // L: the leaderboard
+constexpr std::uint64_t kBoardShot = 1470;
+constexpr std::uint64_t kBoardDone = 1480;
+constexpr std::uint64_t kBack = 1510;  // back to the main menu
+constexpr std::uint64_t kMore = 1530;  // MORE GAMES: the more-apps sheet
+constexpr std::uint64_t kSheetShot = 1560;
+constexpr std::uint64_t kIcon = 1570;  // a tap on its first icon opens that app's page
+constexpr std::uint64_t kPageDone = 1700;
+constexpr std::uint64_t kDeactivate = 1730;
+constexpr std::uint64_t kAwayShot = 1745;
+constexpr std::uint64_t kActivate = 1760;
+constexpr std::uint64_t kBackShot = 1790;
+constexpr std::uint64_t kRoadEnd = 1830;  // the missing house-ad picture is still being retried
+constexpr std::uint64_t kRideEnd = 1250;  // the level's end and its prompt
+
+std::string menuAndRide() {
+    return std::to_string(kPlay) + " click 400 280\n" + std::to_string(kLevel1) +
+           " click 143 90\n" + level1Keys(kLevel1);
+}
+
+// The brightness (0-255) of one pixel of a PNG.
+double brightness(const fs::path& file, int x, int y) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
+    EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << file;
+    cairo_surface_flush(image);
+    const unsigned char* row =
+        cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+    const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
+    cairo_surface_destroy(image);
+    return (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff)) / 3.0;
+}
+
+std::vector<std::string> internalEvents(const std::string& output) {
+    std::vector<std::string> levels;
+    for (const std::string& line : linesOf(output)) {
+        if (line.rfind("internal event ", 0) == 0)
+            levels.push_back(line.substr(15));
+    }
+    return levels;
+}
+
+// Each of the three fetch threads either ended or was stopped by quitting.
+void expectFetchThreadsGone(const std::vector<std::string>& log) {
+    const struct {
+        const char* thread;
+        std::vector<std::string> ends;
+    } fetches[] = {{"getAdType", {"[getAd] END", "[getAd] Exit"}},
+                   {"getSkyCmd", {"[getCmd] END"}},
+                   {"getHouseAdCmd", {"[getHADCmd] END"}}};
+    for (const auto& fetch : fetches) {
+        bool gone = contains(log, std::string("thread ") + fetch.thread + " stopped by quitting");
+        for (const std::string& end : fetch.ends)
+            gone = gone || contains(log, end);
+        EXPECT_TRUE(gone) << fetch.thread << " neither ended nor was stopped";
+    }
+}
+
+struct Road {
+    Screen screen;
+    bool pad;
+    int pixelsPerPoint;
+};
+
+class DeviceRoad : public DeviceRun, public testing::WithParamInterface<Road> {};
+
+TEST_P(DeviceRoad, OneRunGoesThroughTheWholeRoad) {
+    const Road road = GetParam();
+    const Screen& screen = road.screen;
+    const int port =
+        startServer(fs::path(BMX_SOURCE_DIR) / "tools/maker-server/examples/device-road.scenario");
+    ASSERT_GT(port, 0);
+    std::ostringstream input;
+    input << menuAndRide() << kConfirm << " keydown 13\n"
+          << kConfirm + 1 << " keyup 13\n"
+          << kStoreDone << ' ' << screen.done() << '\n'
+          << kLevels << " click 495 335\n"
+          << kBoard << " keydown 76\n"
+          << kBoard + 1 << " keyup 76\n"
+          << kBoardDone << ' ' << screen.done() << '\n'
+          << kBack << " click 85 433\n"
+          << kMore << " click 400 367\n"
+          << kIcon << ' ' << screen.firstIcon(road.pad) << '\n'
+          << kPageDone << ' ' << screen.done() << '\n'
+          << kDeactivate << " deactivate\n"
+          << kActivate << " activate\n";
+    const fs::path moves = write("road.txt", input.str());
+    std::string shots;
+    for (const auto frame :
+         {kGameShot, kDialogShot, kStoreShot, kBoardShot, kSheetShot, kAwayShot, kBackShot})
+        shots += " --screenshot " + std::to_string(frame) + ":" +
+                 (dir_ / (std::to_string(frame) + ".png")).string();
+    std::string output;
+    const int code = bmx(port,
+                         "--profile " + std::string(screen.profile) + " --frames " +
+                             std::to_string(kRoadEnd) + " --input " + moves.string() + shots,
+                         output);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_EQ(stopServer(), 0);
+
+    // The game heard: two banners, the dialog and the loading alert, the rating, the dialog's
+    // word, both closed; the page (shown and closed); the leaderboard; the sheet and the page of
+    // its icon behind its loading alert.
+    EXPECT_EQ(internalEvents(output),
+              (std::vector<std::string>{
+                  "ReceiveAd", "ReceiveAd", "showingDialog", "showingDialog", "haveDoRated",
+                  "appActive", "closingDialog", "closingDialog", "showingDialog", "closingDialog",
+                  "LocalPlayerAuthenticated", "GameCenterViewRemoved", "ShowMoreApps",
+                  "showingDialog", "closingDialog", "showingDialog", "closingDialog"}))
+        << output;
+
+    const fs::path deviceDir = data() / "device" / screen.profile;
+    const std::vector<std::string> log = linesOf(readFile(deviceDir / "device.log"));
+    // The start-up calls, the three fetches and the banner; the dialog and the store page; the
+    // sheet and its tap; the trip to the background; the quit.
+    EXPECT_TRUE(inOrder(log, {"APPLE NAME: SKARVEN",
+                              "AppVersion:1.0.1",
+                              "[Debug] 1.0.1",
+                              "[getAd] tryCnt = 0",
+                              "[getAd] YES code:200",
+                              "cmd: showPopWinApps",
+                              "[getCmd] END",
+                              "Network ok, Type:3, Time: 30s",
+                              "[getAd] END",
+                              "Admob ReceiveAd()",
+                              "show HAd",
+                              "showDialog",
+                              "action:appActive",
+                              "prefix itms-apps: NO",
+                              "appId:904418213",
+                              "Open AppStore by In Apps!",
+                              "loadingview: YES,result: YES",
+                              "showAppStore()",
+                              "showDialog",
+                              "action:ShowMoreAppsEx",
+                              "show()",
+                              "show() finished.",
+                              "Open AppStore by In Apps!",
+                              "dismiss()",
+                              "showAppStore()",
+                              "UIApplicationWillResignActive",
+                              "UIApplicationDidEnterBackground",
+                              "hideHouseAd()",
+                              "UIApplicationWillEnterForeground",
+                              "UIApplicationDidBecomeActive"}));
+    EXPECT_TRUE(contains(log, "[getHADCmd] END"));
+    // The show the trip to the background ended comes to its end superseded.
+    const auto active = std::find(log.begin(), log.end(), "UIApplicationDidBecomeActive");
+    EXPECT_TRUE(std::any_of(active, log.end(), [](const std::string& line) {
+        return line.rfind("hAdShowEnd() warning: house ad current:", 0) == 0;
+    }));
+    // The missing picture's download was pausing between its tries when the game quit.
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "thread downloadHouseAdImage stopped by quitting");
+
+    // The version script was asked before the rating and after it.
+    std::vector<nlohmann::json> versions;
+    std::set<std::string> scripts;
+    for (const std::string& line : linesOf(readFile(dir_ / "server.log"))) {
+        const auto request = nlohmann::json::parse(line);
+        scripts.insert(request["script"].get<std::string>());
+        if (request["script"] == "getVersionsV5.php")
+            versions.push_back(request);
+    }
+    EXPECT_EQ(scripts,
+              (std::set<std::string>{"admob-banner", "getAdType.php", "getHouseAdCmd.php",
+                                     "getHouseAdImage.php", "getSkyCmd.php", "getVersionsV5.php"}));
+    ASSERT_GE(versions.size(), 2u);
+    const auto hasRated = [](const nlohmann::json& request) {
+        for (const auto& pair : request["query"])
+            if (pair[0] == "hasRated")
+                return pair[1].get<std::string>();
+        return std::string();
+    };
+    EXPECT_EQ(hasRated(versions.front()), "0");
+    EXPECT_EQ(hasRated(versions.back()), "1");
+
+    const auto record = saved();
+    EXPECT_EQ(record["rated"], true);
+    EXPECT_EQ(record["levelMax"], 1);
+    EXPECT_EQ(record["medalData"][0], nlohmann::json::array({true, true, true}));
+    const std::string suffix = road.pad ? "_ipad.png" : "_iphone.png";
+    EXPECT_EQ(dataFiles(),
+              (std::set<std::string>{
+                  "Skarv.json", "device/" + std::string(screen.profile) + "/device.log",
+                  "device/" + std::string(screen.profile) + "/LocalNotifications.json",
+                  "device/" + std::string(screen.profile) + "/Documents/appleGames.data",
+                  "device/" + std::string(screen.profile) + "/Documents/bmxpro" + suffix,
+                  "device/" + std::string(screen.profile) + "/Documents/skatepark" + suffix}));
+    EXPECT_TRUE(homeUntouched());
+
+    // The pictures: the store page is white below its bar, the leaderboard's bar is dark, and the
+    // banner at the bottom centre goes with the trip to the background and comes back.
+    const int k = road.pixelsPerPoint;
+    const auto shot = [&](std::uint64_t frame) { return dir_ / (std::to_string(frame) + ".png"); };
+    const int w = static_cast<int>(screen.width) * k;
+    const int h = static_cast<int>(screen.height) * k;
+    EXPECT_GT(brightness(shot(kStoreShot), w / 2, h * 4 / 5), 240);
+    EXPECT_LT(brightness(shot(kBoardShot), 4 * k, 4 * k), 100);
+    const int bannerY = h - 10 * k;
+    EXPECT_NE(brightness(shot(kAwayShot), w / 2, bannerY),
+              brightness(shot(kBackShot), w / 2, bannerY));
+    EXPECT_NE(brightness(shot(kGameShot), w / 2, bannerY),
+              brightness(shot(kAwayShot), w / 2, bannerY));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, DeviceRoad,
+                         testing::Values(Road{{"phone", 480, 320}, false, 2},
+                                         Road{{"pad", 1024, 768}, true, 2}),
+                         [](const testing::TestParamInfo<Road>& test) {
+                             return std::string(test.param.screen.profile);
+                         });
+
+// Bytes no script expects: a fixed mix of every byte value, half an XML manifest and half a JSON
+// list among them.
+std::string garbage() {
+    std::minstd_rand random(7);
+    std::string bytes = "<manifest><type>Rate</ty[{\"enable\": 1, \"url\": ";
+    for (int i = 0; i < 4000; ++i)
+        bytes += static_cast<char>(random() % 256);
+    return bytes;
+}
+
+enum class Hostile { Down, Garbage, Silent };
+
+class HostileServer : public DeviceRun, public testing::WithParamInterface<Hostile> {};
+
+// The same ride against a server that is down, one that answers garbage and one that never
+// answers: the level still ends within the run's frames, bmx exits cleanly with no thread left,
+// and nothing is written outside the data folder.
+TEST_P(HostileServer, TheRideEndsAndNothingOutlivesTheGame) {
+    int port = -1;
+    std::vector<int> sockets;
+    switch (GetParam()) {
+        case Hostile::Down: {
+            // Bound and never listening: every connection on the eight addresses is refused, and
+            // no other program can take the port meanwhile.
+            for (int host = 1; host <= 8; ++host) {
+                const int fd = socket(AF_INET, SOCK_STREAM, 0);
+                sockaddr_in address{};
+                address.sin_family = AF_INET;
+                address.sin_port = htons(static_cast<std::uint16_t>(port > 0 ? port : 0));
+                inet_pton(AF_INET, ("127.0.0." + std::to_string(host)).c_str(), &address.sin_addr);
+                if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+                    socklen_t size = sizeof address;
+                    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+                    port = ntohs(address.sin_port);
+                }
+                sockets.push_back(fd);
+            }
+            break;
+        }
+        case Hostile::Garbage: {
+            write("garbage.bin", garbage());
+            std::string scenario;
+            for (const char* script : {"", " getAdType.php", " getSkyCmd.php", " getHouseAdCmd.php",
+                                       " getHouseAdImage.php", " admob-banner", " inmobi-banner"})
+                scenario += std::string("[reply") + script + "]\nraw-file = garbage.bin\n";
+            port = startServer(write("garbage.scenario", scenario));
+            break;
+        }
+        case Hostile::Silent: {
+            std::string scenario;
+            for (int host = 1; host <= 8; ++host)
+                scenario += "[host " + std::to_string(host) + "]\ndelay = 600000\n";
+            port = startServer(write("silent.scenario", scenario));
+            break;
+        }
+    }
+    ASSERT_GT(port, 0);
+    const fs::path moves = write("ride.txt", menuAndRide());
+    std::string output;
+    const int code =
+        bmx(port, "--frames " + std::to_string(kRideEnd) + " --input " + moves.string(), output);
+    EXPECT_EQ(code, 0) << output;
+    for (const int fd : sockets)
+        close(fd);
+    if (GetParam() != Hostile::Down) {
+        EXPECT_EQ(stopServer(), 0);
+    }
+
+    // Level 1 was finished with all its medals.
+    const auto record = saved();
+    EXPECT_EQ(record["levelMax"], 1);
+    EXPECT_EQ(record["medalData"][0], nlohmann::json::array({true, true, true}));
+    expectFetchThreadsGone(linesOf(readFile(data() / "device" / "phone" / "device.log")));
+    for (const std::string& file : dataFiles())
+        EXPECT_TRUE(file == "Skarv.json" || file == "device/phone/device.log" ||
+                    file == "device/phone/LocalNotifications.json" ||
+                    file == "device/phone/Documents/appleGames.data")
+            << file;
+    EXPECT_TRUE(homeUntouched());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, HostileServer,
+                         testing::Values(Hostile::Down, Hostile::Garbage, Hostile::Silent),
+                         [](const testing::TestParamInfo<Hostile>& test) {
+                             switch (test.param) {
+                                 case Hostile::Down:
+                                     return "Down";
+                                 case Hostile::Garbage:
+                                     return "Garbage";
+                                 case Hostile::Silent:
+                                     break;
+                             }
+                             return "Silent";
+                         });
+
+}  // namespace
