@@ -43,7 +43,7 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-double percentile(std::vector<double> values, double p) {
+double percentileOf(std::vector<double> values, double p) {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
@@ -204,7 +204,7 @@ void BM_Level15RideFrames(benchmark::State& state) {
         state.counters["frame_2nd_ms"] = sorted.size() > 1 ? sorted[1] : 0;
         state.counters["frames_over_8ms"] = static_cast<double>(
             std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 8.0; }));
-        state.counters["frame_cpu_max_ms"] = percentile(cpuFrames, 1.0);
+        state.counters["frame_cpu_max_ms"] = percentileOf(cpuFrames, 1.0);
         state.counters["frame_cpu_max_at"] = static_cast<double>(
             std::max_element(cpuFrames.begin(), cpuFrames.end()) - cpuFrames.begin() + 1);
         // The slowest frame after the first (which sets up the text renderer's fonts).
@@ -212,17 +212,17 @@ void BM_Level15RideFrames(benchmark::State& state) {
             cpuFrames.size() > 1 ? *std::max_element(cpuFrames.begin() + 1, cpuFrames.end()) : 0;
         state.counters["frames_cpu_over_8ms"] = static_cast<double>(
             std::count_if(cpuFrames.begin(), cpuFrames.end(), [](double ms) { return ms > 8.0; }));
-        state.counters["render_cpu_p50_us"] = percentile(cpuRenders, 0.5) * 1000;
+        state.counters["render_cpu_p50_us"] = percentileOf(cpuRenders, 0.5) * 1000;
         state.counters["render_cpu_to_reference_cpu"] =
-            percentile(cpuRenders, 0.5) / percentile(cpuReferences, 0.5);
-        state.counters["tick_p50_us"] = percentile(ticks, 0.5) * 1000;
-        state.counters["tick_max_ms"] = percentile(ticks, 1.0);
-        state.counters["render_p50_us"] = percentile(renders, 0.5) * 1000;
-        state.counters["render_p99_us"] = percentile(renders, 0.99) * 1000;
-        state.counters["render_max_ms"] = percentile(renders, 1.0);
-        state.counters["reference_p50_us"] = percentile(references, 0.5) * 1000;
+            percentileOf(cpuRenders, 0.5) / percentileOf(cpuReferences, 0.5);
+        state.counters["tick_p50_us"] = percentileOf(ticks, 0.5) * 1000;
+        state.counters["tick_max_ms"] = percentileOf(ticks, 1.0);
+        state.counters["render_p50_us"] = percentileOf(renders, 0.5) * 1000;
+        state.counters["render_p99_us"] = percentileOf(renders, 0.99) * 1000;
+        state.counters["render_max_ms"] = percentileOf(renders, 1.0);
+        state.counters["reference_p50_us"] = percentileOf(references, 0.5) * 1000;
         state.counters["render_to_reference"] =
-            percentile(renders, 0.5) / percentile(references, 0.5);
+            percentileOf(renders, 0.5) / percentileOf(references, 0.5);
     }
 }
 BENCHMARK(BM_Level15RideFrames)->Iterations(1)->Unit(benchmark::kSecond);

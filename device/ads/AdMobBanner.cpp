@@ -11,7 +11,7 @@ Size sizeOf(AdMobAdSize size) {
 }
 
 // The error a failed request reports.
-AdError errorOf(const BannerFetch& fetched) {
+AdError admobErrorOf(const BannerFetch& fetched) {
     if (fetched.noFill)
         return *fetched.noFill;
     switch (fetched.failure) {
@@ -24,7 +24,7 @@ AdError errorOf(const BannerFetch& fetched) {
     }
 }
 
-std::shared_ptr<AdMobBannerView> self(const std::shared_ptr<BannerView>& view) {
+std::shared_ptr<AdMobBannerView> admobView(const std::shared_ptr<BannerView>& view) {
     return std::static_pointer_cast<AdMobBannerView>(view);
 }
 
@@ -44,7 +44,7 @@ void AdMobBannerView::loadRequest(const AdMobRequest&) {
             deliver(weak, [&](const std::shared_ptr<BannerView>& view) {
                 if (auto d = delegate.lock())
                     d->adViewDidFailToReceiveAdWithError(
-                        self(view),
+                        admobView(view),
                         AdError{kAdMobErrorInvalidRequest, "Request Error: No ad unit id."});
             });
         });
@@ -56,9 +56,9 @@ void AdMobBannerView::loadRequest(const AdMobRequest&) {
                   if (!d)
                       return;
                   if (fetched.picture)
-                      d->adViewDidReceiveAd(self(view));
+                      d->adViewDidReceiveAd(admobView(view));
                   else
-                      d->adViewDidFailToReceiveAdWithError(self(view), errorOf(fetched));
+                      d->adViewDidFailToReceiveAdWithError(admobView(view), admobErrorOf(fetched));
               });
 }
 
@@ -68,11 +68,11 @@ void AdMobBannerView::tappedPicture() {
         root_.lock(),
         [delegate](const std::shared_ptr<BannerView>& view) {
             if (auto d = delegate.lock())
-                d->adViewWillDismissScreen(self(view));
+                d->adViewWillDismissScreen(admobView(view));
         },
         [delegate](const std::shared_ptr<BannerView>& view) {
             if (auto d = delegate.lock())
-                d->adViewDidDismissScreen(self(view));
+                d->adViewDidDismissScreen(admobView(view));
         });
 }
 

@@ -13,7 +13,7 @@ namespace dev::ads {
 namespace {
 
 const Color kPage = Color::rgb(24, 28, 36);
-const Color kAccent = Color::rgb(0, 122, 255);
+const Color kAdAccent = Color::rgb(0, 122, 255);
 
 }  // namespace
 
@@ -60,7 +60,7 @@ void AdPage::loadView() {
     close->setFont(16, true);
     close->setTextColor(Color::white());
     close->setAlignment(TextAlignment::Center);
-    close->setBackgroundColor(kAccent);
+    close->setBackgroundColor(kAdAccent);
     close->setCornerRadius(6);
     close->setUserInteractionEnabled(true);
     std::weak_ptr<ViewController> weak = weak_from_this();

@@ -21,7 +21,7 @@ InMobiSdk& sdk() {
     return rt::Runtime::current().state<InMobiSdk>();
 }
 
-AdError errorOf(const BannerFetch& fetched) {
+AdError inmobiErrorOf(const BannerFetch& fetched) {
     if (fetched.noFill)
         return *fetched.noFill;
     switch (fetched.failure) {
@@ -34,7 +34,7 @@ AdError errorOf(const BannerFetch& fetched) {
     }
 }
 
-std::shared_ptr<InMobiBannerView> self(const std::shared_ptr<BannerView>& view) {
+std::shared_ptr<InMobiBannerView> inmobiView(const std::shared_ptr<BannerView>& view) {
     return std::static_pointer_cast<InMobiBannerView>(view);
 }
 
@@ -76,7 +76,7 @@ void InMobiBannerView::scheduleRefresh() {
         return;
     std::weak_ptr<BannerView> weak = std::static_pointer_cast<BannerView>(shared_from_this());
     refreshCall_ = MainRunLoop::performAfterDelay(refreshInterval_, [weak] {
-        if (auto view = self(weak.lock())) {
+        if (auto view = inmobiView(weak.lock())) {
             view->refreshCall_ = 0;
             view->loadBanner();
         }
@@ -96,8 +96,9 @@ void InMobiBannerView::loadBanner() {
             deliver(weak, [&](const std::shared_ptr<BannerView>& view) {
                 if (auto d = delegate.lock())
                     d->bannerDidFailRequestWithError(
-                        self(view), AdError{kInMobiErrorInvalidRequest,
-                                            "Invalid request: the client is not initialized"});
+                        inmobiView(view),
+                        AdError{kInMobiErrorInvalidRequest,
+                                "Invalid request: the client is not initialized"});
             });
         });
         return;
@@ -115,9 +116,9 @@ void InMobiBannerView::loadBanner() {
             if (!d)
                 return;
             if (fetched.picture)
-                d->bannerDidReceiveAd(self(view));
+                d->bannerDidReceiveAd(inmobiView(view));
             else
-                d->bannerDidFailRequestWithError(self(view), errorOf(fetched));
+                d->bannerDidFailRequestWithError(inmobiView(view), inmobiErrorOf(fetched));
         });
 }
 
@@ -127,11 +128,11 @@ void InMobiBannerView::tappedPicture() {
         nullptr,
         [delegate](const std::shared_ptr<BannerView>& view) {
             if (auto d = delegate.lock())
-                d->bannerWillDismissScreen(self(view));
+                d->bannerWillDismissScreen(inmobiView(view));
         },
         [delegate](const std::shared_ptr<BannerView>& view) {
             if (auto d = delegate.lock())
-                d->bannerDidDismissScreen(self(view));
+                d->bannerDidDismissScreen(inmobiView(view));
         });
 }
 

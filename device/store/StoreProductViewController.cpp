@@ -14,18 +14,18 @@ namespace dev {
 
 namespace {
 
-const Color kBackground = Color::white();
-const Color kBar = Color::rgb(247, 247, 247);
+const Color kStoreBackground = Color::white();
+const Color kStoreBar = Color::rgb(247, 247, 247);
 const Color kRule = Color::rgb(200, 199, 204);
-const Color kText = Color::rgb(20, 20, 24);
-const Color kDimText = Color::rgb(128, 128, 134);
-const Color kAccent = Color::rgb(0, 122, 255);
+const Color kStoreText = Color::rgb(20, 20, 24);
+const Color kStoreDimText = Color::rgb(128, 128, 134);
+const Color kStoreAccent = Color::rgb(0, 122, 255);
 const Color kIconBlank = Color::rgb(214, 218, 226);
-constexpr double kBarHeight = 44;
+constexpr double kStoreBarHeight = 44;
 constexpr double kIconSide = 100;
 
-std::shared_ptr<Label> label(Rect frame, const std::string& text, double size, bool bold,
-                             Color color, TextAlignment alignment = TextAlignment::Left) {
+std::shared_ptr<Label> storeLabel(Rect frame, const std::string& text, double size, bool bold,
+                                  Color color, TextAlignment alignment = TextAlignment::Left) {
     auto made = std::make_shared<Label>(frame);
     made->setText(text);
     made->setFont(size, bold);
@@ -96,23 +96,23 @@ void StoreProductViewController::loadView() {
     const double width = screen.size.width;
     auto view = std::make_shared<View>(screen);
     view->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
-    view->setBackgroundColor(kBackground);
+    view->setBackgroundColor(kStoreBackground);
     view->setOpaque(true);
 
-    auto bar = std::make_shared<View>(Rect{{0, 0}, {width, kBarHeight}});
-    bar->setBackgroundColor(kBar);
+    auto bar = std::make_shared<View>(Rect{{0, 0}, {width, kStoreBarHeight}});
+    bar->setBackgroundColor(kStoreBar);
     bar->setAutoresizingMask(Autoresizing::FlexibleWidth);
     view->addSubview(bar);
-    auto rule = std::make_shared<View>(Rect{{0, kBarHeight}, {width, 1}});
+    auto rule = std::make_shared<View>(Rect{{0, kStoreBarHeight}, {width, 1}});
     rule->setBackgroundColor(kRule);
     rule->setAutoresizingMask(Autoresizing::FlexibleWidth);
     view->addSubview(rule);
-    auto barTitle = label(Rect{{90, 0}, {width - 180, kBarHeight}}, "App Store", 17, true, kText,
-                          TextAlignment::Center);
+    auto barTitle = storeLabel(Rect{{90, 0}, {width - 180, kStoreBarHeight}}, "App Store", 17, true,
+                               kStoreText, TextAlignment::Center);
     barTitle->setAutoresizingMask(Autoresizing::FlexibleWidth);
     bar->addSubview(barTitle);
-    auto done = label(Rect{{width - 80, 0}, {70, kBarHeight}}, "Done", 17, true, kAccent,
-                      TextAlignment::Right);
+    auto done = storeLabel(Rect{{width - 80, 0}, {70, kStoreBarHeight}}, "Done", 17, true,
+                           kStoreAccent, TextAlignment::Right);
     done->setUserInteractionEnabled(true);
     done->setAutoresizingMask(Autoresizing::FlexibleLeftMargin);
     std::weak_ptr<ViewController> weak = weak_from_this();
@@ -125,7 +125,7 @@ void StoreProductViewController::loadView() {
 
     // The item: in a column at most 560 points wide; the bar and the title follow the screen.
     const double margin = std::max(20.0, (width - 560) / 2);
-    const double top = kBarHeight + 24;
+    const double top = kStoreBarHeight + 24;
     const StoreItem* item = StoreItems::current().find(itemId_);
     auto icon = std::make_shared<ImageView>(Rect{{margin, top}, {kIconSide, kIconSide}});
     icon->setCornerRadius(kIconSide * 0.18);
@@ -139,18 +139,18 @@ void StoreProductViewController::loadView() {
     const double textWidth = width - margin - textLeft;
     // The button sits at the column's right, beside the title.
     constexpr double kButtonWidth = 72;
-    title_ = label(Rect{{textLeft, top + 4}, {textWidth - kButtonWidth - 12, 28}},
-                   item ? item->title : "Item " + itemId_, 22, true, kText);
+    title_ = storeLabel(Rect{{textLeft, top + 4}, {textWidth - kButtonWidth - 12, 28}},
+                        item ? item->title : "Item " + itemId_, 22, true, kStoreText);
     title_->setAutoresizingMask(Autoresizing::FlexibleWidth);
     view->addSubview(title_);
     if (item) {
-        auto line =
-            label(Rect{{textLeft, top + 36}, {textWidth, 40}}, item->line, 15, false, kDimText);
+        auto line = storeLabel(Rect{{textLeft, top + 36}, {textWidth, 40}}, item->line, 15, false,
+                               kStoreDimText);
         line->setNumberOfLines(0);
         view->addSubview(line);
     }
-    auto get = label(Rect{{width - margin - kButtonWidth, top + 4}, {kButtonWidth, 28}}, "GET", 15,
-                     true, kAccent, TextAlignment::Center);
+    auto get = storeLabel(Rect{{width - margin - kButtonWidth, top + 4}, {kButtonWidth, 28}}, "GET",
+                          15, true, kStoreAccent, TextAlignment::Center);
     get->setCornerRadius(6);
     get->setAutoresizingMask(Autoresizing::FlexibleLeftMargin);
     get->setBackgroundColor(Color::rgb(230, 240, 255));

@@ -25,7 +25,7 @@ namespace {
 constexpr double FOREGROUND_REFRESH_SECONDS = 20;
 
 template <class V>
-void removeView(std::shared_ptr<V>& view) {
+void removeBannerView(std::shared_ptr<V>& view) {
     if (view)
         view->removeFromSuperview();
     view.reset();
@@ -114,12 +114,12 @@ ExtensionAdwhirl::~ExtensionAdwhirl() {
     *loadingOnScreen_ = false;
     state.pendingUrl.set({});
     state.adNetworkId.set({});
-    removeView(banerView);
-    removeView(admobView);
+    removeBannerView(banerView);
+    removeBannerView(admobView);
     if (inmobibanner)
         inmobibanner->setDelegate({});
-    removeView(inmobiView);
-    removeView(imageview);
+    removeBannerView(inmobiView);
+    removeBannerView(imageview);
     inmobibanner.reset();
     for (auto* text : {&state.hAdSuffix, &state.hAdAppId, &state.hAdImageName, &state.hAdURLSchemes,
                        &state.hAdURLName, &state.hAdAppUrl, &state.hAdImagePath})
@@ -132,10 +132,10 @@ ExtensionAdwhirl::~ExtensionAdwhirl() {
 }
 
 void ExtensionAdwhirl::dispose() {
-    removeView(banerView);
-    removeView(admobView);
-    removeView(inmobiView);
-    removeView(imageview);
+    removeBannerView(banerView);
+    removeBannerView(admobView);
+    removeBannerView(inmobiView);
+    removeBannerView(imageview);
     if (loadingAlert)
         loadingAlert->dismissWithClickedButtonIndex(0, true);
     processState().adType = AD_NONE;

@@ -22,7 +22,7 @@ namespace {
 // Seconds one house ad shows.
 constexpr double SHOW_SECONDS = 60;
 
-bool isPad() {
+bool runningOnPad() {
     return dev::Device::running() && dev::Device::current().profile().idiom == dev::Idiom::Pad;
 }
 
@@ -299,7 +299,7 @@ void ExtensionAdwhirl::loadHouseAd() {
         imageview->setHidden(false);
     } else {
         const dev::Rect frame =
-            isPad() ? dev::makeRect(0, 0, 728, 90) : dev::makeRect(0, 0, 320, 50);
+            runningOnPad() ? dev::makeRect(0, 0, 728, 90) : dev::makeRect(0, 0, 320, 50);
         imageview = std::make_shared<dev::ImageView>(frame);
         imageview->setImage(dev::Image::fromFile(path));
         imageview->setBackgroundColor(dev::Color::clear());

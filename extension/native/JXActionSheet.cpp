@@ -19,11 +19,11 @@ namespace {
 using dev::Autoresizing;
 
 // The view of the key window's root view controller: where the sheet goes when it shows.
-dev::View& rootView() {
+dev::View& sheetRoot() {
     return *dev::Window::key().rootViewController()->view();
 }
 
-void removeView(std::shared_ptr<dev::View> view) {
+void removeSheetView(std::shared_ptr<dev::View> view) {
     if (view)
         view->removeFromSuperview();
 }
@@ -34,7 +34,7 @@ JXActionSheet::JXActionSheet(dev::Rect frame) : dev::View(frame) {}
 
 std::shared_ptr<JXActionSheet> JXActionSheet::initWithIconSheetDelegate(
     JXActionSheetDelegate* delegate) {
-    const dev::Rect root = rootView().bounds();
+    const dev::Rect root = sheetRoot().bounds();
     ProcessState& state = processState();
     if (dev::Device::running() && dev::Device::current().profile().idiom == dev::Idiom::Pad)
         state.sheetIsPad = true;
@@ -145,7 +145,7 @@ JXActionSheet::~JXActionSheet() {
          {std::static_pointer_cast<dev::View>(close_btn_), scrollBG_,
           std::static_pointer_cast<dev::View>(pageControl_),
           std::static_pointer_cast<dev::View>(scrollView_), contentView_, backgroundMask_})
-        removeView(view);
+        removeSheetView(view);
     processState().sheetShowing = false;
     dev::log("JXActionSheet dealloc() done.");
 }
@@ -222,7 +222,7 @@ void JXActionSheet::show() {
         return;
     }
     setHidden(false);
-    dev::View& root = rootView();
+    dev::View& root = sheetRoot();
     root.addSubview(self());
     root.bringSubviewToFront(self());
     std::weak_ptr<JXActionSheet> weak = self();

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::shared_ptr<rt::MovieClip> makeSkin(const rt::ClassInfo& skinClass) {
+std::shared_ptr<rt::MovieClip> makeCarSkin(const rt::ClassInfo& skinClass) {
     return skinClass.create<rt::MovieClip>();
 }
 
@@ -16,7 +16,7 @@ std::shared_ptr<rt::MovieClip> makeSkin(const rt::ClassInfo& skinClass) {
 
 car::car(const rt::ClassInfo& skinClass, double x, double y, double /*angle*/, double endX_,
          double endY_, PlayScreen* screen)
-    : gameObject(makeSkin(skinClass), screen) {
+    : gameObject(makeCarSkin(skinClass), screen) {
     initX = x;
     initY = y;
     endX = endX_;

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::shared_ptr<rt::MovieClip> makeSkin(const std::string& type) {
+std::shared_ptr<rt::MovieClip> makeDangerSkin(const std::string& type) {
     if (type == "emptycrash")
         return outlineCircle(25.5);
     return rt::getDefinitionByName(type).create<rt::MovieClip>();
@@ -32,7 +32,7 @@ std::shared_ptr<rt::MovieClip> findTarget(const std::shared_ptr<rt::MovieClip>& 
 }  // namespace
 
 danger::danger(double x, double y, const std::string& type, double rotation, PlayScreen* screen)
-    : gameObject(makeSkin(type), screen) {
+    : gameObject(makeDangerSkin(type), screen) {
     targetHit = findTarget(_skin, type);
     this->setX(x);
     this->setY(y);

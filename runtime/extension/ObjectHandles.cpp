@@ -7,30 +7,30 @@ namespace rt {
 
 namespace {
 
-thread_local std::deque<Value> arena;
-thread_local int depth = 0;
+thread_local std::deque<Value> handleArena;
+thread_local int frameDepth = 0;
 
 }  // namespace
 
-ObjectHandles::Frame::Frame() : start_(arena.size()) {
-    ++depth;
+ObjectHandles::Frame::Frame() : start_(handleArena.size()) {
+    ++frameDepth;
 }
 
 ObjectHandles::Frame::~Frame() {
-    --depth;
-    arena.resize(start_);
+    --frameDepth;
+    handleArena.resize(start_);
 }
 
 bool ObjectHandles::active() {
-    return depth > 0;
+    return frameDepth > 0;
 }
 
 FREObject ObjectHandles::make(Value value) {
     if (value.isNullish())
         return nullptr;
-    arena.push_back(std::move(value));
+    handleArena.push_back(std::move(value));
     // Handles are 1-based arena indices, so that NULL stays the null object.
-    return reinterpret_cast<FREObject>(static_cast<std::uintptr_t>(arena.size()));
+    return reinterpret_cast<FREObject>(static_cast<std::uintptr_t>(handleArena.size()));
 }
 
 FREResult ObjectHandles::lookup(FREObject handle, Value*& value) {
@@ -40,9 +40,9 @@ FREResult ObjectHandles::lookup(FREObject handle, Value*& value) {
     if (!handle)
         return FRE_OK;
     auto index = reinterpret_cast<std::uintptr_t>(handle);
-    if (index > arena.size())
+    if (index > handleArena.size())
         return FRE_INVALID_OBJECT;
-    value = &arena[index - 1];
+    value = &handleArena[index - 1];
     return FRE_OK;
 }
 

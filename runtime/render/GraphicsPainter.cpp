@@ -9,7 +9,7 @@ namespace rt {
 
 namespace {
 
-struct Box {
+struct DeviceBox {
     double left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
 
     void add(double x, double y) {
@@ -18,10 +18,10 @@ struct Box {
         top = std::min(top, y);
         bottom = std::max(bottom, y);
     }
-    bool intersects(const Box& o) const {
+    bool intersects(const DeviceBox& o) const {
         return left <= o.right && right >= o.left && top <= o.bottom && bottom >= o.top;
     }
-    bool inside(const Box& o) const {
+    bool inside(const DeviceBox& o) const {
         return left >= o.left && right <= o.right && top >= o.top && bottom <= o.bottom;
     }
 };
@@ -216,7 +216,7 @@ void GraphicsPainter::tracePath(const std::vector<Segment>& path, const cairo_ma
 
 void GraphicsPainter::fillPath(const std::vector<Segment>& path) {
     // Fill in frame pixels, so the visible part can be cut out of long polygons.
-    Box box;
+    DeviceBox box;
     bool straight = true;
     bool drawsSomething = false;
     for (const Segment& s : path) {
@@ -232,7 +232,7 @@ void GraphicsPainter::fillPath(const std::vector<Segment>& path) {
         if (s.kind == Segment::Kind::Line || s.kind == Segment::Kind::Curve)
             drawsSomething = true;
     }
-    const Box visible{-1, -1, visibleWidth_ + 1, visibleHeight_ + 1};
+    const DeviceBox visible{-1, -1, visibleWidth_ + 1, visibleHeight_ + 1};
     if (!drawsSomething || !box.intersects(visible))
         return;
 
@@ -303,7 +303,7 @@ void GraphicsPainter::strokePath(const Stroke& stroke) {
     const double halfWidth = inPixels ? pixelWidth / 2 : style.thickness / 2 * maxScale(device_);
     // How far from a segment its stroke can reach, caps and joints included, in frame pixels.
     const double reach = halfWidth * std::max(style.miterLimit, 2.0) + 2.0;
-    const Box visible{-reach, -reach, visibleWidth_ + reach, visibleHeight_ + reach};
+    const DeviceBox visible{-reach, -reach, visibleWidth_ + reach, visibleHeight_ + reach};
 
     // Device boxes of each segment, to drop those that cannot touch the visible area. Joints and
     // caps are kept exact by keeping one hidden segment on each side of every visible one.
@@ -318,13 +318,13 @@ void GraphicsPainter::strokePath(const Stroke& stroke) {
         // [start, stop): one subpath beginning with its Move.
         const bool closed = path[stop - 1].kind == Segment::Kind::Close;
         std::vector<char> shown(stop - start, 0);
-        Box whole;
+        DeviceBox whole;
         double lastX = path[start].x, lastY = path[start].y;
         toDevice(device_, lastX, lastY);
         whole.add(lastX, lastY);
         for (std::size_t i = start + 1; i < stop; ++i) {
             const Segment& s = path[i];
-            Box box;
+            DeviceBox box;
             box.add(lastX, lastY);
             double x = s.x, y = s.y;
             toDevice(device_, x, y);

@@ -31,7 +31,7 @@ void setCairoMatrix(cairo_t* cr, const Matrix& m) {
     cairo_set_matrix(cr, &cm);
 }
 
-void setColor(cairo_t* cr, std::uint32_t rgb, double alpha) {
+void setSourceColor(cairo_t* cr, std::uint32_t rgb, double alpha) {
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
                           (rgb & 0xff) / 255.0, alpha);
 }
@@ -100,7 +100,7 @@ void Renderer::render(const Stage& stage) {
     cairo_identity_matrix(cr);
     if (!backgroundCoversFrame(stage)) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        setColor(cr, stage.color(), 1.0);
+        setSourceColor(cr, stage.color(), 1.0);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     }
@@ -428,7 +428,7 @@ void Renderer::drawText(const TextField& field, const Matrix& device, double alp
     setCairoMatrix(cr, device);
     if (field.background()) {
         cairo_rectangle(cr, 0, 0, w, h);
-        setColor(cr, field.backgroundColor(), alpha);
+        setSourceColor(cr, field.backgroundColor(), alpha);
         cairo_fill(cr);
     }
     const TextFormat& format = field.textFormat();
@@ -463,7 +463,7 @@ void Renderer::drawText(const TextField& field, const Matrix& device, double alp
         cairo_matrix_transform_point(&m, &x1, &y1);
         cairo_rectangle(cr, std::round(x0) + 0.5, std::round(y0) + 0.5, std::round(x1 - x0),
                         std::round(y1 - y0));
-        setColor(cr, 0x000000, alpha);
+        setSourceColor(cr, 0x000000, alpha);
         cairo_set_line_width(cr, 1.0);
         cairo_stroke(cr);
     }

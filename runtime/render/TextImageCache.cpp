@@ -8,10 +8,10 @@ namespace rt {
 namespace {
 
 // Frames an unused image is kept.
-constexpr std::uint64_t keepFrames = 60;
-constexpr std::size_t maxImages = 256;
+constexpr std::uint64_t textKeepFrames = 60;
+constexpr std::size_t textMaxImages = 256;
 // Boxes larger than this (frame pixels per side) are drawn directly.
-constexpr double maxSide = 1024.0;
+constexpr double textMaxSide = 1024.0;
 
 void appendBits(std::string& key, double value) {
     char bits[sizeof value];
@@ -48,7 +48,7 @@ bool TextImageCache::draw(cairo_t* cr, const TextBox& box, const Matrix& device,
         auto [seen, fresh] = seen_.try_emplace(key, frame_);
         const bool repeated = !fresh && seen->second + 1 >= frame_;
         seen->second = frame_;
-        if (!repeated || images_.size() >= maxImages)
+        if (!repeated || images_.size() >= textMaxImages)
             return false;
 
         // The box placed at its position within a pixel, relative to its whole-pixel origin; the
@@ -57,7 +57,7 @@ bool TextImageCache::draw(cairo_t* cr, const TextBox& box, const Matrix& device,
         local.tx -= originX;
         local.ty -= originY;
         const Rectangle bounds = local.transformRect(Rectangle(0, 0, box.width, box.height));
-        if (bounds.width > maxSide || bounds.height > maxSide)
+        if (bounds.width > textMaxSide || bounds.height > textMaxSide)
             return false;
         const int left = static_cast<int>(std::floor(bounds.x)) - 1;
         const int top = static_cast<int>(std::floor(bounds.y)) - 1;
@@ -89,7 +89,7 @@ bool TextImageCache::draw(cairo_t* cr, const TextBox& box, const Matrix& device,
 
 void TextImageCache::endFrame() {
     std::erase_if(images_,
-                  [&](const auto& item) { return item.second.lastUsed + keepFrames < frame_; });
+                  [&](const auto& item) { return item.second.lastUsed + textKeepFrames < frame_; });
     std::erase_if(seen_, [&](const auto& item) { return item.second + 1 < frame_; });
     ++frame_;
 }

@@ -36,7 +36,7 @@ Error flushError(const fs::path& path, const std::string& reason) {
         kFlushErrorId);
 }
 
-std::string errnoText() {
+std::string errnoMessage() {
     return std::strerror(errno);
 }
 
@@ -51,7 +51,7 @@ std::string tooLarge(std::uintmax_t bytes) {
 }
 
 // nesting: how many JSON arrays and objects hold a container of the output, itself included.
-void checkNesting(int nesting) {
+void checkOutputDepth(int nesting) {
     if (nesting > SharedObjectFile::maxDepth)
         throw std::runtime_error("the value is " + tooDeep());
 }
@@ -60,7 +60,7 @@ void checkNesting(int nesting) {
 json encodeValue(const Value& value, std::set<const void*>& open, int enclosing) {
     switch (value.type()) {
         case Value::Type::Undefined:
-            checkNesting(enclosing + 1);
+            checkOutputDepth(enclosing + 1);
             return json{{"type", "undefined"}};
         case Value::Type::Null:
             return nullptr;
@@ -69,19 +69,19 @@ json encodeValue(const Value& value, std::set<const void*>& open, int enclosing)
         case Value::Type::Int:
             return value.toInt();
         case Value::Type::Uint:
-            checkNesting(enclosing + 1);
+            checkOutputDepth(enclosing + 1);
             return json{{"type", "uint"}, {"value", value.toUint()}};
         case Value::Type::Number: {
             double d = value.toNumber();
             if (std::isfinite(d))
                 return d;
-            checkNesting(enclosing + 1);
+            checkOutputDepth(enclosing + 1);
             return json{{"type", "Number"}, {"value", value.toString()}};
         }
         case Value::Type::String:
             return value.asString();
         case Value::Type::Date: {
-            checkNesting(enclosing + 1);
+            checkOutputDepth(enclosing + 1);
             double t = value.dateTime();
             json time = std::isfinite(t) ? json(t) : json("NaN");
             return json{{"type", "Date"}, {"value", time}};
@@ -98,7 +98,7 @@ json encodeValue(const Value& value, std::set<const void*>& open, int enclosing)
         // A plain Array is a bare list; another class wraps the list in an object.
         const bool plain = value.className() == "Array";
         const int listNesting = enclosing + (plain ? 1 : 2);
-        checkNesting(listNesting);
+        checkOutputDepth(listNesting);
         json elements = json::array();
         for (const Value& e : value.elements())
             elements.push_back(encodeValue(e, open, listNesting));
@@ -108,7 +108,7 @@ json encodeValue(const Value& value, std::set<const void*>& open, int enclosing)
             out = json{{"type", "Array"}, {"class", value.className()}, {"elements", elements}};
         }
     } else {
-        checkNesting(enclosing + 2);
+        checkOutputDepth(enclosing + 2);
         json properties = json::object();
         for (const std::string& key : value.keys()) {
             properties[key] = encodeValue(value.get(key), open, enclosing + 2);
@@ -137,7 +137,7 @@ Value decodeValue(const json& j, int enclosing);
 Value decodeArray(const json& elements, std::string className, int nesting) {
     if (!elements.is_array())
         throw std::runtime_error("array elements are not a list");
-    checkNesting(nesting);
+    checkOutputDepth(nesting);
     Value out = Value::array({}, std::move(className));
     for (const json& e : elements)
         out.push(decodeValue(e, nesting));
@@ -174,7 +174,7 @@ Value decodeValue(const json& j, int enclosing) {
         default:
             throw std::runtime_error("unexpected JSON value " + j.dump());
     }
-    checkNesting(enclosing + 1);
+    checkOutputDepth(enclosing + 1);
     const std::string type = j.at("type").get<std::string>();
     if (type == "undefined")
         return Value::undefined();
@@ -196,7 +196,7 @@ Value decodeValue(const json& j, int enclosing) {
         const json& properties = j.at("properties");
         if (!properties.is_object())
             throw std::runtime_error("properties are not an object");
-        checkNesting(enclosing + 2);
+        checkOutputDepth(enclosing + 2);
         for (const auto& [key, v] : properties.items())
             out.set(key, decodeValue(v, enclosing + 2));
         return out;
@@ -308,7 +308,7 @@ Value SharedObjectFile::load() {
     struct stat info {};
     if (::stat(path_.c_str(), &info) != 0) {
         if (errno != ENOENT)
-            return leaveUnread("it cannot be looked at: " + errnoText());
+            return leaveUnread("it cannot be looked at: " + errnoMessage());
         if (fs::is_symlink(fs::symlink_status(path_, ec)))
             return leaveUnread("it is a link to a file that does not exist");
         return Value::object();
@@ -323,10 +323,10 @@ Value SharedObjectFile::load() {
         // Non-blocking, should the file have been swapped for a pipe since it was looked at.
         const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
-            return leaveUnread("it cannot be opened: " + errnoText());
+            return leaveUnread("it cannot be opened: " + errnoMessage());
         FileCloser closer(fd);
         if (::fstat(fd, &info) != 0)
-            return leaveUnread("it cannot be looked at: " + errnoText());
+            return leaveUnread("it cannot be looked at: " + errnoMessage());
         if (!S_ISREG(info.st_mode))
             return leaveUnread(notAFile(info.st_mode));
         try {

@@ -17,7 +17,7 @@ struct RunningTimers {
 };
 
 // Clock values are sums of 1000/fps; allow for rounding when comparing with a due time.
-constexpr double kEpsilonMs = 1e-6;
+constexpr double kTimerEpsilonMs = 1e-6;
 
 void checkDelay(double ms) {
     if (!std::isfinite(ms) || ms < 0) {
@@ -68,7 +68,7 @@ void Timer::reset() {
 }
 
 void Timer::fireIfDue(double clockMs) {
-    if (!running_ || clockMs + kEpsilonMs < dueMs_)
+    if (!running_ || clockMs + kTimerEpsilonMs < dueMs_)
         return;
     auto keepAlive = weak_from_this().lock();
     ++currentCount_;

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Shot {
+struct AlertShot {
     std::string name;
     dev::Size points;
     dev::Size pixels;
@@ -32,7 +32,7 @@ struct Shot {
 };
 
 // Runs the game to its menu, shows the alert and takes a screenshot once it has faded in.
-fs::path takeShot(const Shot& shot) {
+fs::path takeAlertShot(const AlertShot& shot) {
     const TempFolder data("bmx-device-shots");
     const fs::path out = fs::path(BMX_BINARY_DIR) / "device-screenshots" / (shot.name + ".png");
     fs::create_directories(out.parent_path());
@@ -64,12 +64,12 @@ fs::path takeShot(const Shot& shot) {
     return out;
 }
 
-double brightness(std::uint32_t pixel) {
+double alertBrightness(std::uint32_t pixel) {
     return (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff)) / 3.0;
 }
 
 TEST(AlertScreenshots, PhoneAndPadInEnglishAndChinese) {
-    const std::vector<Shot> shots = {
+    const std::vector<AlertShot> shots = {
         {"alert-phone-en",
          {480, 320},
          {960, 640},
@@ -99,8 +99,8 @@ TEST(AlertScreenshots, PhoneAndPadInEnglishAndChinese) {
          "下次吧",
          "喜欢"},
     };
-    for (const Shot& shot : shots) {
-        const fs::path path = takeShot(shot);
+    for (const AlertShot& shot : shots) {
+        const fs::path path = takeAlertShot(shot);
         cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
         ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << path;
         const int width = cairo_image_surface_get_width(png);
@@ -117,8 +117,8 @@ TEST(AlertScreenshots, PhoneAndPadInEnglishAndChinese) {
         const double scale = shot.pixels.width / shot.points.width;
         const int panelLeft =
             static_cast<int>((shot.points.width - dev::AlertView::kWidth) / 2 * scale);
-        EXPECT_GT(brightness(pixel(panelLeft + 4, height / 2)), 200) << shot.name;
-        EXPECT_LT(brightness(pixel(panelLeft / 2, height / 2)), 190) << shot.name;
+        EXPECT_GT(alertBrightness(pixel(panelLeft + 4, height / 2)), 200) << shot.name;
+        EXPECT_LT(alertBrightness(pixel(panelLeft / 2, height / 2)), 190) << shot.name;
         cairo_surface_destroy(png);
     }
 }

@@ -68,7 +68,7 @@ std::vector<std::uint8_t> drawIcon() {
     return bytes;
 }
 
-struct Shot {
+struct DialogShot {
     std::string name;
     std::string profile;
     // What happens after which frame.
@@ -77,7 +77,7 @@ struct Shot {
 };
 
 // Runs the game on the device, plays the script and takes the screenshot.
-fs::path takeShot(const Shot& shot) {
+fs::path takeDialogShot(const DialogShot& shot) {
     static const std::vector<std::uint8_t> icon = drawIcon();
     const TempFolder data("bmx-dialog-shots");
     const fs::path out = fs::path(BMX_BINARY_DIR) / "device-screenshots" / (shot.name + ".png");
@@ -108,7 +108,7 @@ fs::path takeShot(const Shot& shot) {
     return out;
 }
 
-double brightness(std::uint32_t pixel) {
+double dialogBrightness(std::uint32_t pixel) {
     return (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff)) / 3.0;
 }
 
@@ -142,7 +142,7 @@ void confirm() {
 
 TEST(DialogScreenshots, RatingServerDialogLoadingAlertAndStorePage) {
     // The phone lets the dialog through to its alert: the server has switched dialogs on.
-    const std::vector<Shot> shots = {
+    const std::vector<DialogShot> shots = {
         {"rating-phone-en", "phone", {{20, rate}}, 40},
         {"rating-phone-zh", "zh-hans", {{20, rate}}, 40},
         {"server-dialog-phone", "phone", {{20, serverDialog}}, 40},
@@ -150,11 +150,11 @@ TEST(DialogScreenshots, RatingServerDialogLoadingAlertAndStorePage) {
         {"store-page-phone", "phone", {{20, storeDialog}, {30, confirm}}, 120},
         {"store-page-pad", "pad", {{20, storeDialog}, {30, confirm}}, 120},
     };
-    for (const Shot& shot : shots) {
+    for (const DialogShot& shot : shots) {
         // The facade traces every level it hears.
         std::vector<std::string> traced;
         rt::setTraceSink([&](const std::string& line) { traced.push_back(line); });
-        const fs::path path = takeShot(shot);
+        const fs::path path = takeDialogShot(shot);
         rt::setTraceSink({});
         EXPECT_NE(std::find(traced.begin(), traced.end(), "internal event showingDialog"),
                   traced.end())
@@ -171,13 +171,13 @@ TEST(DialogScreenshots, RatingServerDialogLoadingAlertAndStorePage) {
         const double scale = width / (shot.profile == "pad" ? 1024.0 : 480.0);
         if (shot.name.starts_with("store-page")) {
             // The white page covers the game, corner to corner.
-            EXPECT_GT(brightness(pixel(8, height - 8)), 240) << shot.name;
-            EXPECT_GT(brightness(pixel(width - 8, height / 2)), 240) << shot.name;
+            EXPECT_GT(dialogBrightness(pixel(8, height - 8)), 240) << shot.name;
+            EXPECT_GT(dialogBrightness(pixel(width - 8, height / 2)), 240) << shot.name;
         } else {
             const int panelLeft =
                 static_cast<int>((width / scale - dev::AlertView::kWidth) / 2 * scale);
-            EXPECT_GT(brightness(pixel(panelLeft + 4, height / 2)), 200) << shot.name;
-            EXPECT_LT(brightness(pixel(panelLeft / 2, height / 2)), 190) << shot.name;
+            EXPECT_GT(dialogBrightness(pixel(panelLeft + 4, height / 2)), 200) << shot.name;
+            EXPECT_LT(dialogBrightness(pixel(panelLeft / 2, height / 2)), 190) << shot.name;
         }
         cairo_surface_destroy(png);
     }

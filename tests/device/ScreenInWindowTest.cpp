@@ -32,7 +32,7 @@ void pushMouse(Uint32 type, int x, int y) {
     SDL_PushEvent(&event);
 }
 
-struct Delegate : dev::AlertViewDelegate {
+struct WindowAlertDelegate : dev::AlertViewDelegate {
     std::vector<std::string> log;
     void clickedButtonAtIndex(dev::AlertView&, int i) override {
         log.push_back("clicked " + std::to_string(i));
@@ -65,7 +65,7 @@ TEST(ScreenInWindow, AClickOnAnAlertButtonReachesTheAlertAndLaterClicksTheStage)
     window.frames = 40;
     window.paced = false;
     rt::WindowBackend backend(runtime, stage, window);
-    auto delegate = std::make_shared<Delegate>();
+    auto delegate = std::make_shared<WindowAlertDelegate>();
     auto alert = std::make_shared<dev::AlertView>("Having fun?", "Rate it?", delegate, "No",
                                                   std::vector<std::string>{"Yes"});
     alert->show();

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
+std::string readText(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -42,7 +42,7 @@ TEST(PlayDevice, TheDemoServerAnswersEveryScriptAndStopsWithTheGame) {
                                 " --headless --frames " + std::to_string(FRAMES) + " --data-dir " +
                                 (dir / "data").string() + " >" + out.string() + " 2>&1";
     const int status = std::system(command.c_str());
-    const std::string output = readFile(out);
+    const std::string output = readText(out);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
 
     // The script waited for the server it started: that process is gone.
@@ -56,7 +56,7 @@ TEST(PlayDevice, TheDemoServerAnswersEveryScriptAndStopsWithTheGame) {
     // answered.
     std::set<std::string> scripts;
     std::vector<std::string> images;
-    std::istringstream log(readFile(dir / "maker.log"));
+    std::istringstream log(readText(dir / "maker.log"));
     for (std::string line; std::getline(log, line);) {
         const auto request = nlohmann::json::parse(line);
         scripts.insert(request["script"].get<std::string>());
@@ -74,7 +74,7 @@ TEST(PlayDevice, TheDemoServerAnswersEveryScriptAndStopsWithTheGame) {
         EXPECT_TRUE(image == "bmxpro_iphone.png" || image == "skatepark_iphone.png") << image;
 
     // The extension took the demo's ad configuration.
-    const std::string deviceLog = readFile(dir / "data" / "device" / "phone" / "device.log");
+    const std::string deviceLog = readText(dir / "data" / "device" / "phone" / "device.log");
     EXPECT_NE(deviceLog.find("[getAd] YES code:200"), std::string::npos) << deviceLog;
 }
 

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr std::uint32_t white = 0xFFFFFFFF;
-constexpr std::uint32_t red = 0xFFFF0000;
-constexpr std::uint32_t blue = 0xFF0000FF;
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kBlue = 0xFF0000FF;
 
 std::shared_ptr<rt::Shape> rect(double x, double y, double w, double h, std::uint32_t color) {
     auto shape = std::make_shared<rt::Shape>();
@@ -58,8 +58,8 @@ TEST_F(RendererTest, ClearsToTheStageColourAndFillsARect) {
     EXPECT_EQ(renderer_.width(), 800);
     EXPECT_EQ(renderer_.height(), 480);
     EXPECT_EQ(at(0, 0), 0xFF102030u);
-    EXPECT_EQ(at(10, 20), red);
-    EXPECT_EQ(at(39, 59), red);
+    EXPECT_EQ(at(10, 20), kRed);
+    EXPECT_EQ(at(39, 59), kRed);
     EXPECT_EQ(at(40, 59), 0xFF102030u);
     EXPECT_EQ(at(799, 479), 0xFF102030u);
 }
@@ -71,11 +71,11 @@ TEST_F(RendererTest, StrokedCircleKeepsItsCentreEmpty) {
     ring->setX(200);
     ring->setY(200);
     render();
-    EXPECT_EQ(at(200, 200), white);
-    EXPECT_EQ(at(250, 200), blue);
-    EXPECT_EQ(at(200, 150), blue);
-    EXPECT_EQ(at(146, 200), white);  // beyond the 3 px half thickness
-    EXPECT_EQ(at(200, 256), white);
+    EXPECT_EQ(at(200, 200), kWhite);
+    EXPECT_EQ(at(250, 200), kBlue);
+    EXPECT_EQ(at(200, 150), kBlue);
+    EXPECT_EQ(at(146, 200), kWhite);  // beyond the 3 px half thickness
+    EXPECT_EQ(at(200, 256), kWhite);
 }
 
 TEST_F(RendererTest, ConcatenatesParentAndChildTransforms) {
@@ -89,11 +89,11 @@ TEST_F(RendererTest, ConcatenatesParentAndChildTransforms) {
     child->setRotation(90);  // the rect now spans x -10..0, y 0..20 of the parent
     render();
     // Stage: x 100 + 2 * (10 - 10 .. 10) = 100..120, y 100..140.
-    EXPECT_EQ(at(105, 105), red);
-    EXPECT_EQ(at(118, 138), red);
-    EXPECT_EQ(at(122, 120), white);
-    EXPECT_EQ(at(110, 142), white);
-    EXPECT_EQ(at(98, 120), white);
+    EXPECT_EQ(at(105, 105), kRed);
+    EXPECT_EQ(at(118, 138), kRed);
+    EXPECT_EQ(at(122, 120), kWhite);
+    EXPECT_EQ(at(110, 142), kWhite);
+    EXPECT_EQ(at(98, 120), kWhite);
 }
 
 TEST_F(RendererTest, AlphaIsPerItemUnlessAContainerHoldsSeveral) {
@@ -115,7 +115,7 @@ TEST_F(RendererTest, AlphaIsPerItemUnlessAContainerHoldsSeveral) {
     EXPECT_TRUE(near(at(110, 20), 0xFFFF8080)) << std::hex << at(110, 20);
     EXPECT_TRUE(near(at(130, 20), 0xFF8080FF)) << std::hex << at(130, 20);  // blue over, not mixed
     EXPECT_TRUE(near(at(150, 20), 0xFF8080FF)) << std::hex << at(150, 20);
-    EXPECT_EQ(at(220, 20), white);
+    EXPECT_EQ(at(220, 20), kWhite);
 }
 
 // A 2 x 2 image: red, blue / blue, red.
@@ -141,14 +141,14 @@ TEST_F(RendererTest, BitmapsWithoutSmoothingStayCrispAndWithItBlend) {
     smooth->setScaleX(20);
     smooth->setScaleY(20);
     render();
-    EXPECT_EQ(at(10, 10), red);
-    EXPECT_EQ(at(11, 10), blue);
-    EXPECT_EQ(at(10, 11), blue);
-    EXPECT_EQ(at(12, 10), white);
+    EXPECT_EQ(at(10, 10), kRed);
+    EXPECT_EQ(at(11, 10), kBlue);
+    EXPECT_EQ(at(10, 11), kBlue);
+    EXPECT_EQ(at(12, 10), kWhite);
     // Nearest neighbour: exact source colours up to the cell edge.
-    EXPECT_EQ(at(119, 105), red);
-    EXPECT_EQ(at(120, 105), blue);
-    EXPECT_EQ(at(139, 139), red);
+    EXPECT_EQ(at(119, 105), kRed);
+    EXPECT_EQ(at(120, 105), kBlue);
+    EXPECT_EQ(at(139, 139), kRed);
     // Smoothed: colours in between near the cell edge.
     const std::uint32_t mixed = at(220, 110);
     EXPECT_GT(mixed & 0xFF, 0x20u) << std::hex << mixed;
@@ -159,13 +159,13 @@ TEST_F(RendererTest, BitmapChangesAndDisposalShowOnTheNextFrame) {
     auto data = checker();
     auto bitmap = stage_.addChild(std::make_shared<rt::Bitmap>(data));
     render();
-    EXPECT_EQ(at(0, 0), red);
+    EXPECT_EQ(at(0, 0), kRed);
     data->setPixel32(0, 0, 0xFF00FF00);
     render();
     EXPECT_EQ(at(0, 0), 0xFF00FF00u);
     data->dispose();
     render();
-    EXPECT_EQ(at(0, 0), white);
+    EXPECT_EQ(at(0, 0), kWhite);
 }
 
 // A picture that grows from nothing is drawn with a zero scale on its first frame. That frame
@@ -181,14 +181,14 @@ TEST_F(RendererTest, ObjectsScaledToNothingDrawNothingAndSpoilNoLaterFrame) {
         holder->setScaleX(sx);
         holder->setScaleY(sy);
         render();
-        EXPECT_EQ(at(50, 50), white) << sx << " x " << sy;
+        EXPECT_EQ(at(50, 50), kWhite) << sx << " x " << sy;
     }
     holder->setScaleX(10);
     holder->setScaleY(10);
     stage_.addChild(rect(0, 0, 10, 10, 0xFF0000));
     render();
-    EXPECT_EQ(at(5, 5), red);
-    EXPECT_EQ(at(55, 55), blue);
+    EXPECT_EQ(at(5, 5), kRed);
+    EXPECT_EQ(at(55, 55), kBlue);
 }
 
 TEST_F(RendererTest, RepeatingBitmapFillFollowsItsMatrix) {
@@ -199,12 +199,12 @@ TEST_F(RendererTest, RepeatingBitmapFillFollowsItsMatrix) {
     hill->graphics().endFill();
     hill->setY(50);
     render();
-    EXPECT_EQ(at(7, 52), red);
-    EXPECT_EQ(at(17, 52), blue);
-    EXPECT_EQ(at(2, 52), blue);  // repeated left of the origin
-    EXPECT_EQ(at(27, 72), red);
-    EXPECT_EQ(at(97, 142), red);  // 9 cells right and down of (0, 0)... (9+9) even
-    EXPECT_EQ(at(150, 60), white);
+    EXPECT_EQ(at(7, 52), kRed);
+    EXPECT_EQ(at(17, 52), kBlue);
+    EXPECT_EQ(at(2, 52), kBlue);  // repeated left of the origin
+    EXPECT_EQ(at(27, 72), kRed);
+    EXPECT_EQ(at(97, 142), kRed);  // 9 cells right and down of (0, 0)... (9+9) even
+    EXPECT_EQ(at(150, 60), kWhite);
 }
 
 TEST_F(RendererTest, ButtonShowsItsCurrentState) {
@@ -213,13 +213,13 @@ TEST_F(RendererTest, ButtonShowsItsCurrentState) {
         rect(0, 0, 50, 50, 0)));
     button->setX(100);
     render();
-    EXPECT_EQ(at(125, 25), red);
+    EXPECT_EQ(at(125, 25), kRed);
     stage_.injectMouseMove(125, 25);
     render();
     EXPECT_EQ(at(125, 25), 0xFF00FF00u);
     stage_.injectMouseDown(125, 25);
     render();
-    EXPECT_EQ(at(125, 25), blue);
+    EXPECT_EQ(at(125, 25), kBlue);
 }
 
 // The horizontal extent of dark pixels in a row band, or {-1, -1}.
@@ -389,7 +389,7 @@ TEST_F(RendererTest, AnOpaqueBitmapOverTheWholeFrameStandsForTheClear) {
     const Case cases[] = {
         {"opaque, covering", 0, false, 1.0, false, green},
         {"opaque, inside a sprite", 0, false, 1.0, true, green},
-        {"one pixel short on the left", 1, false, 1.0, false, white},
+        {"one pixel short on the left", 1, false, 1.0, false, kWhite},
         {"half-transparent pixels", 0, true, 1.0, false, greenOverWhite},
         {"half-transparent object", 0, false, 0.5, false, greenOverWhite},
     };
@@ -399,7 +399,7 @@ TEST_F(RendererTest, AnOpaqueBitmapOverTheWholeFrameStandsForTheClear) {
         while (stage.numChildren() > 0)
             stage.removeChildAt(0);
         rt::Renderer renderer;
-        auto cover = stage.addChild(rect(0, 0, 800, 480, blue));
+        auto cover = stage.addChild(rect(0, 0, 800, 480, kBlue));
         renderer.render(stage);  // blue left in the frame: it must not show through
         stage.removeChild(cover);
         auto data = std::make_shared<rt::BitmapData>(800, 480, c.transparentPixels,

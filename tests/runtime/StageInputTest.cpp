@@ -23,7 +23,7 @@ using rt::Event;
 using rt::MouseEvent;
 using rt::Sprite;
 
-std::shared_ptr<Sprite> box(const std::string& name, double x, double y, double w, double h) {
+std::shared_ptr<Sprite> namedBox(const std::string& name, double x, double y, double w, double h) {
     auto s = std::make_shared<Sprite>();
     s->setName(name);
     s->setX(x);
@@ -50,9 +50,9 @@ class StageInputTest : public ::testing::Test {
 };
 
 TEST_F(StageInputTest, ClickGoesToTheTopmostObjectAndBubbles) {
-    auto panel = stage->addChild(box("panel", 0, 0, 200, 200));
-    auto button = panel->addChild(box("button", 50, 50, 20, 20));
-    auto cover = stage->addChild(box("cover", 60, 0, 100, 10));  // not over the button
+    auto panel = stage->addChild(namedBox("panel", 0, 0, 200, 200));
+    auto button = panel->addChild(namedBox("button", 50, 50, 20, 20));
+    auto cover = stage->addChild(namedBox("cover", 60, 0, 100, 10));  // not over the button
     for (auto* d : {static_cast<rt::EventDispatcher*>(panel.get()),
                     static_cast<rt::EventDispatcher*>(button.get())}) {
         record(*d, MouseEvent::CLICK);
@@ -71,8 +71,8 @@ TEST_F(StageInputTest, ClickGoesToTheTopmostObjectAndBubbles) {
 }
 
 TEST_F(StageInputTest, PickingRespectsMouseFlagsVisibilityAndShapes) {
-    auto panel = stage->addChild(box("panel", 0, 0, 100, 100));
-    auto child = panel->addChild(box("child", 10, 10, 10, 10));
+    auto panel = stage->addChild(namedBox("panel", 0, 0, 100, 100));
+    auto child = panel->addChild(namedBox("child", 10, 10, 10, 10));
     auto art = std::make_shared<rt::Shape>();
     art->graphics().beginFill(0);
     art->graphics().drawRect(0, 0, 10, 10);
@@ -99,10 +99,10 @@ TEST_F(StageInputTest, PickingRespectsMouseFlagsVisibilityAndShapes) {
 }
 
 TEST_F(StageInputTest, SimpleButtonShowsStatesAndUsesItsHitArea) {
-    auto up = box("up", 0, 0, 40, 40);
-    auto over = box("over", 0, 0, 40, 40);
-    auto down = box("down", 0, 0, 40, 40);
-    auto hit = box("hit", 0, 0, 10, 10);  // smaller than the art
+    auto up = namedBox("up", 0, 0, 40, 40);
+    auto over = namedBox("over", 0, 0, 40, 40);
+    auto down = namedBox("down", 0, 0, 40, 40);
+    auto hit = namedBox("hit", 0, 0, 10, 10);  // smaller than the art
     auto button = stage->addChild(std::make_shared<rt::SimpleButton>(up, over, down, hit));
     button->setName("btn");
     record(*button, MouseEvent::CLICK);
@@ -122,8 +122,8 @@ TEST_F(StageInputTest, SimpleButtonShowsStatesAndUsesItsHitArea) {
 }
 
 TEST_F(StageInputTest, OverAndOutFollowThePointer) {
-    auto a = stage->addChild(box("a", 0, 0, 10, 10));
-    auto b = stage->addChild(box("b", 20, 0, 10, 10));
+    auto a = stage->addChild(namedBox("a", 0, 0, 10, 10));
+    auto b = stage->addChild(namedBox("b", 20, 0, 10, 10));
     for (auto* d : {a.get(), b.get()}) {
         record(*d, MouseEvent::MOUSE_OVER);
         record(*d, MouseEvent::MOUSE_OUT);
@@ -135,7 +135,7 @@ TEST_F(StageInputTest, OverAndOutFollowThePointer) {
 
     // Roll events go only to the objects actually entered or left, not to shared ancestors.
     log.clear();
-    auto inner = b->addChild(box("inner", 2, 2, 3, 3));
+    auto inner = b->addChild(namedBox("inner", 2, 2, 3, 3));
     for (auto* d : {b.get(), inner.get()}) {
         record(*d, MouseEvent::ROLL_OVER);
         record(*d, MouseEvent::ROLL_OUT);
@@ -149,8 +149,8 @@ TEST_F(StageInputTest, OverAndOutFollowThePointer) {
 }
 
 TEST_F(StageInputTest, TouchEventsOnlyInTouchPointModeAndPrimaryTouchDrivesTheMouse) {
-    auto pad = stage->addChild(box("pad", 0, 0, 100, 100));
-    auto up = pad->addChild(box("UpBtn", 0, 0, 10, 10));
+    auto pad = stage->addChild(namedBox("pad", 0, 0, 100, 100));
+    auto up = pad->addChild(namedBox("UpBtn", 0, 0, 10, 10));
     for (const char* t : {rt::TouchEvent::TOUCH_BEGIN, rt::TouchEvent::TOUCH_END,
                           rt::TouchEvent::TOUCH_OUT, MouseEvent::MOUSE_DOWN}) {
         record(*up, t);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 namespace levelgen {
@@ -12,7 +13,6 @@ namespace {
 
 constexpr double kScale = 0.1;   // image pixels per level pixel
 constexpr int kRowSpan = 12000;  // level pixels per image row
-constexpr double kPi = 3.14159265358979323846;
 
 struct Rgb {
     double r, g, b;
@@ -73,7 +73,7 @@ void drawOverview(const LevelDocument& doc, const RampProfiles& profiles,
         for (const LevelDocument::Ground& g : doc.grounds) {
             if (g.points.size() == 1) {
                 colour(cr, {0.8, 0, 0});
-                cairo_arc(cr, g.points[0].x, -g.points[0].y, 4 / kScale, 0, 2 * kPi);
+                cairo_arc(cr, g.points[0].x, -g.points[0].y, 4 / kScale, 0, 2 * std::numbers::pi);
                 cairo_fill(cr);
                 continue;
             }
@@ -102,7 +102,7 @@ void drawOverview(const LevelDocument& doc, const RampProfiles& profiles,
             auto it = profiles.find(o.sprite);
             cairo_save(cr);
             cairo_translate(cr, o.x, -o.y);
-            cairo_rotate(cr, o.angle * kPi / 180);
+            cairo_rotate(cr, o.angle * std::numbers::pi / 180);
             cairo_scale(cr, o.scaleX, o.scaleY);
             double w = 40, h = 40;
             static const std::pair<const char*, std::pair<int, int>> sizes[] = {
@@ -153,7 +153,7 @@ void drawOverview(const LevelDocument& doc, const RampProfiles& profiles,
         for (const LevelDocument::Danger& d : doc.dangers) {
             colour(cr, {0.85, 0, 0});
             if (d.type == "emptycrash") {
-                cairo_arc(cr, d.x, -d.y, 25.5, 0, 2 * kPi);
+                cairo_arc(cr, d.x, -d.y, 25.5, 0, 2 * std::numbers::pi);
                 cairo_stroke(cr);
             } else {
                 cairo_rectangle(cr, d.x - d.width / 2, -d.y - d.height, d.width, d.height);
@@ -173,22 +173,22 @@ void drawOverview(const LevelDocument& doc, const RampProfiles& profiles,
         for (const LevelDocument::Pickup& p : doc.pickups) {
             if (p.type == "arrow") {
                 colour(cr, {1, 0, 1});
-                const double r = p.rotation * kPi / 180;
+                const double r = p.rotation * std::numbers::pi / 180;
                 cairo_move_to(cr, p.x, -p.y);
                 cairo_line_to(cr, p.x + std::cos(r) * p.force / 2,
                               -p.y + std::sin(r) * p.force / 2);
                 cairo_stroke(cr);
-                cairo_arc(cr, p.x, -p.y, 14, 0, 2 * kPi);
+                cairo_arc(cr, p.x, -p.y, 14, 0, 2 * std::numbers::pi);
                 cairo_fill(cr);
             } else {
                 colour(cr, p.type == "star" ? Rgb{1, 0.8, 0} : Rgb{0, 0.8, 0.9});
-                cairo_arc(cr, p.x, -p.y, p.type == "star" ? 12 : 22, 0, 2 * kPi);
+                cairo_arc(cr, p.x, -p.y, p.type == "star" ? 12 : 22, 0, 2 * std::numbers::pi);
                 cairo_fill(cr);
             }
         }
         for (const LevelDocument::Speed& s : doc.speeds) {
             colour(cr, s.slow ? Rgb{0.5, 0.2, 0.8} : Rgb{0, 0.4, 1});
-            cairo_arc(cr, s.x, -s.y, s.radius, 0, 2 * kPi);
+            cairo_arc(cr, s.x, -s.y, s.radius, 0, 2 * std::numbers::pi);
             cairo_stroke(cr);
         }
         for (const LevelDocument::CheckPoint& c : doc.checkPoints) {
@@ -199,7 +199,7 @@ void drawOverview(const LevelDocument& doc, const RampProfiles& profiles,
             cairo_stroke(cr);
         }
         colour(cr, {0, 0, 0});
-        cairo_arc(cr, doc.start.x, -doc.start.y, 30, 0, 2 * kPi);
+        cairo_arc(cr, doc.start.x, -doc.start.y, 30, 0, 2 * std::numbers::pi);
         cairo_fill(cr);
         cairo_restore(cr);
     }

@@ -24,7 +24,7 @@
 namespace {
 
 // Flat ground at y 0; the rider starts resting at x 0 (wheel centre y -9).
-LevelText flat() {
+LevelText flatGround() {
     LevelText level;
     level.start(0, -9).ground({{-2000, 0}, {4000, 0}});
     return level;
@@ -54,7 +54,7 @@ std::shared_ptr<T> first(RideWorld& world) {
 TEST(car, StartsOnlyOnceItsOriginIsAtStageXAtMost800) {
     // With the rider at x 0 the camera puts gameArea at x 200: level x 600 is stage x 800.
     for (double x : {600.0, 600.05}) {
-        RideWorld world(flat().car("bird", x, -300, x + 400, -300));
+        RideWorld world(flatGround().car("bird", x, -300, x + 400, -300));
         auto hazard = first<car>(world);
         world.step();
         bool started = x == 600;
@@ -73,7 +73,7 @@ TEST(car, MovesTruncatedPathFramesAndIgnoresItsAngle) {
         {0, 0, 0, 0}, {0, 100, 0, 0}, {30, 40, 0, 12}, {30, 40, 14.728, 12}, {-400, 0, 0, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << " angle " << c.angle);
-        RideWorld world(flat().car("clown", 100, -300, 100 + c.dx, -300 + c.dy, c.angle));
+        RideWorld world(flatGround().car("clown", 100, -300, 100 + c.dx, -300 + c.dy, c.angle));
         auto hazard = first<car>(world);
         EXPECT_EQ(hazard->framesLeft(), c.frames);
         world.step(c.frames + 5);
@@ -87,7 +87,7 @@ TEST(car, MovesTruncatedPathFramesAndIgnoresItsAngle) {
 }
 
 TEST(car, RestartSendsItBackToWait) {
-    RideWorld world(flat().car("roller", 300, -300, 700, -300));
+    RideWorld world(flatGround().car("roller", 300, -300, 700, -300));
     auto hazard = first<car>(world);
     world.step(10);
     EXPECT_FALSE(hazard->waiting());
@@ -104,7 +104,7 @@ TEST(checkPoint2, TriggersWithin240PixelsVerticallyOfThePassedLine) {
         bool triggers;
     } cases[] = {{-9 - 240, true}, {-9 - 241, false}, {-9 + 240, true}, {-9 + 241, false}};
     for (const Case& c : cases) {
-        RideWorld world(flat().checkpoint(-50, c.y));
+        RideWorld world(flatGround().checkpoint(-50, c.y));
         auto line = first<checkPoint2>(world);
         world.step(3);
         EXPECT_EQ(!line->armed(), c.triggers) << c.y;
@@ -115,7 +115,7 @@ TEST(checkPoint2, TriggersWithin240PixelsVerticallyOfThePassedLine) {
 }
 
 TEST(checkPoint2, FinishEndsTheRaceWithoutMovingTheSpawnOrMarkingTheMinimap) {
-    RideWorld world(flat().checkpoint(-100, -9).checkpoint(-50, -9, "finish"));
+    RideWorld world(flatGround().checkpoint(-100, -9).checkpoint(-50, -9, "finish"));
     // One minimap mark for the checkpoint, none for the finish.
     EXPECT_EQ(world.screen().sprites().size(), 1u);
     world.step();
@@ -125,7 +125,7 @@ TEST(checkPoint2, FinishEndsTheRaceWithoutMovingTheSpawnOrMarkingTheMinimap) {
 }
 
 TEST(star, TwoOverlappingStarsCountOnceEach) {
-    RideWorld world(flat().pickup("star", 0, -9).pickup("star", 2, -9));
+    RideWorld world(flatGround().pickup("star", 0, -9).pickup("star", 2, -9));
     world.step(3);
     EXPECT_EQ(world.screen().currentScore(), 20);
     for (const auto& s : all<star>(world))
@@ -133,7 +133,7 @@ TEST(star, TwoOverlappingStarsCountOnceEach) {
 }
 
 TEST(star, RestartShowsStarsAndTokensAtOrAheadOfTheSpawnPoint) {
-    RideWorld world(flat()
+    RideWorld world(flatGround()
                         .pickup("star", -10, -500)
                         .pickup("star", 499, -500)
                         .pickup("star", 500, -500)
@@ -158,7 +158,7 @@ TEST(star, RestartShowsStarsAndTokensAtOrAheadOfTheSpawnPoint) {
 }
 
 TEST(collectable, CountsATokenWithoutPoints) {
-    RideWorld world(flat().pickup("collectable", 0, -9).pickup("collectable", 3000, -9));
+    RideWorld world(flatGround().pickup("collectable", 0, -9).pickup("collectable", 3000, -9));
     EXPECT_EQ(world.screen().token_txt->text(), "0/2");
     world.step(3);
     EXPECT_EQ(world.screen().tokens(), 1);
@@ -173,7 +173,7 @@ TEST(danger, EmptyCrashKillsInsideItsBoundingSquareNotOnlyTheCircle) {
     } cases[] = {{24, 24, 0, true}, {27, 0, 0, false}, {0, -27, 0, false}, {27, 27, 45, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << " rot " << c.rotation);
-        RideWorld world(flat().danger(c.dx, -9 + c.dy, "emptycrash", c.rotation));
+        RideWorld world(flatGround().danger(c.dx, -9 + c.dy, "emptycrash", c.rotation));
         world.step(4);
         EXPECT_EQ(!world.screen().riderAlive(), c.kills);
     }
@@ -181,7 +181,7 @@ TEST(danger, EmptyCrashKillsInsideItsBoundingSquareNotOnlyTheCircle) {
 
 TEST(speedChanger, TriggersStrictlyInsideItsFullRadius) {
     for (double d : {50.9, 51.0}) {
-        RideWorld world(flat().speed(d, -9, true));
+        RideWorld world(flatGround().speed(d, -9, true));
         world.step(3);
         EXPECT_EQ(world.bike().currentChangeSpeed(), d < 51 ? -0.5 : 0) << d;
     }
@@ -189,7 +189,7 @@ TEST(speedChanger, TriggersStrictlyInsideItsFullRadius) {
 
 TEST(arrow, RestsThirtyFramesAfterAThrow) {
     // A pad without force throws the bike on the spot, so it keeps overlapping the pad.
-    RideWorld world(flat().pickup("arrow", 0, -9, 0, 0));
+    RideWorld world(flatGround().pickup("arrow", 0, -9, 0, 0));
     auto pad = first<arrow>(world);
     world.step();
     while (pad->restLeft() == 0)
@@ -204,7 +204,7 @@ TEST(arrow, RestsThirtyFramesAfterAThrow) {
 }
 
 TEST(arrow, ThrowsAlongItsRotationByForceOver15) {
-    RideWorld world(flat().pickup("arrow", 0, -9, 270, 150));
+    RideWorld world(flatGround().pickup("arrow", 0, -9, 270, 150));
     world.step(3);
     // Thrown straight up at 10 pixels per frame.
     EXPECT_FALSE(world.bike().onGround());
@@ -214,7 +214,7 @@ TEST(arrow, ThrowsAlongItsRotationByForceOver15) {
 }
 
 TEST(trickName, CaptionNamesAndItsHundredPointsAtCreation) {
-    RideWorld world(flat());
+    RideWorld world(flatGround());
     struct Case {
         int trick;
         const char* text;
@@ -235,7 +235,7 @@ TEST(trickName, CaptionNamesAndItsHundredPointsAtCreation) {
 }
 
 TEST(trickName, RisesStaysOpaqueFortyFramesThenFadesAndIsRemoved) {
-    RideWorld world(flat());
+    RideWorld world(flatGround());
     world.screen().addTrickText(3);
     auto caption = world.screen().objects().back();
     double y = caption->y();
@@ -254,7 +254,7 @@ TEST(trickName, RisesStaysOpaqueFortyFramesThenFadesAndIsRemoved) {
 }
 
 TEST(crashScreen, GrowsInTenFramesAndIsRemovedAfterItsThirtyFirstUpdate) {
-    RideWorld world(flat());
+    RideWorld world(flatGround());
     world.screen().doDead();
     auto picture = std::dynamic_pointer_cast<crashScreen>(world.screen().objects().back());
     ASSERT_NE(picture, nullptr);
@@ -274,7 +274,7 @@ TEST(crashScreen, GrowsInTenFramesAndIsRemovedAfterItsThirtyFirstUpdate) {
 }
 
 TEST(bikerDead, FallsForwardAndStaysThroughARestart) {
-    RideWorld world(flat());
+    RideWorld world(flatGround());
     world.step();
     world.screen().doDead();
     const auto& objects = world.screen().objects();

@@ -21,13 +21,13 @@ constexpr int KEY_UP = 38;
 constexpr int KEY_SPACE = 32;
 
 // Flat ground at y 0 from x -2000 to 4000; the rider starts at x 0 and lands within frames.
-LevelText flat() {
+LevelText flatCourse() {
     LevelText level;
     level.start(0, -20).ground({{-2000, 0}, {4000, 0}});
     return level;
 }
 
-void land(RideWorld& world) {
+void landBike(RideWorld& world) {
     for (int i = 0; i < 60 && !world.bike().onGround(); ++i)
         world.step();
     ASSERT_TRUE(world.bike().onGround());
@@ -50,7 +50,7 @@ TEST(GAMESCREEN, LevelLabelAndLivesByLevelIndex) {
         int lives;
     } cases[] = {{0, "lvl 1", 3}, {4, "lvl 5", 3}, {5, "lvl 6", 5}, {14, "lvl 15", 5}};
     for (const Case& c : cases) {
-        RideWorld world(flat(), c.level);
+        RideWorld world(flatCourse(), c.level);
         EXPECT_EQ(world.screen().lvl_txt->text(), c.label);
         EXPECT_EQ(world.screen().lives(), c.lives);
         EXPECT_EQ(world.screen().life_txt->text(), std::to_string(c.lives));
@@ -59,12 +59,12 @@ TEST(GAMESCREEN, LevelLabelAndLivesByLevelIndex) {
 }
 
 TEST(GAMESCREEN, HoldingTheJumpKeyJumpsOnceAndAnyReleaseReArms) {
-    RideWorld world(flat());
-    land(world);
+    RideWorld world(flatCourse());
+    landBike(world);
     world.keyDown(KEY_UP);
     EXPECT_FALSE(world.bike().onGround());
     EXPECT_EQ(world.screen().currentScore(), 100) << "one trick caption";
-    land(world);
+    landBike(world);
     world.keyDown(KEY_UP);  // still held: no second jump
     EXPECT_TRUE(world.bike().onGround());
     world.keyUp(65);  // any key release re-arms
@@ -74,8 +74,8 @@ TEST(GAMESCREEN, HoldingTheJumpKeyJumpsOnceAndAnyReleaseReArms) {
 }
 
 TEST(GAMESCREEN, ReleasingSpaceSetsSpeed22) {
-    RideWorld world(flat());
-    land(world);
+    RideWorld world(flatCourse());
+    landBike(world);
     world.keyDown(KEY_SPACE);
     EXPECT_EQ(world.bike().currentSpeed(), 0) << "space going down does nothing";
     world.keyUp(KEY_SPACE);
@@ -86,10 +86,10 @@ TEST(GAMESCREEN, KeysAreIgnoredWhilePausedAndAfterFinishOrCrash) {
     enum class State { Paused, Finished, Crashed };
     for (State state : {State::Paused, State::Finished, State::Crashed}) {
         SCOPED_TRACE(static_cast<int>(state));
-        RideWorld world(flat());
-        land(world);
+        RideWorld world(flatCourse());
+        landBike(world);
         world.keyDown(KEY_UP);  // jump and disarm
-        land(world);
+        landBike(world);
         switch (state) {
             case State::Paused:
                 world.screen().doPause();
@@ -113,8 +113,8 @@ TEST(GAMESCREEN, KeysAreIgnoredWhilePausedAndAfterFinishOrCrash) {
 }
 
 TEST(GAMESCREEN, PauseFreezesTheRideAndTheCountdown) {
-    RideWorld world(flat());
-    land(world);
+    RideWorld world(flatCourse());
+    landBike(world);
     world.screen().finish();
     world.step(5);
     EXPECT_EQ(world.screen().countdownLeft(), 35);
@@ -136,9 +136,9 @@ TEST(GAMESCREEN, FinishingTheHighestLevelUnlocksTheNextAndEndsTheScreen) {
         int expectedMax;
     } cases[] = {{2, 2, 3}, {1, 2, 2}};
     for (const Case& c : cases) {
-        RideWorld world(flat(), c.level);
+        RideWorld world(flatCourse(), c.level);
         world.main().levelMax = c.levelMax;
-        land(world);
+        landBike(world);
         world.screen().finish();
         world.step(40);
         EXPECT_FALSE(world.screen().destroyed()) << "40 frames of countdown";
@@ -152,9 +152,9 @@ TEST(GAMESCREEN, FinishingTheHighestLevelUnlocksTheNextAndEndsTheScreen) {
 }
 
 TEST(GAMESCREEN, MedalsMergeAndAreNeverLost) {
-    RideWorld world(flat().pickup("collectable", 3000, -200), 3);
+    RideWorld world(flatCourse().pickup("collectable", 3000, -200), 3);
     world.main().medalData[3] = {true, false, false};
-    land(world);
+    landBike(world);
     world.screen().doDead();
     world.step(41);  // restart: the no-crash medal is out of reach now
     EXPECT_EQ(world.screen().lives(), 2);
@@ -166,8 +166,8 @@ TEST(GAMESCREEN, MedalsMergeAndAreNeverLost) {
 }
 
 TEST(GAMESCREEN, CrashDuringTheFinishCountdownBecomesADeath) {
-    RideWorld world(flat(), 0);
-    land(world);
+    RideWorld world(flatCourse(), 0);
+    landBike(world);
     world.screen().finish();
     world.step(10);
     world.screen().doDead();
@@ -182,8 +182,8 @@ TEST(GAMESCREEN, CrashDuringTheFinishCountdownBecomesADeath) {
 }
 
 TEST(GAMESCREEN, SecondCrashIsIgnored) {
-    RideWorld world(flat());
-    land(world);
+    RideWorld world(flatCourse());
+    landBike(world);
     std::size_t before = world.screen().objects().size();
     world.screen().doDead();
     EXPECT_EQ(world.screen().objects().size(), before + 2) << "falling rider and crash picture";
@@ -192,10 +192,10 @@ TEST(GAMESCREEN, SecondCrashIsIgnored) {
 }
 
 TEST(GAMESCREEN, LastLifeEndsInGameOver) {
-    RideWorld world(flat(), 0);
+    RideWorld world(flatCourse(), 0);
     for (int attempt = 0; attempt < 4; ++attempt) {
         ASSERT_FALSE(world.screen().destroyed()) << attempt;
-        land(world);
+        landBike(world);
         world.screen().doDead();
         world.step(41);
     }
@@ -204,7 +204,7 @@ TEST(GAMESCREEN, LastLifeEndsInGameOver) {
 
 TEST(GAMESCREEN, RestartRestoresScoreAndTokensOfTheLastCheckpoint) {
     // The rider starts past the checkpoint at x -50, so it triggers in the first frame.
-    RideWorld world(flat().checkpoint(-50, 0).pickup("collectable", 3000, -300));
+    RideWorld world(flatCourse().checkpoint(-50, 0).pickup("collectable", 3000, -300));
     world.screen().getScore(500);
     world.screen().getCollectable();
     world.step();
@@ -223,7 +223,7 @@ TEST(GAMESCREEN, RestartRestoresScoreAndTokensOfTheLastCheckpoint) {
 }
 
 TEST(GAMESCREEN, ScorePieIsAWedgeOfOneStepPerPercentAndAFullCircleAtTarget) {
-    RideWorld world(flat(), 0);  // target 3800
+    RideWorld world(flatCourse(), 0);  // target 3800
     const rt::Graphics& pie = world.screen().rad_mc->graphics();
     EXPECT_EQ(countCommands<rt::gfx::LineTo>(pie), 0);
     world.screen().getScore(3762);  // 99 percent: steps 0 to 98
@@ -329,8 +329,8 @@ TEST(GAMESCREEN, BuildsLevelOneFromItsDocument) {
 }
 
 TEST(GAMESCREEN, NumbersOutsideWhatALevelMayHoldAreRefusedNamingTheElement) {
-    RideWorld world(flat());
-    LevelText level = flat();
+    RideWorld world(flatCourse());
+    LevelText level = flatCourse();
     level.pickup("arrow", 100, -50, 0, 300).speed(200, 0, true).danger(300, 0);
     const std::string good = level.str();
     struct Case {
@@ -387,7 +387,7 @@ TEST(GAMESCREEN, EveryLevelBuildsAndRidesAFewSeconds) {
 TEST(GAMESCREEN, RunsFromTheFrameEventAndTearsItselfDownSafelyAtTheEnd) {
     // Only the display list holds the screen, as in the game: the end of the countdown removes
     // it from the stage inside its own frame handler.
-    RideWorld world(flat());
+    RideWorld world(flatCourse());
     world.frame(30);
     EXPECT_TRUE(world.bike().onGround()) << "frames reach the screen's step";
     world.screen().finish();
@@ -403,7 +403,7 @@ TEST(GAMESCREEN, RunsFromTheFrameEventAndTearsItselfDownSafelyAtTheEnd) {
 TEST(GAMESCREEN, TearDownFromOutsideWhenOnlyTheDisplayListHoldsTheScreen) {
     // As the pause screen's buttons do: the call that removes the screen from its parent drops
     // the last owner while the tear-down is still running.
-    RideWorld world(flat());
+    RideWorld world(flatCourse());
     world.step(3);
     GAMESCREEN* screen = &world.screen();
     std::weak_ptr<GAMESCREEN> weak = world.release();

@@ -21,7 +21,7 @@ LevelDocument flatThenDrop() {
     return doc;
 }
 
-struct Case {
+struct SpotCase {
     const char* what;
     Pt spot;
     std::function<void(LevelDocument&)> add;
@@ -31,7 +31,7 @@ struct Case {
 }  // namespace
 
 TEST(RestartSpot, NamesWhatMakesARestartUnfair) {
-    const Case cases[] = {
+    const SpotCase cases[] = {
         {"level ground, nothing near", {1000, 100}, [](LevelDocument&) {}, ""},
         {"just past a drop", {2020, 100}, [](LevelDocument&) {}, "ground at height 0 16 px behind"},
         {"at the edge of a drop", {1970, 100}, [](LevelDocument&) {}, "not level"},
@@ -85,7 +85,7 @@ TEST(RestartSpot, NamesWhatMakesARestartUnfair) {
          },
          "speeding zone 80 px behind"},
     };
-    for (const Case& c : cases) {
+    for (const SpotCase& c : cases) {
         LevelDocument doc = flatThenDrop();
         c.add(doc);
         const std::string why = unfairRestart(doc, mainGround(doc), c.spot);
