@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string readFile(const fs::path& path) {
+std::string fileText(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -59,7 +59,7 @@ class ServerCheckRun : public testing::Test {
             return -1;
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < deadline) {
-            const std::string text = readFile(out);
+            const std::string text = fileText(out);
             const auto at = text.find("127.0.0.1:");
             if (at != std::string::npos && text.find('\n', at) != std::string::npos)
                 return std::atoi(text.c_str() + at + 10);
@@ -86,7 +86,7 @@ class ServerCheckRun : public testing::Test {
                                     " --data-dir " + (dir_ / "data").string() + " >" +
                                     log.string() + " 2>&1";
         const int status = std::system(command.c_str());
-        output = readFile(log);
+        output = fileText(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -119,16 +119,16 @@ TEST_F(ServerCheckRun, DeviceRunAsksTheNativeLibraryAndSendsTheFirstRequest) {
                                                            {"serverPara", "no"}});
     EXPECT_EQ(request["query"], expected);
     // The first request wrote "rated" = false into the save record.
-    const auto record = nlohmann::json::parse(readFile(dir_ / "data" / "Skarv.json"));
+    const auto record = nlohmann::json::parse(fileText(dir_ / "data" / "Skarv.json"));
     EXPECT_NE(record.dump().find("\"rated\""), std::string::npos) << record.dump();
 
     // The language and version came from the standard phone through the native library, which
     // logged the start-up calls in the device's log and scheduled the reminder.
     const fs::path device = dir_ / "data" / "device" / "phone";
-    const std::string deviceLog = readFile(device / "device.log");
+    const std::string deviceLog = fileText(device / "device.log");
     for (const char* wanted : {"AppVersion:1.0.1\n", "[Debug] 1.0.1\n", "Device Mem:515899392\n"})
         EXPECT_NE(deviceLog.find(wanted), std::string::npos) << wanted << " in\n" << deviceLog;
-    const std::string reminders = readFile(device / "LocalNotifications.json");
+    const std::string reminders = fileText(device / "LocalNotifications.json");
     EXPECT_NE(reminders.find("ca-app-pub-5180263749013562/9044182130"), std::string::npos)
         << reminders;
 }
@@ -150,7 +150,7 @@ TEST_F(ServerCheckRun, HeadlessRunsSendARequestEveryFiveSecondsOfTheirClock) {
                 output);
         EXPECT_EQ(code, 0) << output;
         EXPECT_EQ(stopServer(), 0);
-        logs.push_back(readFile(dir_ / "server.log"));
+        logs.push_back(fileText(dir_ / "server.log"));
         fs::remove(dir_ / "server.log");
         fs::remove_all(dir_ / "data");
     }
@@ -178,7 +178,7 @@ TEST_F(ServerCheckRun, MakerServerRefusesABadScenarioNamingTheLine) {
         (dir_ / "bad.scenario").string() + " 2>" + (dir_ / "err.txt").string();
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(readFile(dir_ / "err.txt").find("bad.scenario:3: unknown key 'titel'"),
+    EXPECT_NE(fileText(dir_ / "err.txt").find("bad.scenario:3: unknown key 'titel'"),
               std::string::npos);
 }
 
@@ -226,7 +226,7 @@ TEST_F(ServerCheckRun, AConfirmedServerDialogOpensTheStorePageBehindTheLoadingAl
     EXPECT_EQ(levels, (std::vector<std::string>{"showingDialog", "showingDialog", "700000001",
                                                 "closingDialog", "closingDialog", "showingDialog"}))
         << output;
-    const std::string deviceLog = readFile(dir_ / "data" / "device" / "phone" / "device.log");
+    const std::string deviceLog = fileText(dir_ / "data" / "device" / "phone" / "device.log");
     for (const char* wanted : {"appId:700000001\n", "Open AppStore by In Apps!\n",
                                "loadingview: YES,result: YES\n", "showAppStore()\n"})
         EXPECT_NE(deviceLog.find(wanted), std::string::npos) << wanted << " in\n" << deviceLog;

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
 #include <limits>
 
 #include "runtime/backend/ScreenOverlay.h"
@@ -42,18 +41,15 @@ std::uint32_t keyLocation(SDL_Keycode key) {
 }
 
 // The window's frame: the stage's own size, or a device screen's points times a scale that
-// fits the desktop.
-double screenScale(const Runtime& runtime) {
-    const ScreenOverlay* overlay = runtime.screenOverlay();
-    return overlay ? SdlWindow::desktopFit(overlay->widthPoints(), overlay->heightPoints()) : 1.0;
-}
-
-int frameSize(const Runtime& runtime, int stageSize, bool width) {
+// fits the desktop. The desktop is asked once, so the window and the screen's frame agree.
+PixelSize windowFrame(const Runtime& runtime, const Stage& stage, const WindowOptions& options,
+                      const SdlVideo& video) {
     const ScreenOverlay* overlay = runtime.screenOverlay();
     if (!overlay)
-        return stageSize;
-    const int points = width ? overlay->widthPoints() : overlay->heightPoints();
-    return static_cast<int>(std::lround(points * screenScale(runtime)));
+        return {stage.stageWidth(), stage.stageHeight()};
+    const PixelSize points{overlay->widthPoints(), overlay->heightPoints()};
+    const auto desktop = options.desktop ? options.desktop() : video.desktopSize();
+    return scaled(points, desktopFit(points, desktop));
 }
 
 }  // namespace
@@ -62,16 +58,15 @@ WindowBackend::WindowBackend(Runtime& runtime, Stage& stage, WindowOptions optio
     : runtime_(runtime),
       stage_(stage),
       options_(std::move(options)),
-      window_(options_.title, frameSize(runtime, stage.stageWidth(), true),
-              frameSize(runtime, stage.stageHeight(), false)),
+      frame_(windowFrame(runtime, stage, options_, video_)),
+      window_(video_, options_.title, frame_),
       renderer_(stage.stageWidth(), stage.stageHeight()) {
     routing_ = std::make_shared<Routing>();
     routing_->runtime = &runtime_;
     routing_->stageWidth = routing_->frameWidth = stage.stageWidth();
     routing_->stageHeight = routing_->frameHeight = stage.stageHeight();
     if (const ScreenOverlay* overlay = runtime_.screenOverlay()) {
-        screen_ = std::make_unique<ScreenFrame>(frameSize(runtime, stage.stageWidth(), true),
-                                                frameSize(runtime, stage.stageHeight(), false));
+        screen_ = std::make_unique<ScreenFrame>(frame_.width, frame_.height);
         routing_->screen = true;
         routing_->frameWidth = screen_->width();
         routing_->frameHeight = screen_->height();

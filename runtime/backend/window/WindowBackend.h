@@ -4,9 +4,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "runtime/backend/window/SdlVideo.h"
 #include "runtime/backend/window/SdlWindow.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/ScreenFrame.h"
@@ -24,6 +26,9 @@ struct WindowOptions {
     std::uint64_t frames = 0;
     // False: each frame follows the last at once instead of at the frame rate (tests).
     bool paced = true;
+    // The desktop a device screen's window is fitted to, asked once as the window opens; unset
+    // asks the display (tests give a desktop of their own).
+    std::function<std::optional<PixelSize>()> desktop;
 };
 
 // Runs the application in a resizable SDL window at the configured frame rate: SDL input is
@@ -33,8 +38,9 @@ struct WindowOptions {
 // Alt+Enter toggles full screen; closing the window ends the run. The left mouse button is also
 // one touch point, as on touch desktops, so touch controls answer a click as they answer a
 // finger. With a device screen installed (Runtime::screenOverlay) the window shows the screen:
-// it opens at the screen's points times a scale that fits the desktop, the stage is stretched
-// exact-fit into it with the screen's views over it, and the screen sees input first.
+// it opens at the screen's points times a scale that fits the desktop (the window, its texture
+// and the screen's frame all take that one size), the stage is stretched exact-fit into it with
+// the screen's views over it, and the screen sees input first.
 class WindowBackend {
   public:
     // Opens the window; throws WindowError when there is no display.
@@ -50,6 +56,7 @@ class WindowBackend {
     }
     // The last frame drawn.
     const Renderer& renderer() const { return renderer_; }
+    const SdlWindow& window() const { return window_; }
 
   private:
     enum class TouchPhase { Begin, Move, End };
@@ -82,6 +89,8 @@ class WindowBackend {
     Runtime& runtime_;
     Stage& stage_;
     WindowOptions options_;
+    SdlVideo video_;
+    PixelSize frame_;  // what the window shows: the stage, or the device screen
     SdlWindow window_;
     Renderer renderer_;
     std::unique_ptr<ScreenFrame> screen_;  // with a device screen only
