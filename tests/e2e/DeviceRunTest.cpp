@@ -274,6 +274,11 @@ struct Road {
     int pixelsPerPoint;
 };
 
+// Names the case where the test lists show its parameter.
+void PrintTo(const Road& road, std::ostream* out) {
+    *out << road.screen.profile;
+}
+
 class DeviceRoad : public DeviceRun, public testing::WithParamInterface<Road> {};
 
 TEST_P(DeviceRoad, OneRunGoesThroughTheWholeRoad) {
@@ -432,6 +437,10 @@ std::string garbage() {
 }
 
 enum class Hostile { Down, Garbage, Silent };
+
+void PrintTo(Hostile server, std::ostream* out) {
+    *out << (server == Hostile::Down ? "down" : server == Hostile::Garbage ? "garbage" : "silent");
+}
 
 class HostileServer : public DeviceRun, public testing::WithParamInterface<Hostile> {};
 
