@@ -73,8 +73,8 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-// The phone's screen in points: a device view at point (x, y) is clicked at the stage position
-// the headless backend maps there (x * width / 800, y * height / 480).
+// The device's screen in points: a device view at point (x, y) is clicked at the stage position
+// (x * 800 / width, y * 480 / height), which the headless backend maps back to that point.
 struct Screen {
     const char* profile;
     double width;
@@ -84,7 +84,8 @@ struct Screen {
         line << "click " << x * 800 / width << ' ' << y * 480 / height;
         return line.str();
     }
-    // The Done button of the store page and of the leaderboard (70 x 44 at the bar's right).
+    // The Done button of the store page and of the leaderboard: 70 points wide at the right of
+    // the 44-point bar, centred in it.
     std::string done() const { return click(width - 45, 22); }
     // The first icon of the more-apps sheet: the panel's first column and row, the sheet's
     // content 10 points from the top, a cell centred 10 points plus half a cell down.
@@ -222,7 +223,7 @@ constexpr std::uint64_t kDeactivate = 1730;
 constexpr std::uint64_t kAwayShot = 1745;
 constexpr std::uint64_t kActivate = 1760;
 constexpr std::uint64_t kBackShot = 1790;
-constexpr std::uint64_t kRoadEnd = 1830;  // the missing house-ad picture is still being retried
+constexpr std::uint64_t kRoadEnd = 1900;  // the missing house-ad picture: between two tries
 constexpr std::uint64_t kRideEnd = 1250;  // the level's end and its prompt
 
 std::string menuAndRide() {
@@ -273,6 +274,11 @@ struct Road {
     int pixelsPerPoint;
 };
 
+// Names the case where the test lists show its parameter.
+void PrintTo(const Road& road, std::ostream* out) {
+    *out << road.screen.profile;
+}
+
 class DeviceRoad : public DeviceRun, public testing::WithParamInterface<Road> {};
 
 TEST_P(DeviceRoad, OneRunGoesThroughTheWholeRoad) {
@@ -322,17 +328,16 @@ TEST_P(DeviceRoad, OneRunGoesThroughTheWholeRoad) {
 
     const fs::path deviceDir = data() / "device" / screen.profile;
     const std::vector<std::string> log = linesOf(readFile(deviceDir / "device.log"));
-    // The start-up calls, the three fetches and the banner; the dialog and the store page; the
-    // sheet and its tap; the trip to the background; the quit.
-    EXPECT_TRUE(inOrder(log, {"APPLE NAME: SKARVEN",
-                              "AppVersion:1.0.1",
-                              "[Debug] 1.0.1",
-                              "[getAd] tryCnt = 0",
-                              "[getAd] YES code:200",
-                              "cmd: showPopWinApps",
-                              "[getCmd] END",
-                              "Network ok, Type:3, Time: 30s",
-                              "[getAd] END",
+    // The lines of one thread keep their order; those of the three fetch threads interleave as
+    // they run. The start-up calls; each fetch; then, from the ad configuration on, the banner,
+    // the dialog and the store page, the sheet and its tap, and the trip to the background.
+    EXPECT_TRUE(inOrder(log, {"APPLE NAME: SKARVEN", "AppVersion:1.0.1", "[Debug] 1.0.1"}));
+    EXPECT_TRUE(inOrder(log, {"[getCmd] tryCnt = 0", "cmd: showPopWinApps", "[getCmd] END"}));
+    EXPECT_TRUE(inOrder(log, {"[getHADCmd] tryCnt = 0", "[getHADCmd] END"}));
+    EXPECT_TRUE(inOrder(log, {"cmd: showPopWinApps", "showDialog"}));
+    EXPECT_TRUE(inOrder(log, {"[getAd] tryCnt = 0", "[getAd] YES code:200",
+                              "Network ok, Type:3, Time: 30s", "[getAd] END"}));
+    EXPECT_TRUE(inOrder(log, {"Network ok, Type:3, Time: 30s",
                               "Admob ReceiveAd()",
                               "show HAd",
                               "showDialog",
@@ -354,15 +359,14 @@ TEST_P(DeviceRoad, OneRunGoesThroughTheWholeRoad) {
                               "hideHouseAd()",
                               "UIApplicationWillEnterForeground",
                               "UIApplicationDidBecomeActive"}));
-    EXPECT_TRUE(contains(log, "[getHADCmd] END"));
     // The show the trip to the background ended comes to its end superseded.
     const auto active = std::find(log.begin(), log.end(), "UIApplicationDidBecomeActive");
     EXPECT_TRUE(std::any_of(active, log.end(), [](const std::string& line) {
         return line.rfind("hAdShowEnd() warning: house ad current:", 0) == 0;
     }));
     // The missing picture's download was pausing between its tries when the game quit.
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "thread downloadHouseAdImage stopped by quitting");
+    EXPECT_TRUE(inOrder(log, {"UIApplicationDidBecomeActive", "[downloadImage] NO code:404",
+                              "thread downloadHouseAdImage stopped by quitting"}));
 
     // The version script was asked before the rating and after it.
     std::vector<nlohmann::json> versions;
@@ -433,6 +437,10 @@ std::string garbage() {
 }
 
 enum class Hostile { Down, Garbage, Silent };
+
+void PrintTo(Hostile server, std::ostream* out) {
+    *out << (server == Hostile::Down ? "down" : server == Hostile::Garbage ? "garbage" : "silent");
+}
 
 class HostileServer : public DeviceRun, public testing::WithParamInterface<Hostile> {};
 
