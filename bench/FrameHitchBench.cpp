@@ -185,7 +185,8 @@ void BM_Level15RideFrames(benchmark::State& state) {
             cpuRenders.push_back(cpuRendered - cpuRenderStart);
             cpuFrames.push_back(cpuRendered - cpuStart);
             const auto referenceStart = Clock::now();
-            reference.draw(static_cast<double>(frame) * 7.3);
+            // The ground spans x -2000 to 4400: scrolling wraps so that it always fills the view.
+            reference.draw(std::fmod(static_cast<double>(frame) * 7.3, 3600.0));
             references.push_back(msSince(referenceStart));
             cpuReferences.push_back(threadCpuMs() - cpuRendered);
             tickStart = Clock::now();
