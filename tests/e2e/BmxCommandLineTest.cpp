@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ShellRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -30,17 +31,14 @@ class BmxCommandLine : public testing::Test {
     // Runs bmx with its saves in the scratch folder (unless the test names one), never in the
     // player's.
     Result run(const std::string& arguments, const std::string& prefix = "") {
-        const fs::path log = dir_ / "output.txt";
         const std::string saves = arguments.find("--data-dir") == std::string::npos
                                       ? " --data-dir " + (dir_ / "data").string()
                                       : "";
-        const std::string command = prefix + " " + std::string(BMX_BINARY_DIR) + "/app/bmx " +
-                                    arguments + saves + " >" + log.string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+        const std::string command =
+            prefix + " " + std::string(BMX_BINARY_DIR) + "/app/bmx " + arguments + saves;
+        Result result;
+        result.exitCode = runShell(command, dir_ / "output.txt", result.output);
+        return result;
     }
 
     void write(const std::string& name, const std::string& text) {

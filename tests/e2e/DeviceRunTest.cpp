@@ -5,46 +5,32 @@
 // pauses. Then the same ride against a server that is down, one that answers garbage and one
 // that never answers.
 #include <arpa/inet.h>
-#include <cairo.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/PngBrightness.h"
+#include "tests/support/FileText.h"
+#include "tests/support/MakerServerProcess.h"
+#include "tests/support/ShellRun.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -102,7 +88,7 @@ struct Screen {
 std::string level1Keys(std::uint64_t levelStart) {
     std::ostringstream out;
     for (const std::string& line :
-         linesOf(readFile(fs::path(BMX_SOURCE_DIR) / "replays/level01-medals.replay"))) {
+         linesOf(fileText(fs::path(BMX_SOURCE_DIR) / "replays/level01-medals.replay"))) {
         std::istringstream words(line);
         std::uint64_t frame = 0;
         std::string kind, code;
@@ -115,45 +101,9 @@ std::string level1Keys(std::uint64_t levelStart) {
 
 class DeviceRun : public testing::Test {
   protected:
-    ~DeviceRun() override { stopServer(); }
-
     // Starts maker-server for the eight hosts on a free port; the port, or -1.
-    int startServer(const fs::path& scenario) {
-        const std::string exe = std::string(BMX_BINARY_DIR) + "/tools/maker-server/maker-server";
-        const std::string out = (dir_ / "server.out").string();
-        const std::string log = (dir_ / "server.log").string();
-        const std::string scen = scenario.string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        const char* argv[] = {exe.c_str(),  "--hosts",    "8",     "--port",    "0",
-                              "--scenario", scen.c_str(), "--log", log.c_str(), nullptr};
-        const int failed = posix_spawn(&server_, exe.c_str(), &actions, nullptr,
-                                       const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed)
-            return -1;
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::string text = readFile(out);
-            const auto at = text.find("127.0.0.1:");
-            if (at != std::string::npos && text.find('\n', at) != std::string::npos)
-                return std::atoi(text.c_str() + at + 10);
-            std::this_thread::sleep_for(10ms);
-        }
-        return -1;
-    }
-
-    int stopServer() {
-        if (server_ <= 0)
-            return -1;
-        kill(server_, SIGTERM);
-        int status = 0;
-        waitpid(server_, &status, 0);
-        server_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int startServer(const fs::path& scenario) { return server_.start(scenario, {"--hosts", "8"}); }
+    int stopServer() { return server_.stop(); }
 
     // Runs bmx on the device against the server's port, with HOME and XDG_DATA_HOME in empty
     // folders of the test's own; its exit code, with stdout and stderr in `output`.
@@ -166,15 +116,12 @@ class DeviceRun : public testing::Test {
         }
         fs::create_directories(dir_ / "home");
         fs::create_directories(dir_ / "xdg");
-        const fs::path log = dir_ / "bmx.out";
         const std::string command =
             "HOME=" + (dir_ / "home").string() + " XDG_DATA_HOME=" + (dir_ / "xdg").string() + " " +
             BMX_BINARY_DIR + "/app/bmx --device --headless --maker-hosts " + hosts +
             " --server http://127.0.0.1:" + std::to_string(port) + "/getVersionsV5.php " +
-            arguments + " --data-dir " + data().string() + " >" + log.string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        output = readFile(log);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            arguments + " --data-dir " + data().string();
+        return runShell(command, dir_ / "bmx.out", output);
     }
 
     fs::path data() const { return dir_ / "data"; }
@@ -183,7 +130,7 @@ class DeviceRun : public testing::Test {
         return dir_ / name;
     }
     nlohmann::json saved() const {
-        return nlohmann::json::parse(readFile(data() / "Skarv.json"))["data"]["properties"];
+        return nlohmann::json::parse(fileText(data() / "Skarv.json"))["data"]["properties"];
     }
     // The files the run left in its data folder, relative to it.
     std::set<std::string> dataFiles() const {
@@ -198,7 +145,7 @@ class DeviceRun : public testing::Test {
     bool homeUntouched() const { return fs::is_empty(dir_ / "home") && fs::is_empty(dir_ / "xdg"); }
 
     TempFolder dir_{"bmx-device-run"};
-    pid_t server_ = 0;
+    MakerServerProcess server_{dir_};
 };
 
 // The frames of the road. The ride of the committed replay starts as level 1 opens; the rest
@@ -229,18 +176,6 @@ constexpr std::uint64_t kRideEnd = 1250;  // the level's end and its prompt
 std::string menuAndRide() {
     return std::to_string(kPlay) + " click 400 280\n" + std::to_string(kLevel1) +
            " click 143 90\n" + level1Keys(kLevel1);
-}
-
-// The brightness (0-255) of one pixel of a PNG.
-double brightness(const fs::path& file, int x, int y) {
-    cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
-    EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << file;
-    cairo_surface_flush(image);
-    const unsigned char* row =
-        cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
-    const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
-    cairo_surface_destroy(image);
-    return (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff)) / 3.0;
 }
 
 std::vector<std::string> internalEvents(const std::string& output) {
@@ -327,7 +262,7 @@ TEST_P(DeviceRoad, OneRunGoesThroughTheWholeRoad) {
         << output;
 
     const fs::path deviceDir = data() / "device" / screen.profile;
-    const std::vector<std::string> log = linesOf(readFile(deviceDir / "device.log"));
+    const std::vector<std::string> log = linesOf(fileText(deviceDir / "device.log"));
     // The lines of one thread keep their order; those of the three fetch threads interleave as
     // they run. The start-up calls; each fetch; then, from the ad configuration on, the banner,
     // the dialog and the store page, the sheet and its tap, and the trip to the background.
@@ -371,7 +306,7 @@ TEST_P(DeviceRoad, OneRunGoesThroughTheWholeRoad) {
     // The version script was asked before the rating and after it.
     std::vector<nlohmann::json> versions;
     std::set<std::string> scripts;
-    for (const std::string& line : linesOf(readFile(dir_ / "server.log"))) {
+    for (const std::string& line : linesOf(fileText(dir_ / "server.log"))) {
         const auto request = nlohmann::json::parse(line);
         scripts.insert(request["script"].get<std::string>());
         if (request["script"] == "getVersionsV5.php")
@@ -410,13 +345,13 @@ TEST_P(DeviceRoad, OneRunGoesThroughTheWholeRoad) {
     const auto shot = [&](std::uint64_t frame) { return dir_ / (std::to_string(frame) + ".png"); };
     const int w = static_cast<int>(screen.width) * k;
     const int h = static_cast<int>(screen.height) * k;
-    EXPECT_GT(brightness(shot(kStoreShot), w / 2, h * 4 / 5), 240);
-    EXPECT_LT(brightness(shot(kBoardShot), 4 * k, 4 * k), 100);
+    EXPECT_GT(pngBrightness(shot(kStoreShot), w / 2, h * 4 / 5), 240);
+    EXPECT_LT(pngBrightness(shot(kBoardShot), 4 * k, 4 * k), 100);
     const int bannerY = h - 10 * k;
-    EXPECT_NE(brightness(shot(kAwayShot), w / 2, bannerY),
-              brightness(shot(kBackShot), w / 2, bannerY));
-    EXPECT_NE(brightness(shot(kGameShot), w / 2, bannerY),
-              brightness(shot(kAwayShot), w / 2, bannerY));
+    EXPECT_NE(pngBrightness(shot(kAwayShot), w / 2, bannerY),
+              pngBrightness(shot(kBackShot), w / 2, bannerY));
+    EXPECT_NE(pngBrightness(shot(kGameShot), w / 2, bannerY),
+              pngBrightness(shot(kAwayShot), w / 2, bannerY));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, DeviceRoad,
@@ -502,7 +437,7 @@ TEST_P(HostileServer, TheRideEndsAndNothingOutlivesTheGame) {
     const auto record = saved();
     EXPECT_EQ(record["levelMax"], 1);
     EXPECT_EQ(record["medalData"][0], nlohmann::json::array({true, true, true}));
-    expectFetchThreadsGone(linesOf(readFile(data() / "device" / "phone" / "device.log")));
+    expectFetchThreadsGone(linesOf(fileText(data() / "device" / "phone" / "device.log")));
     for (const std::string& file : dataFiles())
         EXPECT_TRUE(file == "Skarv.json" || file == "device/phone/device.log" ||
                     file == "device/phone/LocalNotifications.json" ||

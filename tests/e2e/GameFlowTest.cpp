@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
+#include "tests/support/ShellRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -18,19 +17,14 @@ namespace fs = std::filesystem;
 
 class GameFlow : public testing::Test {
   protected:
+    // Runs bmx headless; its exit code, with what it wrote in log().
     int bmx(const std::string& arguments) {
         const std::string command = std::string(BMX_BINARY_DIR) +
                                     "/app/bmx --headless --data-dir " + (dir_ / "data").string() +
-                                    " " + arguments + " >" + (dir_ / "log.txt").string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                                    " " + arguments;
+        return runShell(command, dir_ / "log.txt", log_);
     }
-    std::string log() const {
-        std::ifstream in(dir_ / "log.txt");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    const std::string& log() const { return log_; }
     nlohmann::json record() const {
         std::ifstream in(dir_ / "data" / "Skarv.json");
         return nlohmann::json::parse(in)["data"]["properties"];
@@ -38,6 +32,7 @@ class GameFlow : public testing::Test {
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     TempFolder dir_{"bmx-game-e2e"};
+    std::string log_;
 };
 
 TEST_F(GameFlow, MenuLevelSelectRidePauseAndBackSaveNothingButTheFirstRecord) {

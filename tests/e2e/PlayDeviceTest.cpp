@@ -3,12 +3,9 @@
 // the server when the game ends.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -17,18 +14,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/FileText.h"
+#include "tests/support/ShellRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A headless run waits for each reply before its next frame, so these frames cover the start-up,
 // the extension's three fetches and the first house-ad image in every run.
@@ -36,14 +28,12 @@ constexpr int FRAMES = 300;
 
 TEST(PlayDevice, TheDemoServerAnswersEveryScriptAndStopsWithTheGame) {
     TempFolder dir{"bmx-play-device"};
-    const fs::path out = dir / "out.txt";
     const std::string command = std::string(BMX_SOURCE_DIR) + "/scripts/play-device.sh " +
                                 BMX_BINARY_DIR + " --maker-log " + (dir / "maker.log").string() +
                                 " --headless --frames " + std::to_string(FRAMES) + " --data-dir " +
-                                (dir / "data").string() + " >" + out.string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string output = readText(out);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+                                (dir / "data").string();
+    std::string output;
+    ASSERT_EQ(runShell(command, dir / "out.txt", output), 0) << output;
 
     // The script waited for the server it started: that process is gone.
     std::smatch found;
@@ -56,7 +46,7 @@ TEST(PlayDevice, TheDemoServerAnswersEveryScriptAndStopsWithTheGame) {
     // answered.
     std::set<std::string> scripts;
     std::vector<std::string> images;
-    std::istringstream log(readText(dir / "maker.log"));
+    std::istringstream log(fileText(dir / "maker.log"));
     for (std::string line; std::getline(log, line);) {
         const auto request = nlohmann::json::parse(line);
         scripts.insert(request["script"].get<std::string>());
@@ -74,7 +64,7 @@ TEST(PlayDevice, TheDemoServerAnswersEveryScriptAndStopsWithTheGame) {
         EXPECT_TRUE(image == "bmxpro_iphone.png" || image == "skatepark_iphone.png") << image;
 
     // The extension took the demo's ad configuration.
-    const std::string deviceLog = readText(dir / "data" / "device" / "phone" / "device.log");
+    const std::string deviceLog = fileText(dir / "data" / "device" / "phone" / "device.log");
     EXPECT_NE(deviceLog.find("[getAd] YES code:200"), std::string::npos) << deviceLog;
 }
 

@@ -1,14 +1,12 @@
 // bmx --headless --replay: the result line, and the exit codes a script relies on.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/ShellRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -20,15 +18,9 @@ class ReplayCommandLine : public testing::Test {
     // Writes the replay text and runs bmx on it; returns the exit code, output in output_.
     int play(const std::string& replayText, const std::string& flags = "--headless") {
         std::ofstream(dir_ / "ride.replay") << replayText;
-        const fs::path log = dir_ / "output.txt";
         const std::string command = std::string(BMX_BINARY_DIR) + "/app/bmx " + flags +
-                                    " --replay " + (dir_ / "ride.replay").string() + " >" +
-                                    log.string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        std::stringstream text;
-        text << std::ifstream(log).rdbuf();
-        output_ = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                                    " --replay " + (dir_ / "ride.replay").string();
+        return runShell(command, dir_ / "output.txt", output_);
     }
 
     TempFolder dir_{"bmx-replay-e2e"};

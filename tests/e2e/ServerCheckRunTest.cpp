@@ -1,97 +1,44 @@
 // bmx against the maker-server executable: the start-up without an extension library, the first
 // server request, the requests of a long headless run, a refused server address and a server
 // dialog that opens the in-app store page on a device.
-#include <cairo.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/PngBrightness.h"
+#include "tests/support/FileText.h"
+#include "tests/support/MakerServerProcess.h"
+#include "tests/support/ShellRun.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ServerCheckRun : public testing::Test {
   protected:
-    ~ServerCheckRun() override { stopServer(); }
-
     // Starts maker-server on a free port; the port, or -1.
-    int startServer(const fs::path& scenario) {
-        const std::string exe = std::string(BMX_BINARY_DIR) + "/tools/maker-server/maker-server";
-        const std::string out = (dir_ / "server.out").string();
-        const std::string log = (dir_ / "server.log").string();
-        const std::string scen = scenario.string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        const char* argv[] = {exe.c_str(),  "--port", "0",         "--scenario",
-                              scen.c_str(), "--log",  log.c_str(), nullptr};
-        const int failed = posix_spawn(&server_, exe.c_str(), &actions, nullptr,
-                                       const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed)
-            return -1;
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const std::string text = fileText(out);
-            const auto at = text.find("127.0.0.1:");
-            if (at != std::string::npos && text.find('\n', at) != std::string::npos)
-                return std::atoi(text.c_str() + at + 10);
-            std::this_thread::sleep_for(10ms);
-        }
-        return -1;
-    }
-
+    int startServer(const fs::path& scenario) { return server_.start(scenario); }
     // Stops the server and returns its exit code.
-    int stopServer() {
-        if (server_ <= 0)
-            return -1;
-        kill(server_, SIGTERM);
-        int status = 0;
-        waitpid(server_, &status, 0);
-        server_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int stopServer() { return server_.stop(); }
 
     // Runs bmx; its exit code, with stdout and stderr in `output`.
     int bmx(const std::string& arguments, std::string& output) {
-        const fs::path log = dir_ / "bmx.out";
         const std::string command = std::string(BMX_BINARY_DIR) + "/app/bmx " + arguments +
-                                    " --data-dir " + (dir_ / "data").string() + " >" +
-                                    log.string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        output = fileText(log);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                                    " --data-dir " + (dir_ / "data").string();
+        return runShell(command, dir_ / "bmx.out", output);
     }
 
     TempFolder dir_{"bmx-server-e2e"};
-    pid_t server_ = 0;
+    MakerServerProcess server_{dir_};
 };
 
 TEST_F(ServerCheckRun, DeviceRunAsksTheNativeLibraryAndSendsTheFirstRequest) {
@@ -232,17 +179,7 @@ TEST_F(ServerCheckRun, AConfirmedServerDialogOpensTheStorePageBehindTheLoadingAl
         EXPECT_NE(deviceLog.find(wanted), std::string::npos) << wanted << " in\n" << deviceLog;
 
     // The loading alert's light panel over the dimmed game, then the white page.
-    const auto brightness = [](const fs::path& file, int x, int y) {
-        cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
-        EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << file;
-        cairo_surface_flush(image);
-        const unsigned char* row =
-            cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
-        const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
-        cairo_surface_destroy(image);
-        return (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff)) / 3.0;
-    };
-    EXPECT_GT(brightness(loading, 220, 300), 200);
-    EXPECT_LT(brightness(loading, 100, 600), 190);
-    EXPECT_GT(brightness(page, 10, 630), 240);
+    EXPECT_GT(pngBrightness(loading, 220, 300), 200);
+    EXPECT_LT(pngBrightness(loading, 100, 600), 190);
+    EXPECT_GT(pngBrightness(page, 10, 630), 240);
 }
