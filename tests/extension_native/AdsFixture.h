@@ -18,42 +18,10 @@
 #include "extension/native/MakerClient.h"
 #include "extension/native/ProcessState.h"
 #include "runtime/loop/FrameLoop.h"
+#include "tests/extension_native/EightHostServer.h"
 #include "tests/extension_native/NativeFixture.h"
-#include "tools/maker-server/MakerServer.h"
 
 namespace ads_test {
-
-// A maker-server on the eight loopback hosts of one free port, run on a thread of the test.
-class AdServer {
-  public:
-    AdServer(const std::string& scenario, const std::filesystem::path& dir)
-        : server_(maker::Scenario::parse(scenario, "test.scenario", dir), nullptr) {
-        port_ = server_.bindHosts(0, maker::MAX_HOSTS);
-        thread_ = std::thread([this] { server_.run(); });
-        while (!server_.serving())
-            std::this_thread::yield();
-    }
-    ~AdServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::vector<std::string> hosts() const {
-        std::vector<std::string> out;
-        for (int host = 1; host <= maker::MAX_HOSTS; ++host)
-            out.push_back("127.0.0." + std::to_string(host) + ":" + std::to_string(port_));
-        return out;
-    }
-    std::size_t asked(const std::string& script) const {
-        const auto requests = server_.requests();
-        return static_cast<std::size_t>(std::count_if(
-            requests.begin(), requests.end(), [&](const auto& r) { return r.script == script; }));
-    }
-
-  private:
-    maker::MakerServer server_;
-    int port_ = -1;
-    std::thread thread_;
-};
 
 // A PNG of w x h filled with a pattern that does not compress away (house-ad images of 1024
 // bytes or less count as damaged).
@@ -180,7 +148,7 @@ class AdsTest : public native_test::NativeTest {
     }
 
     TempFolder scenarioDir{"bmx-ads"};
-    std::optional<AdServer> server;
+    std::optional<native_test::EightHostServer> server;
 };
 
 // The fetches' replies for a test that sets the network itself: no ads from the server, no

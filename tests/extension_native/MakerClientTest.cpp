@@ -10,51 +10,15 @@
 #include "extension/native/MakerClient.h"
 #include "extension/native/ProcessState.h"
 #include "runtime/loop/FrameLoop.h"
+#include "tests/extension_native/EightHostServer.h"
 #include "tests/extension_native/NativeFixture.h"
 #include "tests/support/RawHttpServer.h"
-#include "tools/maker-server/MakerServer.h"
 
 namespace {
 
 using namespace ext::native;
+using native_test::EightHostServer;
 using native_test::NativeTest;
-
-// A maker-server on the eight loopback hosts of one free port, run on a thread of the test.
-class EightHosts {
-  public:
-    EightHosts(const std::string& scenario, const std::filesystem::path& dir)
-        : server_(maker::Scenario::parse(scenario, "test.scenario", dir), nullptr) {
-        port_ = server_.bindHosts(0, maker::MAX_HOSTS);
-        thread_ = std::thread([this] { server_.run(); });
-        while (!server_.serving())
-            std::this_thread::yield();
-    }
-    ~EightHosts() {
-        server_.stop();
-        thread_.join();
-    }
-    std::vector<std::string> hosts() const {
-        std::vector<std::string> out;
-        for (int host = 1; host <= maker::MAX_HOSTS; ++host)
-            out.push_back("127.0.0." + std::to_string(host) + ":" + std::to_string(port_));
-        return out;
-    }
-    // The hosts asked for a script, in order, as their numbers.
-    std::vector<int> hostsAsked(const std::string& script) const {
-        std::vector<int> out;
-        for (const auto& r : server_.requests()) {
-            if (r.script == script)
-                out.push_back(r.host.back() - '0');
-        }
-        return out;
-    }
-    std::vector<maker::LoggedRequest> requests() const { return server_.requests(); }
-
-  private:
-    maker::MakerServer server_;
-    int port_ = -1;
-    std::thread thread_;
-};
 
 // The manager and its fetches on a device whose hosts are a maker-server's.
 class MakerClientTest : public NativeTest {
@@ -72,7 +36,7 @@ class MakerClientTest : public NativeTest {
     }
 
     // Starts the device with the server's hosts (host 1 replaced when given) and the context.
-    void startWith(EightHosts& server, std::function<void(dev::DeviceProfile&)> adjust = {},
+    void startWith(EightHostServer& server, std::function<void(dev::DeviceProfile&)> adjust = {},
                    std::optional<std::string> firstHost = std::nullopt) {
         start("phone", [&](dev::DeviceProfile& profile) {
             profile.makerHosts = server.hosts();
@@ -143,7 +107,8 @@ TEST_F(MakerClientTest, TheAdConfigurationSetsNetworkRefreshAlphaAndTheDataFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply + " with '" + c.recorded + "'");
-        EightHosts server("[reply getAdType.php]\nraw = " + c.reply + "\n", scenarioDir.path());
+        EightHostServer server("[reply getAdType.php]\nraw = " + c.reply + "\n",
+                               scenarioDir.path());
         clearData();
         startWith(server);
         if (!c.recorded.empty())
@@ -161,8 +126,9 @@ TEST_F(MakerClientTest, TheAdConfigurationSetsNetworkRefreshAlphaAndTheDataFile)
 }
 
 TEST_F(MakerClientTest, AFourByteReplyIsRetriedOnTheNextHostAfterThePause) {
-    EightHosts server("[reply getAdType.php]\nraw = 3048\n[reply getAdType.php]\nraw = 3048id\n",
-                      scenarioDir.path());
+    EightHostServer server(
+        "[reply getAdType.php]\nraw = 3048\n[reply getAdType.php]\nraw = 3048id\n",
+        scenarioDir.path());
     startWith(server);
     ASSERT_TRUE(stepUntil("[getAd] END"));
     EXPECT_EQ(server.hostsAsked("getAdType.php"), (std::vector<int>{1, 2}));
@@ -176,7 +142,7 @@ TEST_F(MakerClientTest, WithEveryHostDownTheRecordedInMobiIdIsUsedAfterEightTrie
     std::string scenario;
     for (int host = 1; host <= maker::MAX_HOSTS; ++host)
         scenario += "[host " + std::to_string(host) + "]\ndown = yes\n";
-    EightHosts server(scenario, scenarioDir.path());
+    EightHostServer server(scenario, scenarioDir.path());
     startWith(server);
     writeDocument(DATA_FILE, "INMOB:saved-id");
     ASSERT_TRUE(stepUntil("[getAd] Exit"));
@@ -212,8 +178,8 @@ TEST_F(MakerClientTest, EveryFailedTryMovesToTheNextHost) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         clientTiming().skyCmd.timeout = 4;
-        EightHosts server(c.hostRule + "[reply getSkyCmd.php]\nraw = CenterOfTop\n",
-                          scenarioDir.path());
+        EightHostServer server(c.hostRule + "[reply getSkyCmd.php]\nraw = CenterOfTop\n",
+                               scenarioDir.path());
         std::optional<RawHttpServer> raw;
         if (!c.raw.empty())
             raw.emplace(c.raw, c.holdOpen);
@@ -236,7 +202,7 @@ TEST_F(MakerClientTest, EveryFailedTryMovesToTheNextHost) {
 }
 
 TEST_F(MakerClientTest, CommandWordsApplyInOrderAndRespectLowMemory) {
-    EightHosts server(
+    EightHostServer server(
         "[reply getSkyCmd.php]\nraw = CLICK_JUMP:CenterOfTop:Rate5Star:AUTO_SHOW_INAPP:\n",
         scenarioDir.path());
     startWith(server, [](dev::DeviceProfile& p) { p.memoryBytes = 300000000; });
@@ -250,7 +216,7 @@ TEST_F(MakerClientTest, CommandWordsApplyInOrderAndRespectLowMemory) {
 }
 
 TEST_F(MakerClientTest, AnEmptyHouseAdListIsTriedTwentyTimesThenOnHostOne) {
-    EightHosts server("[reply getHouseAdCmd.php]\nraw = []\n", scenarioDir.path());
+    EightHostServer server("[reply getHouseAdCmd.php]\nraw = []\n", scenarioDir.path());
     startWith(server);
     ASSERT_TRUE(stepUntil("[getHADCmd] END", 40000));
     std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -268,9 +234,9 @@ TEST_F(MakerClientTest, HouseAdImagesOfAtMost1024BytesAreFetchedAgain) {
         R"("imageName": "ad"}])";
     for (const std::size_t onDisk : {std::size_t{1024}, std::size_t{1025}}) {
         SCOPED_TRACE(onDisk);
-        EightHosts server("[reply getHouseAdCmd.php]\nraw = " + list +
-                              "\n[reply getHouseAdImage.php]\nimage-folder = images\n",
-                          scenarioDir.path());
+        EightHostServer server("[reply getHouseAdCmd.php]\nraw = " + list +
+                                   "\n[reply getHouseAdImage.php]\nimage-folder = images\n",
+                               scenarioDir.path());
         clearData();
         startWith(server);
         writeDocument("ad_iphone.png", std::string(onDisk, 'd'));
@@ -298,9 +264,9 @@ TEST_F(MakerClientTest, RequestValuesArriveWholeAndServerNamesNeverLeaveTheDocum
         SCOPED_TRACE(c.imageName);
         std::string list = entry;
         list.replace(list.find("NAME"), 4, c.imageName);
-        EightHosts server("[reply getHouseAdCmd.php]\nraw = [" + list +
-                              "]\n[reply getHouseAdImage.php]\nimage-folder = images\n",
-                          scenarioDir.path());
+        EightHostServer server("[reply getHouseAdCmd.php]\nraw = [" + list +
+                                   "]\n[reply getHouseAdImage.php]\nimage-folder = images\n",
+                               scenarioDir.path());
         clearData();
         startWith(server, [](dev::DeviceProfile& p) { p.languages = {"en&lang=fr #x"}; });
         ASSERT_TRUE(stepUntil(c.fetched ? "[downloadImage] END" : "[getHADCmd] END"));
@@ -334,7 +300,7 @@ TEST_F(MakerClientTest, TheManagerStartsWithTheMemoryAndLanguageRules) {
         int inAppMode;
         int langIndex;
     };
-    EightHosts server("", scenarioDir.path());
+    EightHostServer server("", scenarioDir.path());
     for (const Case& c :
          {Case{350000000, {"zh-TW"}, CLICK_JUMP, 2}, Case{350000001, {"zh"}, CLICK_SHOW_INAPP, 0},
           Case{350000001, {"zh-Hans"}, CLICK_SHOW_INAPP, 1}}) {
@@ -357,7 +323,7 @@ TEST_F(MakerClientTest, TheManagerStartsWithTheMemoryAndLanguageRules) {
 }
 
 TEST_F(MakerClientTest, ASecondContextResetsTheHouseAdStateAndKeepsTheSwitches) {
-    EightHosts server("", scenarioDir.path());
+    EightHostServer server("", scenarioDir.path());
     startWith(server);
     ProcessState& state = processState();
     state.hAdIndex = 3;
@@ -377,7 +343,7 @@ TEST_F(MakerClientTest, ASecondContextResetsTheHouseAdStateAndKeepsTheSwitches) 
 }
 
 TEST_F(MakerClientTest, DisposeLeavesNoNetworkAndTheContext) {
-    EightHosts server("[reply getAdType.php]\nraw = 3048id\n", scenarioDir.path());
+    EightHostServer server("[reply getAdType.php]\nraw = 3048id\n", scenarioDir.path());
     startWith(server);
     ASSERT_TRUE(stepUntil("[getAd] END"));
     EXPECT_EQ(processState().adType, AD_ADMOB);

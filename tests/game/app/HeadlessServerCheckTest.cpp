@@ -17,7 +17,7 @@
 #include "runtime/backend/headless/RecordingMixer.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
-#include "tests/game/app/LocalMakerServer.h"
+#include "tests/support/LocalMakerServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

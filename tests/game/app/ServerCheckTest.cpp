@@ -21,7 +21,7 @@
 #include "runtime/utils/Timer.h"
 #include "runtime/xml/XML.h"
 #include "tests/extension/facade/FixtureExtension.h"
-#include "tests/game/app/LocalMakerServer.h"
+#include "tests/support/LocalMakerServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

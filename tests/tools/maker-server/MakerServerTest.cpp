@@ -9,27 +9,20 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/LocalMakerServer.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-// A maker-server on hosts 1 to `hosts` of one free port, run on a thread of the test.
+// A maker-server on hosts 1 to `hosts` of one free port, run on a thread of the test, with
+// its request log kept.
 class RunningServer {
   public:
     RunningServer(const std::string& scenario, const std::filesystem::path& dir, int hosts)
-        : server_(maker::Scenario::parse(scenario, "test.scenario", dir), &log_) {
-        port_ = server_.bindHosts(0, hosts);
-        thread_ = std::thread([this] { server_.run(); });
-        while (!server_.serving())
-            std::this_thread::yield();
-    }
-    ~RunningServer() {
-        server_.stop();
-        thread_.join();
-    }
+        : server_(scenario, dir, hosts, &log_) {}
     // The reply of host n to a target, or status -1 when nothing answered.
     std::pair<int, std::string> get(int host, const std::string& target) {
-        httplib::Client client("127.0.0." + std::to_string(host), port_);
+        httplib::Client client("127.0.0." + std::to_string(host), server_.port());
         auto result = client.Get(target);
         if (!result)
             return {-1, ""};
@@ -39,10 +32,8 @@ class RunningServer {
     std::string log() const { return log_.str(); }
 
   private:
-    std::ostringstream log_;
-    maker::MakerServer server_;
-    int port_ = -1;
-    std::thread thread_;
+    std::ostringstream log_;  // before the server, which writes to it until it goes
+    LocalMakerServer server_;
 };
 
 TEST(MakerServerTest, EachHostFollowsItsRuleAndTheRepliesAreCountedOverAllHosts) {
