@@ -29,6 +29,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
+#include "tests/device/PngBytes.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -55,15 +56,7 @@ std::vector<std::uint8_t> drawIcon() {
     cairo_arc(cr, 128, 112, 48, 0, 6.2832);
     cairo_stroke(cr);
     cairo_destroy(cr);
-    std::vector<std::uint8_t> bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* out, const unsigned char* data, unsigned int length) {
-            auto& v = *static_cast<std::vector<std::uint8_t>*>(out);
-            v.insert(v.end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
+    std::vector<std::uint8_t> bytes = device_test::pngBytes(surface);
     cairo_surface_destroy(surface);
     return bytes;
 }

@@ -22,6 +22,7 @@
 #include "device/ui/Window.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/loop/FrameLoop.h"
+#include "tests/device/PngBytes.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -78,15 +79,7 @@ std::vector<std::uint8_t> pngOf(int side, std::uint32_t argb) {
                           (argb & 0xff) / 255.0, 1);
     cairo_paint(cr);
     cairo_destroy(cr);
-    std::vector<std::uint8_t> bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* out, const unsigned char* data, unsigned int length) {
-            auto& v = *static_cast<std::vector<std::uint8_t>*>(out);
-            v.insert(v.end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
+    std::vector<std::uint8_t> bytes = device_test::pngBytes(surface);
     cairo_surface_destroy(surface);
     return bytes;
 }
