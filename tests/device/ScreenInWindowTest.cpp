@@ -22,6 +22,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/MouseEvent.h"
+#include "tests/support/SdlMouse.h"
 
 namespace rt {
 // Sizes in failure messages.
@@ -31,17 +32,6 @@ void PrintTo(const PixelSize& size, std::ostream* out) {
 }  // namespace rt
 
 namespace {
-
-void pushMouse(Uint32 type, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    event.button.x = x;
-    event.button.y = y;
-    SDL_PushEvent(&event);
-}
 
 struct WindowAlertDelegate : dev::AlertViewDelegate {
     std::vector<std::string> log;

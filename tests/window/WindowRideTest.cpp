@@ -18,6 +18,7 @@
 #include "runtime/backend/window/WindowBackend.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "tests/support/SdlMouse.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -26,17 +27,6 @@ namespace {
 constexpr int kPlayX = 400, kPlayY = 280;
 constexpr int kLevel1X = 143, kLevel1Y = 90;
 constexpr int kPadRightX = 63, kPadRightY = 409;
-
-void pushMouse(Uint32 type, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.clicks = 1;
-    event.button.x = x;
-    event.button.y = y;
-    SDL_PushEvent(&event);
-}
 
 void pushKey(Uint32 type, SDL_Keycode key) {
     SDL_Event event{};
