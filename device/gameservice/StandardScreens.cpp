@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "device/ui/TapGestureRecognizer.h"
-#include "device/ui/Window.h"
+#include "device/ui/TitledPage.h"
 
 namespace dev::gamekit {
 
@@ -17,44 +17,25 @@ const Color kMine = Color::rgb(255, 243, 196);
 const Color kText = Color::rgb(30, 30, 36);
 const Color kDimText = Color::rgb(110, 116, 128);
 const Color kAccent = Color::rgb(0, 122, 255);
-constexpr double kBarHeight = 44;
 constexpr double kTabHeight = 36;
 constexpr double kRowHeight = 34;
 
-std::shared_ptr<Label> label(Rect frame, const std::string& text, double size, bool bold,
-                             Color color, TextAlignment alignment = TextAlignment::Left) {
-    auto made = std::make_shared<Label>(frame);
-    made->setText(text);
-    made->setFont(size, bold);
-    made->setTextColor(color);
-    made->setAlignment(alignment);
-    return made;
-}
-
-// The full-screen panel with its bar: the title in the middle, Done on the right.
+// The full-screen panel with its dark bar: the title in the middle, a blue Done on the right.
 std::shared_ptr<View> panel(const std::string& title, std::shared_ptr<Label>& titleLabel,
                             std::shared_ptr<View>& doneButton, std::function<void()> onDone) {
-    const Rect screen = Window::key().bounds();
-    auto view = std::make_shared<View>(screen);
-    view->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
-    view->setBackgroundColor(kBackground);
-    view->setOpaque(true);
-    auto bar = std::make_shared<View>(Rect{{0, 0}, {screen.size.width, kBarHeight}});
-    bar->setBackgroundColor(kBar);
-    view->addSubview(bar);
-    titleLabel = label(Rect{{90, 0}, {screen.size.width - 180, kBarHeight}}, title, 18, true,
-                       Color::white(), TextAlignment::Center);
-    bar->addSubview(titleLabel);
-    auto done = label(Rect{{screen.size.width - 80, 7}, {70, kBarHeight - 14}}, "Done", 16, true,
-                      Color::white(), TextAlignment::Center);
-    done->setBackgroundColor(kAccent);
-    done->setCornerRadius(6);
-    done->setUserInteractionEnabled(true);
-    done->addGestureRecognizer(
-        std::make_shared<TapGestureRecognizer>([onDone](TapGestureRecognizer&) { onDone(); }));
-    bar->addSubview(done);
-    doneButton = done;
-    return view;
+    const TitleBarStyle style{.page = kBackground,
+                              .bar = kBar,
+                              .rule = std::nullopt,
+                              .titleColor = Color::white(),
+                              .titleSize = 18,
+                              .doneColor = Color::white(),
+                              .doneSize = 16,
+                              .doneFill = kAccent,
+                              .followsWidth = false};
+    TitledPage page = makeTitledPage(title, style, std::move(onDone));
+    titleLabel = page.title;
+    doneButton = page.done;
+    return page.view;
 }
 
 }  // namespace
@@ -70,8 +51,9 @@ void LeaderboardViewController::loadView() {
     const double tabWidth = std::min(140.0, (width - 40) / 3);
     const double left = (width - 3 * tabWidth) / 2;
     for (int i = 0; i < 3; ++i) {
-        auto tab = label(Rect{{left + i * tabWidth, kBarHeight + 6}, {tabWidth, kTabHeight - 8}},
-                         names[i], 14, true, kAccent, TextAlignment::Center);
+        auto tab = styledLabel(
+            Rect{{left + i * tabWidth, kTitleBarHeight + 6}, {tabWidth, kTabHeight - 8}}, names[i],
+            14, true, kAccent, TextAlignment::Center);
         tab->setCornerRadius(5);
         tab->setUserInteractionEnabled(true);
         tab->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([weak, i](auto&) {
@@ -82,8 +64,8 @@ void LeaderboardViewController::loadView() {
         tabs_.push_back(tab);
     }
     list_ = std::make_shared<View>(
-        Rect{{0, kBarHeight + kTabHeight + 4},
-             {width, view->bounds().size.height - kBarHeight - kTabHeight - 4}});
+        Rect{{0, kTitleBarHeight + kTabHeight + 4},
+             {width, view->bounds().size.height - kTitleBarHeight - kTabHeight - 4}});
     list_->setClipsToBounds(true);
     view->addSubview(list_);
     setView(view);
@@ -122,8 +104,8 @@ void LeaderboardViewController::fill() {
     const double rowWidth = width - 2 * margin;
     const int fits = static_cast<int>(list_->bounds().size.height / (kRowHeight + 2));
     if (!board.scores) {
-        list_->addSubview(label(Rect{{margin, 20}, {rowWidth, kRowHeight}}, "No scores", 16, false,
-                                kDimText, TextAlignment::Center));
+        list_->addSubview(styledLabel(Rect{{margin, 20}, {rowWidth, kRowHeight}}, "No scores", 16,
+                                      false, kDimText, TextAlignment::Center));
         return;
     }
     const auto players = service->players([&] {
@@ -147,12 +129,12 @@ void LeaderboardViewController::fill() {
             Rect{{margin, 4 + shown * (kRowHeight + 2)}, {rowWidth, kRowHeight}});
         row->setBackgroundColor(mine ? kMine : kRow);
         row->setCornerRadius(4);
-        row->addSubview(label(Rect{{8, 0}, {44, kRowHeight}}, std::to_string(score.rank), 15, true,
-                              kDimText, TextAlignment::Right));
+        row->addSubview(styledLabel(Rect{{8, 0}, {44, kRowHeight}}, std::to_string(score.rank), 15,
+                                    true, kDimText, TextAlignment::Right));
         row->addSubview(
-            label(Rect{{64, 0}, {rowWidth - 64 - 150, kRowHeight}}, alias, 15, mine, kText));
-        row->addSubview(label(Rect{{rowWidth - 150, 0}, {140, kRowHeight}}, score.formattedValue,
-                              15, mine, kText, TextAlignment::Right));
+            styledLabel(Rect{{64, 0}, {rowWidth - 64 - 150, kRowHeight}}, alias, 15, mine, kText));
+        row->addSubview(styledLabel(Rect{{rowWidth - 150, 0}, {140, kRowHeight}},
+                                    score.formattedValue, 15, mine, kText, TextAlignment::Right));
         list_->addSubview(row);
         ++shown;
     }
@@ -180,14 +162,14 @@ void AchievementViewController::loadView() {
             const double percent = service->achievementPercent(id).value_or(0);
             const std::string text = std::to_string(static_cast<int>(std::round(percent))) + "%";
             rowTexts_.push_back(name + " " + text);
-            auto row = std::make_shared<View>(
-                Rect{{margin, kBarHeight + 12 + i * (kRowHeight + 2)}, {rowWidth, kRowHeight}});
+            auto row = std::make_shared<View>(Rect{
+                {margin, kTitleBarHeight + 12 + i * (kRowHeight + 2)}, {rowWidth, kRowHeight}});
             row->setBackgroundColor(percent >= 100 ? kMine : kRow);
             row->setCornerRadius(4);
             row->addSubview(
-                label(Rect{{12, 0}, {rowWidth - 110, kRowHeight}}, name, 15, false, kText));
-            row->addSubview(label(Rect{{rowWidth - 90, 0}, {80, kRowHeight}}, text, 15, true,
-                                  kDimText, TextAlignment::Right));
+                styledLabel(Rect{{12, 0}, {rowWidth - 110, kRowHeight}}, name, 15, false, kText));
+            row->addSubview(styledLabel(Rect{{rowWidth - 90, 0}, {80, kRowHeight}}, text, 15, true,
+                                        kDimText, TextAlignment::Right));
             view->addSubview(row);
             ++i;
         }

@@ -7,8 +7,7 @@
 #include "device/threads/DeviceThread.h"
 #include "device/ui/Image.h"
 #include "device/ui/ImageView.h"
-#include "device/ui/TapGestureRecognizer.h"
-#include "device/ui/Window.h"
+#include "device/ui/TitledPage.h"
 
 namespace dev {
 
@@ -21,18 +20,7 @@ const Color kStoreText = Color::rgb(20, 20, 24);
 const Color kStoreDimText = Color::rgb(128, 128, 134);
 const Color kStoreAccent = Color::rgb(0, 122, 255);
 const Color kIconBlank = Color::rgb(214, 218, 226);
-constexpr double kStoreBarHeight = 44;
 constexpr double kIconSide = 100;
-
-std::shared_ptr<Label> storeLabel(Rect frame, const std::string& text, double size, bool bold,
-                                  Color color, TextAlignment alignment = TextAlignment::Left) {
-    auto made = std::make_shared<Label>(frame);
-    made->setText(text);
-    made->setFont(size, bold);
-    made->setTextColor(color);
-    made->setAlignment(alignment);
-    return made;
-}
 
 bool isItemNumber(const std::string& id) {
     return !id.empty() &&
@@ -92,40 +80,28 @@ void StoreProductViewController::done() {
 }
 
 void StoreProductViewController::loadView() {
-    const Rect screen = Window::key().bounds();
-    const double width = screen.size.width;
-    auto view = std::make_shared<View>(screen);
-    view->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
-    view->setBackgroundColor(kStoreBackground);
-    view->setOpaque(true);
-
-    auto bar = std::make_shared<View>(Rect{{0, 0}, {width, kStoreBarHeight}});
-    bar->setBackgroundColor(kStoreBar);
-    bar->setAutoresizingMask(Autoresizing::FlexibleWidth);
-    view->addSubview(bar);
-    auto rule = std::make_shared<View>(Rect{{0, kStoreBarHeight}, {width, 1}});
-    rule->setBackgroundColor(kRule);
-    rule->setAutoresizingMask(Autoresizing::FlexibleWidth);
-    view->addSubview(rule);
-    auto barTitle = storeLabel(Rect{{90, 0}, {width - 180, kStoreBarHeight}}, "App Store", 17, true,
-                               kStoreText, TextAlignment::Center);
-    barTitle->setAutoresizingMask(Autoresizing::FlexibleWidth);
-    bar->addSubview(barTitle);
-    auto done = storeLabel(Rect{{width - 80, 0}, {70, kStoreBarHeight}}, "Done", 17, true,
-                           kStoreAccent, TextAlignment::Right);
-    done->setUserInteractionEnabled(true);
-    done->setAutoresizingMask(Autoresizing::FlexibleLeftMargin);
+    // A light bar with a rule under it, a plain blue Done; the bar keeps to the screen's width.
+    const TitleBarStyle style{.page = kStoreBackground,
+                              .bar = kStoreBar,
+                              .rule = kRule,
+                              .titleColor = kStoreText,
+                              .titleSize = 17,
+                              .doneColor = kStoreAccent,
+                              .doneSize = 17,
+                              .doneFill = std::nullopt,
+                              .followsWidth = true};
     std::weak_ptr<ViewController> weak = weak_from_this();
-    done->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([weak](auto&) {
+    TitledPage page = makeTitledPage("App Store", style, [weak] {
         if (auto self = std::static_pointer_cast<StoreProductViewController>(weak.lock()))
             self->done();
-    }));
-    bar->addSubview(done);
-    done_ = done;
+    });
+    const auto& view = page.view;
+    const double width = view->bounds().size.width;
+    done_ = page.done;
 
     // The item: in a column at most 560 points wide; the bar and the title follow the screen.
     const double margin = std::max(20.0, (width - 560) / 2);
-    const double top = kStoreBarHeight + 24;
+    const double top = kTitleBarHeight + 24;
     const StoreItem* item = StoreItems::current().find(itemId_);
     auto icon = std::make_shared<ImageView>(Rect{{margin, top}, {kIconSide, kIconSide}});
     icon->setCornerRadius(kIconSide * 0.18);
@@ -139,18 +115,18 @@ void StoreProductViewController::loadView() {
     const double textWidth = width - margin - textLeft;
     // The button sits at the column's right, beside the title.
     constexpr double kButtonWidth = 72;
-    title_ = storeLabel(Rect{{textLeft, top + 4}, {textWidth - kButtonWidth - 12, 28}},
-                        item ? item->title : "Item " + itemId_, 22, true, kStoreText);
+    title_ = styledLabel(Rect{{textLeft, top + 4}, {textWidth - kButtonWidth - 12, 28}},
+                         item ? item->title : "Item " + itemId_, 22, true, kStoreText);
     title_->setAutoresizingMask(Autoresizing::FlexibleWidth);
     view->addSubview(title_);
     if (item) {
-        auto line = storeLabel(Rect{{textLeft, top + 36}, {textWidth, 40}}, item->line, 15, false,
-                               kStoreDimText);
+        auto line = styledLabel(Rect{{textLeft, top + 36}, {textWidth, 40}}, item->line, 15, false,
+                                kStoreDimText);
         line->setNumberOfLines(0);
         view->addSubview(line);
     }
-    auto get = storeLabel(Rect{{width - margin - kButtonWidth, top + 4}, {kButtonWidth, 28}}, "GET",
-                          15, true, kStoreAccent, TextAlignment::Center);
+    auto get = styledLabel(Rect{{width - margin - kButtonWidth, top + 4}, {kButtonWidth, 28}},
+                           "GET", 15, true, kStoreAccent, TextAlignment::Center);
     get->setCornerRadius(6);
     get->setAutoresizingMask(Autoresizing::FlexibleLeftMargin);
     get->setBackgroundColor(Color::rgb(230, 240, 255));
