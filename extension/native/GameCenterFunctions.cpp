@@ -1,5 +1,7 @@
 #include <any>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,8 +69,43 @@ bool readText(uint32_t argc, FREObject argv[], uint32_t index, std::string& text
     return index < argc && FREGetObjectAsString(argv[index], text) == FRE_OK;
 }
 
+// The leaderboard calls' arguments: a category, then whole numbers, read in order; false at the
+// first that is missing or of another type.
+bool readCategoryAndInts(uint32_t argc, FREObject argv[], std::string& category,
+                         std::initializer_list<std::int32_t*> numbers) {
+    if (!readText(argc, argv, 0, category))
+        return false;
+    uint32_t index = 1;
+    for (std::int32_t* number : numbers) {
+        if (!readInt(argc, argv, index++, *number))
+            return false;
+    }
+    return true;
+}
+
 ReturnObjects& store() {
     return *processState().returnObjects;
+}
+
+// What a load stored under the key of argument 0, taken out of the store.
+std::optional<std::any> takeEntry(uint32_t argc, FREObject argv[]) {
+    std::string key;
+    if (!readText(argc, argv, 0, key))
+        return std::nullopt;
+    return store().take(key);
+}
+
+// The stored load of argument 0's key when it is a T; nothing but "NotAuthenticated" when the
+// player is signed out.
+template <typename T>
+std::shared_ptr<T> takeStored(uint32_t argc, FREObject argv[]) {
+    if (!signedIn())
+        return nullptr;
+    const auto entry = takeEntry(argc, argv);
+    if (!entry)
+        return nullptr;
+    const auto* held = std::any_cast<std::shared_ptr<T>>(&*entry);
+    return held ? *held : nullptr;
 }
 
 // A leaderboard request of the script side's numbers.
@@ -134,7 +171,7 @@ FREObject getLocalPlayer(FREContext, void*, uint32_t, FREObject[]) {
 FREObject reportScore(FREContext, void*, uint32_t argc, FREObject argv[]) {
     std::string category;
     std::int32_t value = 0;
-    if (!readText(argc, argv, 0, category) || !readInt(argc, argv, 1, value))
+    if (!readCategoryAndInts(argc, argv, category, {&value}))
         return nullptr;
     const Service service = signedIn();
     if (!service)
@@ -197,8 +234,7 @@ FREObject getLocalPlayerScore(FREContext, void*, uint32_t argc, FREObject argv[]
         return nullptr;
     std::string category;
     std::int32_t playerScope = 0, timeScope = 0;
-    if (!readText(argc, argv, 0, category) || !readInt(argc, argv, 1, playerScope) ||
-        !readInt(argc, argv, 2, timeScope))
+    if (!readCategoryAndInts(argc, argv, category, {&playerScope, &timeScope}))
         return nullptr;
     service->loadScores(
         request(category, playerScope, timeScope, 1, 1),
@@ -219,9 +255,8 @@ FREObject getLeaderboard(FREContext, void*, uint32_t argc, FREObject argv[]) {
         return nullptr;
     std::string category;
     std::int32_t playerScope = 0, timeScope = 0, rangeStart = 0, rangeLength = 0;
-    if (!readText(argc, argv, 0, category) || !readInt(argc, argv, 1, playerScope) ||
-        !readInt(argc, argv, 2, timeScope) || !readInt(argc, argv, 3, rangeStart) ||
-        !readInt(argc, argv, 4, rangeLength))
+    if (!readCategoryAndInts(argc, argv, category,
+                             {&playerScope, &timeScope, &rangeStart, &rangeLength}))
         return nullptr;
     service->loadScores(
         request(category, playerScope, timeScope, rangeStart, rangeLength),
@@ -252,18 +287,10 @@ FREObject getLeaderboard(FREContext, void*, uint32_t argc, FREObject argv[]) {
 }
 
 FREObject getStoredLeaderboard(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    if (!signedIn())
+    const auto held = takeStored<LeaderboardWithNames>(argc, argv);
+    if (!held)
         return nullptr;
-    std::string key;
-    if (!readText(argc, argv, 0, key))
-        return nullptr;
-    const auto entry = store().take(key);
-    if (!entry)
-        return nullptr;
-    const auto* held = std::any_cast<std::shared_ptr<LeaderboardWithNames>>(&*entry);
-    if (!held || !*held)
-        return nullptr;
-    const LeaderboardWithNames& holder = **held;
+    const LeaderboardWithNames& holder = *held;
     dev::log("read leaderboard " + std::to_string(holder.leaderboard.use_count()));
     dev::log("read names " + std::to_string(holder.names.use_count()));
     if (!holder.leaderboard || !holder.names)
@@ -299,29 +326,18 @@ FREObject getStoredLeaderboard(FREContext, void*, uint32_t argc, FREObject argv[
 }
 
 FREObject getStoredLocalPlayerScore(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    if (!signedIn())
-        return nullptr;
-    std::string key;
-    if (!readText(argc, argv, 0, key))
-        return nullptr;
-    const auto entry = store().take(key);
-    if (!entry)
-        return nullptr;
-    const auto* held = std::any_cast<std::shared_ptr<gk::Leaderboard>>(&*entry);
-    if (!held || !*held)
+    const auto board = takeStored<gk::Leaderboard>(argc, argv);
+    if (!board)
         return nullptr;
     FREObject record = nullptr;
-    if (FRENewObjectFromGKLeaderboard(**held, false, &record) != FRE_OK)
+    if (FRENewObjectFromGKLeaderboard(*board, false, &record) != FRE_OK)
         return nullptr;
-    setLocalPlayerScore(record, **held);
+    setLocalPlayerScore(record, *board);
     return record;
 }
 
 FREObject getStoredPlayers(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    std::string key;
-    if (!readText(argc, argv, 0, key))
-        return nullptr;
-    const auto entry = store().take(key);
+    const auto entry = takeEntry(argc, argv);
     if (!entry)
         return nullptr;
     std::vector<gk::Player> players;

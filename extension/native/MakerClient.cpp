@@ -81,6 +81,18 @@ std::string buildUrl(const std::string& host, const std::string& script,
     return url;
 }
 
+// The query of the two command scripts (the command words and the house-ad list).
+std::vector<std::pair<const char*, std::string>> commandQuery(const RequestValues& values,
+                                                              const std::string& net) {
+    return {{"app", PRODUCT_WORD},
+            {"version", values.version},
+            {"os", values.systemVersion},
+            {"machine", values.machine},
+            {"ndk", "3.0"},
+            {"res", "1"},
+            {"netType", net}};
+}
+
 void showAdwhirlOnMain() {
     dev::MainRunLoop::performOnMainAndWait([] {
         if (auto& manager = processState().managerInstance)
@@ -255,14 +267,7 @@ void getSkyCmd(const RequestValues& values) {
     requestLoop(
         script, values.hosts,
         [&](const std::string& host) {
-            return buildUrl(host, "getSkyCmd.php",
-                            {{"app", PRODUCT_WORD},
-                             {"version", values.version},
-                             {"os", values.systemVersion},
-                             {"machine", values.machine},
-                             {"ndk", "3.0"},
-                             {"res", "1"},
-                             {"netType", net}});
+            return buildUrl(host, "getSkyCmd.php", commandQuery(values, net));
         },
         [](const std::string& body) {
             for (const std::string& word : commandWords(body))
@@ -285,14 +290,7 @@ void getHouseAdCmd(const RequestValues& values) {
     requestLoop(
         script, values.hosts,
         [&](const std::string& host) {
-            return buildUrl(host, "getHouseAdCmd.php",
-                            {{"app", PRODUCT_WORD},
-                             {"version", values.version},
-                             {"os", values.systemVersion},
-                             {"machine", values.machine},
-                             {"ndk", "3.0"},
-                             {"res", "1"},
-                             {"netType", net}});
+            return buildUrl(host, "getHouseAdCmd.php", commandQuery(values, net));
         },
         [&](const std::string& body) {
             state.houseAdArray.set(nullptr);
