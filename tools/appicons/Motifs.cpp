@@ -52,6 +52,14 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
+// A closed three-cornered path.
+void triangle(cairo_t* cr, double x0, double y0, double x1, double y1, double x2, double y2) {
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_close_path(cr);
+}
+
 void line(cairo_t* cr, double x0, double y0, double x1, double y1) {
     cairo_move_to(cr, x0, y0);
     cairo_line_to(cr, x1, y1);
@@ -134,10 +142,7 @@ void skate(cairo_t* cr, Rgb, Rgb fg) {
 }
 
 void fish(cairo_t* cr, Rgb, Rgb fg) {
-    cairo_move_to(cr, 190, 128);
-    cairo_line_to(cr, 232, 92);
-    cairo_line_to(cr, 232, 164);
-    cairo_close_path(cr);
+    triangle(cr, 190, 128, 232, 92, 232, 164);
     fillOutlined(cr, fg);
     cairo_save(cr);
     cairo_translate(cr, 120, 128);
@@ -165,10 +170,7 @@ void rocket(cairo_t* cr, Rgb, Rgb fg) {
         source(cr, kWhite, 0.8);
         cairo_fill(cr);
     }
-    cairo_move_to(cr, 108, 196);
-    cairo_line_to(cr, 128, 244);
-    cairo_line_to(cr, 148, 196);
-    cairo_close_path(cr);
+    triangle(cr, 108, 196, 128, 244, 148, 196);
     fillOutlined(cr, Rgb::parse("#ffb020"), 4);
     cairo_move_to(cr, 100, 150);
     cairo_line_to(cr, 72, 204);
@@ -208,10 +210,7 @@ void tank(cairo_t* cr, Rgb, Rgb fg) {
 }
 
 void bird(cairo_t* cr, Rgb, Rgb fg) {
-    cairo_move_to(cr, 190, 118);
-    cairo_line_to(cr, 236, 134);
-    cairo_line_to(cr, 188, 150);
-    cairo_close_path(cr);
+    triangle(cr, 190, 118, 236, 134, 188, 150);
     fillOutlined(cr, Rgb::parse("#ffb020"));
     circle(cr, 124, 136, 72);
     fillOutlined(cr, fg);
@@ -360,20 +359,11 @@ void plane(cairo_t* cr, Rgb, Rgb fg) {
     cairo_move_to(cr, 30, 40);
     cairo_curve_to(cr, 40, 90, 20, 140, 60, 190);
     stroke(cr, kWhite, 5);
-    cairo_move_to(cr, 232, 60);
-    cairo_line_to(cr, 40, 132);
-    cairo_line_to(cr, 104, 150);
-    cairo_close_path(cr);
+    triangle(cr, 232, 60, 40, 132, 104, 150);
     fillOutlined(cr, fg);
-    cairo_move_to(cr, 232, 60);
-    cairo_line_to(cr, 104, 150);
-    cairo_line_to(cr, 130, 214);
-    cairo_close_path(cr);
+    triangle(cr, 232, 60, 104, 150, 130, 214);
     fillOutlined(cr, fg);
-    cairo_move_to(cr, 104, 150);
-    cairo_line_to(cr, 116, 188);
-    cairo_line_to(cr, 232, 60);
-    cairo_close_path(cr);
+    triangle(cr, 104, 150, 116, 188, 232, 60);
     fillOutlined(cr, Rgb::parse("#b9c2c9"));
 }
 
@@ -396,10 +386,7 @@ void cat(cairo_t* cr, Rgb, Rgb fg) {
         source(cr, kOutline);
         cairo_fill(cr);
     }
-    cairo_move_to(cr, 118, 156);
-    cairo_line_to(cr, 138, 156);
-    cairo_line_to(cr, 128, 168);
-    cairo_close_path(cr);
+    triangle(cr, 118, 156, 138, 156, 128, 168);
     fillOutlined(cr, Rgb::parse("#ff9ecd"), 4);
     for (int side : {-1, 1}) {
         line(cr, 128 + side * 34, 162, 128 + side * 90, 150);
@@ -529,10 +516,7 @@ void gem(cairo_t* cr, Rgb, Rgb fg) {
     cairo_line_to(cr, 128, 226);
     cairo_line_to(cr, 160, 108);
     stroke(cr, kOutline, 5);
-    cairo_move_to(cr, 76, 70);
-    cairo_line_to(cr, 92, 98);
-    cairo_line_to(cr, 44, 98);
-    cairo_close_path(cr);
+    triangle(cr, 76, 70, 92, 98, 44, 98);
     source(cr, kWhite, 0.6);
     cairo_fill(cr);
 }
@@ -565,15 +549,9 @@ void car(cairo_t* cr, Rgb, Rgb fg) {
 void boat(cairo_t* cr, Rgb, Rgb fg) {
     line(cr, 128, 30, 128, 170);
     stroke(cr, kOutline, 8);
-    cairo_move_to(cr, 136, 36);
-    cairo_line_to(cr, 210, 150);
-    cairo_line_to(cr, 136, 150);
-    cairo_close_path(cr);
+    triangle(cr, 136, 36, 210, 150, 136, 150);
     fillOutlined(cr, fg);
-    cairo_move_to(cr, 120, 60);
-    cairo_line_to(cr, 120, 150);
-    cairo_line_to(cr, 62, 150);
-    cairo_close_path(cr);
+    triangle(cr, 120, 60, 120, 150, 62, 150);
     fillOutlined(cr, Rgb::parse("#e8412c"));
     cairo_move_to(cr, 36, 166);
     cairo_line_to(cr, 220, 166);
@@ -627,10 +605,7 @@ void grid(cairo_t* cr, Rgb, Rgb fg) {
                 circle(cr, cx, cy, 26);
                 break;
             case 2:
-                cairo_move_to(cr, cx, cy - 28);
-                cairo_line_to(cr, cx + 28, cy + 22);
-                cairo_line_to(cr, cx - 28, cy + 22);
-                cairo_close_path(cr);
+                triangle(cr, cx, cy - 28, cx + 28, cy + 22, cx - 28, cy + 22);
                 break;
             default:
                 roundedRect(cr, cx - 24, cy - 24, 48, 48, 8);

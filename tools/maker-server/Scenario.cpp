@@ -180,6 +180,16 @@ Scenario Scenario::parse(const std::string& text, const std::string& fileName,
     auto fail = [&](const std::string& why) {
         throw ScenarioError(fileName + ":" + std::to_string(lineNo) + ": " + why);
     };
+    // The folder a key's value names inside the scenario's folder.
+    auto folderInside = [&](const std::string& key, const std::string& value) {
+        std::string problem;
+        const std::filesystem::path folder = fileInside(baseDir, value, problem);
+        if (problem.empty() && !std::filesystem::is_directory(folder))
+            problem = "is not a folder";
+        if (!problem.empty())
+            fail(key + " '" + value + "' " + problem);
+        return folder;
+    };
     auto finish = [&]() {
         if (!draft || draft->hostNumber != 0) {
             draft.reset();
@@ -279,24 +289,12 @@ Scenario Scenario::parse(const std::string& text, const std::string& fileName,
             if (draft->hasElements || draft->hasRaw)
                 fail("a reply has one body: manifest elements, one raw body or an image folder");
             draft->hasRaw = true;
-            std::string problem;
-            const std::filesystem::path folder = fileInside(baseDir, value, problem);
-            if (problem.empty() && !std::filesystem::is_directory(folder))
-                problem = "is not a folder";
-            if (!problem.empty())
-                fail("image-folder '" + value + "' " + problem);
-            draft->reply.imageFolder = folder;
+            draft->reply.imageFolder = folderInside(key, value);
         } else if (key == "fill") {
             if (draft->hasElements || draft->hasRaw)
                 fail("a reply has one body: manifest elements, one raw body, a fill or a no-fill");
             draft->hasRaw = true;
-            std::string problem;
-            const std::filesystem::path folder = fileInside(baseDir, value, problem);
-            if (problem.empty() && !std::filesystem::is_directory(folder))
-                problem = "is not a folder";
-            if (!problem.empty())
-                fail("fill '" + value + "' " + problem);
-            draft->reply.imageFolder = folder;
+            draft->reply.imageFolder = folderInside(key, value);
             draft->reply.fileKey = "size";
             draft->reply.fileSuffix = ".png";
         } else if (key == "no-fill") {
