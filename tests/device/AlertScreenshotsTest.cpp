@@ -1,7 +1,6 @@
 // Pictures of alerts over the running game on a phone and a pad screen, written into the build
 // folder (their paths are printed) for a person to look at; the test checks what can be checked
 // by pixels: the screen's size, the dimmed game around the panel and the lighter panel.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "runtime/backend/headless/RecordingMixer.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -64,10 +64,6 @@ fs::path takeAlertShot(const AlertShot& shot) {
     return out;
 }
 
-double alertBrightness(std::uint32_t pixel) {
-    return (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff)) / 3.0;
-}
-
 TEST(AlertScreenshots, PhoneAndPadInEnglishAndChinese) {
     const std::vector<AlertShot> shots = {
         {"alert-phone-en",
@@ -101,25 +97,18 @@ TEST(AlertScreenshots, PhoneAndPadInEnglishAndChinese) {
     };
     for (const AlertShot& shot : shots) {
         const fs::path path = takeAlertShot(shot);
-        cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << path;
-        const int width = cairo_image_surface_get_width(png);
-        const int height = cairo_image_surface_get_height(png);
-        EXPECT_EQ(width, static_cast<int>(shot.pixels.width)) << shot.name;
+        const PngImage png(path);
+        ASSERT_TRUE(png.ok()) << path;
+        const int height = png.height();
+        EXPECT_EQ(png.width(), static_cast<int>(shot.pixels.width)) << shot.name;
         EXPECT_EQ(height, static_cast<int>(shot.pixels.height)) << shot.name;
-        const auto pixel = [&](int x, int y) {
-            const auto* row =
-                cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
-            return reinterpret_cast<const std::uint32_t*>(row)[x];
-        };
         // The panel's light grey just inside its left edge, halfway down; the dimmed game
         // beside it, outside the panel.
         const double scale = shot.pixels.width / shot.points.width;
         const int panelLeft =
             static_cast<int>((shot.points.width - dev::AlertView::kWidth) / 2 * scale);
-        EXPECT_GT(alertBrightness(pixel(panelLeft + 4, height / 2)), 200) << shot.name;
-        EXPECT_LT(alertBrightness(pixel(panelLeft / 2, height / 2)), 190) << shot.name;
-        cairo_surface_destroy(png);
+        EXPECT_GT(png.brightness(panelLeft + 4, height / 2), 200) << shot.name;
+        EXPECT_LT(png.brightness(panelLeft / 2, height / 2), 190) << shot.name;
     }
 }
 

@@ -30,6 +30,7 @@
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
 #include "tests/device/PngBytes.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -101,10 +102,6 @@ fs::path takeDialogShot(const DialogShot& shot) {
     return out;
 }
 
-double dialogBrightness(std::uint32_t pixel) {
-    return (((pixel >> 16) & 0xff) + ((pixel >> 8) & 0xff) + (pixel & 0xff)) / 3.0;
-}
-
 // The process-wide values the shots depend on, as a fresh start has them, but that the server
 // has switched dialogs on ("showPopWinApps") so that a web link makes a dialog too.
 void freshValues() {
@@ -152,27 +149,21 @@ TEST(DialogScreenshots, RatingServerDialogLoadingAlertAndStorePage) {
         EXPECT_NE(std::find(traced.begin(), traced.end(), "internal event showingDialog"),
                   traced.end())
             << shot.name;
-        cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << path;
-        const int width = cairo_image_surface_get_width(png);
-        const int height = cairo_image_surface_get_height(png);
-        const auto pixel = [&](int x, int y) {
-            const auto* row =
-                cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
-            return reinterpret_cast<const std::uint32_t*>(row)[x];
-        };
+        const PngImage png(path);
+        ASSERT_TRUE(png.ok()) << path;
+        const int width = png.width();
+        const int height = png.height();
         const double scale = width / (shot.profile == "pad" ? 1024.0 : 480.0);
         if (shot.name.starts_with("store-page")) {
             // The white page covers the game, corner to corner.
-            EXPECT_GT(dialogBrightness(pixel(8, height - 8)), 240) << shot.name;
-            EXPECT_GT(dialogBrightness(pixel(width - 8, height / 2)), 240) << shot.name;
+            EXPECT_GT(png.brightness(8, height - 8), 240) << shot.name;
+            EXPECT_GT(png.brightness(width - 8, height / 2), 240) << shot.name;
         } else {
             const int panelLeft =
                 static_cast<int>((width / scale - dev::AlertView::kWidth) / 2 * scale);
-            EXPECT_GT(dialogBrightness(pixel(panelLeft + 4, height / 2)), 200) << shot.name;
-            EXPECT_LT(dialogBrightness(pixel(panelLeft / 2, height / 2)), 190) << shot.name;
+            EXPECT_GT(png.brightness(panelLeft + 4, height / 2), 200) << shot.name;
+            EXPECT_LT(png.brightness(panelLeft / 2, height / 2), 190) << shot.name;
         }
-        cairo_surface_destroy(png);
     }
 }
 

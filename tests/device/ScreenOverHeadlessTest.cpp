@@ -1,7 +1,6 @@
 // The device's screen in a headless run: scripted positions are stage coordinates mapped to
 // screen points, the screen's views take input first, what they do not take reaches the
 // stage where it was aimed, and screenshots show the whole screen at its pixel size.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +18,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/MouseEvent.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -120,19 +120,14 @@ TEST(ScreenOverHeadless, AScreenshotIsTheScreenAtItsPixelSizeWithTheViewsOverThe
     rt::HeadlessBackend backend(runtime, stage, options);
     backend.run();
 
-    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(cairo_image_surface_get_width(png), 2048);
-    EXPECT_EQ(cairo_image_surface_get_height(png), 1536);
-    const auto pixel = [&](int x, int y) {
-        const auto* row =
-            cairo_image_surface_get_data(png) + y * cairo_image_surface_get_stride(png);
-        return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xffffff;
-    };
+    const PngImage png(path);
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.width(), 2048);
+    EXPECT_EQ(png.height(), 1536);
+    const auto pixel = [&](int x, int y) { return png.pixel(x, y) & 0xffffff; };
     EXPECT_EQ(pixel(250, 250), 0x0000ffu) << "the view, at twice its points";
     EXPECT_EQ(pixel(199, 199), 0xff0000u) << "the stage, stretched over the whole screen";
     EXPECT_EQ(pixel(2047, 1535), 0xff0000u);
-    cairo_surface_destroy(png);
 }
 
 }  // namespace

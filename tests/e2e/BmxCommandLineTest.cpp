@@ -1,5 +1,4 @@
 // Runs the built bmx executable the way a player, a script or CI does.
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/PngImage.h"
 #include "tests/support/ShellRun.h"
 #include "tests/support/TempFolder.h"
 
@@ -53,11 +53,10 @@ class BmxCommandLine : public testing::Test {
 TEST_F(BmxCommandLine, HeadlessRunWritesAFullSizeScreenshot) {
     const Result r = run("--headless --frames 60 --screenshot 30:" + path("x.png"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    cairo_surface_t* image = cairo_image_surface_create_from_png(path("x.png").c_str());
-    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(cairo_image_surface_get_width(image), 800);
-    EXPECT_EQ(cairo_image_surface_get_height(image), 480);
-    cairo_surface_destroy(image);
+    const PngImage image(path("x.png"));
+    ASSERT_TRUE(image.ok());
+    EXPECT_EQ(image.width(), 800);
+    EXPECT_EQ(image.height(), 480);
 }
 
 TEST_F(BmxCommandLine, HeadlessRunFollowsAnInputFile) {
@@ -88,15 +87,9 @@ TEST_F(BmxCommandLine, TheLeaderboardKeyShowsTheStandardScreenUntilDone) {
 
     // The Done button's blue, at the top right of the phone's screen, only while it shows.
     const auto blueAt = [](const std::string& file) {
-        cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
-        EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
-        cairo_surface_flush(image);
-        const unsigned char* row =
-            cairo_image_surface_get_data(image) + 60 * cairo_image_surface_get_stride(image);
-        const auto* pixel = reinterpret_cast<const std::uint32_t*>(row) + 810;
-        const bool blue = (*pixel & 0xffffff) == 0x007aff;
-        cairo_surface_destroy(image);
-        return blue;
+        const PngImage image(file);
+        EXPECT_TRUE(image.ok());
+        return (image.pixel(810, 60) & 0xffffff) == 0x007aff;
     };
     EXPECT_TRUE(blueAt(path("board.png")));
     EXPECT_FALSE(blueAt(path("after.png")));

@@ -3,7 +3,6 @@
 // the whole catalogue listed, and a finger swipes to its last page. Written into the build folder
 // (their paths are printed) for a person to look at; the test checks what pixels can show: the
 // white panel over the dimmed game, and that the last page is not the first.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
+#include "tests/support/PngImage.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -100,33 +100,11 @@ Shots takeShots(const std::string& profileName) {
     return shots;
 }
 
-struct Png {
-    explicit Png(const fs::path& path)
-        : surface(cairo_image_surface_create_from_png(path.c_str())) {}
-    ~Png() { cairo_surface_destroy(surface); }
-    bool ok() const { return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS; }
-    int width() const { return cairo_image_surface_get_width(surface); }
-    int height() const { return cairo_image_surface_get_height(surface); }
-    double brightness(int x, int y) const {
-        const auto* row = cairo_image_surface_get_data(surface) +
-                          static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
-        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
-        return (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / 3.0;
-    }
-    bool samePixels(const Png& other) const {
-        const int bytes = cairo_image_surface_get_stride(surface) * height();
-        return std::equal(cairo_image_surface_get_data(surface),
-                          cairo_image_surface_get_data(surface) + bytes,
-                          cairo_image_surface_get_data(other.surface));
-    }
-    cairo_surface_t* surface;
-};
-
 TEST(MoreAppsScreenshots, FirstAndLastPageOnThePhoneAndThePad) {
     for (const std::string profile : {"phone", "pad"}) {
         SCOPED_TRACE(profile);
         const Shots shots = takeShots(profile);
-        const Png first(shots.first), last(shots.last);
+        const PngImage first(shots.first), last(shots.last);
         ASSERT_TRUE(first.ok());
         ASSERT_TRUE(last.ok());
         const bool pad = profile == "pad";
