@@ -224,7 +224,7 @@ const TimelineFrame* MovieClip::frameAt(int frame) const {
 }
 
 bool MovieClip::swapsDrawingOnly(const TimelineFrame* frame) const {
-    return frame && frame->children.empty() && frame->drawing && placed_.size() == 1 &&
+    return frame && frame->children.empty() && frame->drawing.made() && placed_.size() == 1 &&
            placed_.front().isDrawing && placed_.front().child->parent() == this;
 }
 

@@ -89,8 +89,8 @@ class MovieClip : public Sprite {
     bool buildDrawingOnly(const TimelineFrame* frame);
     // The authored frame (1-based), null past the authored ones.
     const TimelineFrame* frameAt(int frame) const;
-    // Whether entering the frame only shows its drawing in the Shape already shown: no child
-    // joins or leaves, so no event is sent and no game code runs.
+    // Whether entering the frame only shows its drawing, made already, in the Shape already
+    // shown: no child joins or leaves, so no event is sent and no game code runs.
     bool swapsDrawingOnly(const TimelineFrame* frame) const;
 
     std::shared_ptr<const Timeline> timeline_;
