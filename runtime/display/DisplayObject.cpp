@@ -117,11 +117,37 @@ void DisplayObject::setHeight(double h) {
     setScaleY(scaleY_ * h / current);
 }
 
-Matrix DisplayObject::concatenatedMatrix() const {
-    Matrix m = matrix_;
-    for (const DisplayObject* p = parent_; p; p = p->parent_)
-        m.concat(p->matrix_);
-    return m;
+const Matrix& DisplayObject::stageMatrix() const {
+    const std::uint64_t at = stageMatrixAt_;
+    bool current = at != 0;
+    for (const DisplayObject* node = this; current && node; node = node->parent_)
+        current = node->transformStamp_ <= at;
+    if (!current) {
+        // Multiplied from this object up, always in the same order, so that a cached matrix is
+        // bit for bit the one a fresh walk gives.
+        Matrix m = matrix_;
+        for (const DisplayObject* p = parent_; p; p = p->parent_)
+            m.concat(p->matrix_);
+        stageMatrix_ = m;
+        stageMatrixAt_ = TransformStamp::current();
+    }
+    return stageMatrix_;
+}
+
+const std::optional<Rectangle>& DisplayObject::stageBox() const {
+    const Matrix& toStage = stageMatrix();
+    const auto local = localBounds();
+    if (stageBoxMatrixAt_ != stageMatrixAt_ || stageBoxBoundsMade_ != boundsMade_) {
+        stageBox_ = local ? std::optional(toStage.transformRect(*local)) : std::nullopt;
+        stageBoxMatrixAt_ = stageMatrixAt_;
+        stageBoxBoundsMade_ = boundsMade_;
+    }
+    return stageBox_;
+}
+
+void DisplayObject::setParent(DisplayObjectContainer* parent) {
+    parent_ = parent;
+    transformStamp_ = TransformStamp::next();
 }
 
 PerspectiveProjection& DisplayObject::perspectiveProjection() {
@@ -174,6 +200,7 @@ void DisplayObject::accumulateBounds(const Matrix& toSpace, bool withStrokes,
 }
 
 void DisplayObject::matrixChanged() {
+    transformStamp_ = TransformStamp::next();
     if (parent_)
         parent_->invalidateBounds();
     else
@@ -202,8 +229,11 @@ void DisplayObject::invalidateBounds() {
 
 std::optional<Rectangle> DisplayObject::localBounds(bool withStrokes) const {
     CachedBounds& cached = cachedBounds_[withStrokes ? 1 : 0];
-    if (cached.epoch != BoundsEpoch::current())
+    if (cached.epoch != BoundsEpoch::current()) {
         cached = {BoundsEpoch::current(), computeLocalBounds(withStrokes)};
+        if (withStrokes)
+            ++boundsMade_;
+    }
     return cached.box;
 }
 
@@ -244,11 +274,10 @@ Rectangle DisplayObject::getRect(const DisplayObject* targetSpace) const {
 bool DisplayObject::hitTestPoint(double x, double y, bool shapeFlag) const {
     if (shapeFlag)
         return hitTestShape(concatenatedMatrix(), {x, y});
-    auto local = localBounds();
-    if (!local)
+    const auto& r = stageBox();
+    if (!r)
         return false;
-    Rectangle r = concatenatedMatrix().transformRect(*local);
-    return x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom();
+    return x >= r->left() && x <= r->right() && y >= r->top() && y <= r->bottom();
 }
 
 bool DisplayObject::hitTestShape(const Matrix& toStage, const Point& stagePoint) const {
@@ -260,14 +289,14 @@ bool DisplayObject::hitTestShape(const Matrix& toStage, const Point& stagePoint)
 }
 
 bool DisplayObject::hitTestObject(const DisplayObject& other) const {
-    auto a = localBounds();
-    auto b = other.localBounds();
-    if (!a || !b)
+    const auto& a = stageBox();
+    if (!a)
         return false;
-    Rectangle ra = concatenatedMatrix().transformRect(*a);
-    Rectangle rb = other.concatenatedMatrix().transformRect(*b);
-    return ra.left() <= rb.right() && rb.left() <= ra.right() && ra.top() <= rb.bottom() &&
-           rb.top() <= ra.bottom();
+    const auto& b = other.stageBox();
+    if (!b)
+        return false;
+    return a->left() <= b->right() && b->left() <= a->right() && a->top() <= b->bottom() &&
+           b->top() <= a->bottom();
 }
 
 EventDispatcher* DisplayObject::eventParent() const {

@@ -6,6 +6,7 @@
 
 #include "runtime/core/LiveRegistry.h"
 #include "runtime/display/BoundsEpoch.h"
+#include "runtime/display/TransformStamp.h"
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/geom/Matrix.h"
 #include "runtime/geom/PerspectiveProjection.h"
@@ -60,8 +61,9 @@ class DisplayObject : public EventDispatcher {
     // Sets the matrix; x, y, scale and rotation are derived from it.
     virtual void setMatrix(const Matrix& m);
     Transform transform() { return Transform(*this); }
-    // Local to stage (or, off the display list, to the topmost ancestor's space).
-    Matrix concatenatedMatrix() const;
+    // Local to stage (or, off the display list, to the topmost ancestor's space). Cached until
+    // this object or an ancestor moves or changes parent (see TransformStamp).
+    Matrix concatenatedMatrix() const { return stageMatrix(); }
 
     // The 3D projection stored on this object (created with defaults on first use).
     PerspectiveProjection& perspectiveProjection();
@@ -117,6 +119,11 @@ class DisplayObject : public EventDispatcher {
 
   private:
     friend class DisplayObjectContainer;
+    // The cached concatenated matrix, brought up to date.
+    const Matrix& stageMatrix() const;
+    // localBounds() in the space of the concatenated matrix, cached while neither changes.
+    const std::optional<Rectangle>& stageBox() const;
+    void setParent(DisplayObjectContainer* parent);
     void updateMatrix();
     // The parent's box may have changed.
     void matrixChanged();
@@ -139,6 +146,17 @@ class DisplayObject : public EventDispatcher {
         std::optional<Rectangle> box;
     };
     mutable CachedBounds cachedBounds_[2];
+    // Counts the computations of the box with strokes, so that boxes made from it know theirs.
+    mutable std::uint64_t boundsMade_ = 0;
+    // The stamp of the last change of the matrix or the parent.
+    std::uint64_t transformStamp_ = 0;
+    // The concatenated matrix and the counter when it was made (0: never).
+    mutable std::uint64_t stageMatrixAt_ = 0;
+    mutable Matrix stageMatrix_;
+    // stageBox() and what it was made from.
+    mutable std::uint64_t stageBoxMatrixAt_ = 0;
+    mutable std::uint64_t stageBoxBoundsMade_ = 0;
+    mutable std::optional<Rectangle> stageBox_;
     std::unique_ptr<PerspectiveProjection> perspective_;
     LiveRegistry<DisplayObject>::Handle enterFrameEntry_;
 };

@@ -38,7 +38,7 @@ void broadcastStageEvent(const std::shared_ptr<DisplayObject>& root, const char*
 
 DisplayObjectContainer::~DisplayObjectContainer() {
     for (auto& child : children_)
-        child->parent_ = nullptr;
+        child->setParent(nullptr);
 }
 
 void DisplayObjectContainer::checkIndex(int index, int size) const {
@@ -76,7 +76,7 @@ void DisplayObjectContainer::insertChild(std::shared_ptr<DisplayObject> child, i
     // A listener of the removal may have changed this list.
     int at = index < 0 ? numChildren() : std::min(index, numChildren());
     children_.insert(children_.begin() + at, child);
-    child->parent_ = this;
+    child->setParent(this);
     invalidateBounds();
 
     Event added(Event::ADDED, true);
@@ -96,7 +96,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::detach(std::size_t index)
         auto it = std::find(children_.begin(), children_.end(), child);
         if (it != children_.end())
             children_.erase(it);
-        child->parent_ = nullptr;
+        child->setParent(nullptr);
         invalidateBounds();
     }
     return child;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/BoundsEpoch.h"
@@ -202,6 +203,23 @@ std::optional<Rectangle> Graphics::bounds(bool withStrokes) const {
     if (!measured_)
         measure();
     return withStrokes ? strokeBounds_ : fillBounds_;
+}
+
+namespace {
+
+bool sameBoxBits(const std::optional<Rectangle>& a, const std::optional<Rectangle>& b) {
+    if (!a || !b)
+        return !a && !b;
+    const double pa[] = {a->x, a->y, a->width, a->height};
+    const double pb[] = {b->x, b->y, b->width, b->height};
+    return std::memcmp(pa, pb, sizeof pa) == 0;
+}
+
+}  // namespace
+
+bool Graphics::sameBoundsAs(const Graphics& other) const {
+    return sameBoxBits(bounds(true), other.bounds(true)) &&
+           sameBoxBits(bounds(false), other.bounds(false));
 }
 
 }  // namespace rt

@@ -113,6 +113,8 @@ class Graphics {
     // Bounds of what is drawn, in the drawing's space; with strokes widened by half their
     // thickness. nullopt for a drawing with no geometry.
     std::optional<Rectangle> bounds(bool withStrokes = true) const;
+    // True when the two drawings have bit for bit the same bounds, with and without strokes.
+    bool sameBoundsAs(const Graphics& other) const;
 
   private:
     void add(gfx::Command c);

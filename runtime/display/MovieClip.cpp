@@ -176,9 +176,12 @@ void MovieClip::advanceAll() {
     clips->forEach([](MovieClip& clip) {
         if (!clip.playing_ || clip.scriptPending_)
             return;
-        auto keepAlive = clip.weak_from_this().lock();
-        // Entering a frame builds its children, whose constructors and listeners are game code.
         const int from = clip.currentFrame_;
+        // Entering a frame builds its children, whose constructors and listeners are game code
+        // that may drop the clip's last owner. Swapping the frame's drawing runs none.
+        std::shared_ptr<Object> keepAlive;
+        if (!clip.swapsDrawingOnly(clip.frameAt(from % clip.totalFrames() + 1)))
+            keepAlive = clip.weak_from_this().lock();
         runReportingErrors([&] { clip.advance(); },
                            [&] {
                                return "the timeline of " + describeObject(clip) +
@@ -194,6 +197,11 @@ void MovieClip::runPendingScripts() {
     clips->forEach([](MovieClip& clip) {
         if (!clip.scriptPending_)
             return;
+        if (!clip.scripts_.contains(clip.currentFrame_ - 1)) {
+            // Only the flag changes: no game code runs.
+            clip.runScript();
+            return;
+        }
         auto keepAlive = clip.weak_from_this().lock();
         const int frame = clip.currentFrame_;
         runReportingErrors([&] { clip.runScript(); },
@@ -209,12 +217,24 @@ std::size_t MovieClip::busyClipCount() {
     return clips ? clips->busyCount() : 0;
 }
 
+const TimelineFrame* MovieClip::frameAt(int frame) const {
+    return static_cast<std::size_t>(frame) <= timeline_->frames.size()
+               ? &timeline_->frames[static_cast<std::size_t>(frame - 1)]
+               : nullptr;
+}
+
+bool MovieClip::swapsDrawingOnly(const TimelineFrame* frame) const {
+    return frame && frame->children.empty() && frame->drawing.made() && placed_.size() == 1 &&
+           placed_.front().isDrawing && placed_.front().child->parent() == this;
+}
+
 bool MovieClip::buildDrawingOnly(const TimelineFrame* frame) {
     if (frame && !frame->children.empty())
         return false;
     if (placed_.size() > 1 || (placed_.size() == 1 && !placed_.front().isDrawing))
         return false;
-    const std::shared_ptr<Graphics> drawing = frame ? frame->drawing.get() : nullptr;
+    static const std::shared_ptr<Graphics> none;
+    const std::shared_ptr<Graphics>& drawing = frame ? frame->drawing.get() : none;
     const bool shown = !placed_.empty() && placed_.front().child->parent() == this;
     if (drawing && shown) {
         // The frame's Shape stays and shows the new frame's drawing: no child leaves or joins.
@@ -240,10 +260,7 @@ bool MovieClip::buildDrawingOnly(const TimelineFrame* frame) {
 void MovieClip::buildFrame() {
     if (timeline_->frames.empty() && placed_.empty())
         return;
-    const TimelineFrame* frame =
-        static_cast<std::size_t>(currentFrame_) <= timeline_->frames.size()
-            ? &timeline_->frames[static_cast<std::size_t>(currentFrame_ - 1)]
-            : nullptr;
+    const TimelineFrame* frame = frameAt(currentFrame_);
     if (buildDrawingOnly(frame))
         return;
     struct Want {

@@ -87,6 +87,11 @@ class MovieClip : public Sprite {
     bool busy() const { return scriptPending_ || (playing_ && totalFrames() > 1); }
     // buildFrame for a frame without placed children, when only the drawing may change.
     bool buildDrawingOnly(const TimelineFrame* frame);
+    // The authored frame (1-based), null past the authored ones.
+    const TimelineFrame* frameAt(int frame) const;
+    // Whether entering the frame only shows its drawing, made already, in the Shape already
+    // shown: no child joins or leaves, so no event is sent and no game code runs.
+    bool swapsDrawingOnly(const TimelineFrame* frame) const;
 
     std::shared_ptr<const Timeline> timeline_;
     int currentFrame_ = 1;

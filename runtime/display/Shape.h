@@ -19,8 +19,11 @@ class Shape : public DisplayObject {
     const std::shared_ptr<Graphics>& sharedGraphics() const { return graphics_; }
     // Shows another drawing in place of this one (a timeline's Shape entering a frame).
     void setSharedGraphics(std::shared_ptr<Graphics> shared) {
+        // The frames of an animation often fill the same box: then no box above changes.
+        const bool sameBox = graphics_->sameBoundsAs(*shared);
         graphics_ = std::move(shared);
-        contentChanged();
+        if (!sameBox)
+            contentChanged();
     }
 
     std::optional<Rectangle> ownContentBounds(bool withStrokes) const override {

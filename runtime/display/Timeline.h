@@ -38,6 +38,8 @@ class FrameDrawing {
 
     // Whether the frame has a drawing, made or not.
     explicit operator bool() const { return made_ || make_; }
+    // Whether the drawing is made and is one (get() then costs nothing and runs nothing).
+    bool made() const { return made_ != nullptr; }
     // The drawing, made now if it was not. A make that throws is tried again next time.
     const std::shared_ptr<Graphics>& get() const {
         if (!made_ && make_) {

@@ -6,6 +6,7 @@
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/BitmapData.h"
+#include "runtime/display/BoundsEpoch.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
@@ -23,6 +24,16 @@ void expectRect(const Rectangle& r, double x, double y, double w, double h) {
     EXPECT_NEAR(r.y, y, 1e-9) << "y";
     EXPECT_NEAR(r.width, w, 1e-9) << "width";
     EXPECT_NEAR(r.height, h, 1e-9) << "height";
+}
+
+// A drawing to share: a 1 x 1 square at (x, x), stroked when thickness is not 0.
+std::shared_ptr<rt::Graphics> drawing(double x, double thickness) {
+    auto g = std::make_shared<rt::Graphics>();
+    if (thickness != 0)
+        g->lineStyle(thickness);
+    g->beginFill(0);
+    g->drawRect(x, x, 1, 1);
+    return g;
 }
 
 std::shared_ptr<Sprite> box(double w, double h) {
@@ -254,6 +265,17 @@ TEST(Bounds, CachedBoundsFollowEveryChangeBelow) {
              other.graphics().beginFill(0);
              other.graphics().drawRect(-5000, -5000, 1, 1);
          }},
+        {"drawing swapped", [](Tree& t) { t.shared->setSharedGraphics(drawing(-5000, 0)); }},
+        // Frames that fill the same box keep the boxes above; a stroke still widens them. (The
+        // drawings are made first: drawing on a shared one starts a new epoch.)
+        {"drawing swapped for the same fill with a stroke",
+         [](Tree& t) {
+             const auto frames = {drawing(-5000, 0), drawing(-5000, 0), drawing(-5000, 100)};
+             for (const auto& frame : frames) {
+                 (void)t.root->localBounds();
+                 t.shared->setSharedGraphics(frame);
+             }
+         }},
         {"child added", [](Tree& t) { t.leaf->addChild(box(500, 1)); }},
         {"child removed", [](Tree& t) { t.mid->removeChild(t.leaf.get()); }},
         {"bitmap replaced",
@@ -279,8 +301,72 @@ TEST(Bounds, CachedBoundsFollowEveryChangeBelow) {
         Tree t;
         const auto before = t.root->localBounds();
         c.change(t);
-        EXPECT_EQ(t.root->localBounds(), t.root->computeLocalBounds());
-        EXPECT_NE(t.root->localBounds(), before);
+        const auto cached = t.root->localBounds();
+        rt::BoundsEpoch::markChanged();  // every box below is computed afresh
+        EXPECT_EQ(cached, t.root->localBounds());
+        EXPECT_NE(cached, before);
+    }
+}
+
+// Stage matrices and boxes are cached too; any change above an object, or of its place in the
+// list, must show in its hit tests and in localToGlobal at once, bit for bit as a fresh walk up
+// the tree gives them. The leaf's box is first tested (and cached) where a point hits it.
+TEST(Bounds, CachedStageMatricesFollowEveryChangeAbove) {
+    struct Tree {
+        std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
+        std::shared_ptr<Sprite> top = stage->addChild(std::make_shared<Sprite>());
+        std::shared_ptr<Sprite> mid = top->addChild(std::make_shared<Sprite>());
+        std::shared_ptr<Sprite> leaf = mid->addChild(box(10, 10));
+        std::shared_ptr<Sprite> other = stage->addChild(std::make_shared<Sprite>());
+        std::shared_ptr<Sprite> probe = stage->addChild(box(1, 1));
+        Tree() {
+            top->setX(100.1);
+            mid->setY(50.3);
+            mid->setRotation(30);
+            other->setX(-500);
+            probe->setX(100.1);
+            probe->setY(50.3);
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Tree&)> change;
+    };
+    const Case cases[] = {
+        {"parent moved", [](Tree& t) { t.mid->setX(300); }},
+        {"grandparent moved", [](Tree& t) { t.top->setY(-300); }},
+        {"grandparent scaled", [](Tree& t) { t.top->setScaleY(-40); }},
+        {"grandparent turned", [](Tree& t) { t.top->setRotation(180); }},
+        {"parent's matrix set", [](Tree& t) { t.mid->setMatrix(rt::Matrix(3, 0, 0, 3, 7, 9)); }},
+        {"leaf moved", [](Tree& t) { t.leaf->setX(-1000); }},
+        {"leaf moved to another branch", [](Tree& t) { t.other->addChild(t.leaf); }},
+        {"parent taken off the list", [](Tree& t) { t.top->removeChild(t.mid); }},
+        {"grandparent released",
+         [](Tree& t) {
+             t.stage->removeChild(t.top);
+             t.top = nullptr;  // the last owner: the middle sprite loses its parent
+         }},
+    };
+    auto freshWalk = [](const rt::DisplayObject& o) {
+        rt::Matrix m = o.matrix();
+        for (const rt::DisplayObject* p = o.parent(); p; p = p->parent())
+            m.concat(p->matrix());
+        return m;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree t;
+        const rt::Point corner = t.leaf->localToGlobal({0, 0});
+        ASSERT_TRUE(t.leaf->hitTestPoint(corner.x, corner.y));
+        ASSERT_TRUE(t.leaf->hitTestObject(*t.probe));
+        c.change(t);
+        EXPECT_EQ(t.leaf->concatenatedMatrix(), freshWalk(*t.leaf));
+        EXPECT_FALSE(t.leaf->hitTestPoint(corner.x, corner.y));
+        EXPECT_FALSE(t.leaf->hitTestObject(*t.probe));
+        EXPECT_FALSE(t.probe->hitTestObject(*t.leaf));
+        const rt::Point moved = t.leaf->localToGlobal({0, 0});
+        EXPECT_TRUE(moved.x != corner.x || moved.y != corner.y);
+        EXPECT_TRUE(t.leaf->hitTestPoint(moved.x, moved.y));
     }
 }
 
