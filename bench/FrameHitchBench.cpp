@@ -1,7 +1,5 @@
-// Hitches and the cost of a rendered frame, on the committed level-15 medal ride:
-//  - BM_ColdBuildLevel15: the game started and level 15 built in a process that has built
-//    nothing yet. Only the first iteration in a process is cold, so run it on its own:
-//      bmx_bench --benchmark_filter=ColdBuild
+// Hitches and the cost of a rendered frame, on the committed level-15 medal ride (the level's
+// cold first build is BM_ColdLevelBuild, beside the real rides):
 //  - BM_Level15RideFrames: every frame of the ride ticked and rendered; the counters give the
 //    slowest frames (tick plus render) and the render time per frame beside a plain cairo frame
 //    of a scrolling level-like scene drawn in the same run (the reference the renderer is held
@@ -19,7 +17,6 @@
 
 #include "game/app/GAMESCREEN.h"
 #include "game/app/LevelStart.h"
-#include "game/app/Main.h"
 #include "replay/Replay.h"
 #include "replay/ScratchDataDir.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
@@ -57,33 +54,6 @@ rt::RuntimeOptions headlessOptions(const std::filesystem::path& dataDir) {
     options.dataDir = dataDir;
     return options;
 }
-
-void BM_ColdBuildLevel15(benchmark::State& state) {
-    for (auto _ : state) {
-        ScratchDataDir dataDir;
-        const auto start = Clock::now();
-        rt::Runtime runtime(headlessOptions(dataDir.path()));
-        auto stage = std::make_shared<rt::Stage>();
-        auto main = startGame(*stage);
-        const double started = msSince(start);
-        const auto build = Clock::now();
-        const double buildCpu = threadCpuMs();
-        auto screen = openLevel(*main, 15);
-        const double built = msSince(build);
-        state.counters["build_main_thread_cpu_ms"] = threadCpuMs() - buildCpu;
-        const auto first = Clock::now();
-        rt::Renderer renderer;
-        renderer.render(*stage);
-        const double firstFrame = msSince(first);
-        state.SetIterationTime((started + built) / 1000);
-        state.counters["start_ms"] = started;
-        state.counters["build_ms"] = built;
-        state.counters["first_render_ms"] = firstFrame;
-        screen->destroy();
-        stage->removeChild(main);
-    }
-}
-BENCHMARK(BM_ColdBuildLevel15)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A scrolling level-like frame drawn with cairo alone: a full-frame sky, a textured ground
 // polygon, 120 small images and 40 stroked rings, moved by a fraction of a pixel each frame.
@@ -203,6 +173,8 @@ void BM_Level15RideFrames(benchmark::State& state) {
         state.counters["frames"] = static_cast<double>(frames.size());
         state.counters["frame_max_ms"] = sorted.empty() ? 0 : sorted[0];
         state.counters["frame_2nd_ms"] = sorted.size() > 1 ? sorted[1] : 0;
+        state.counters["frame_max_at"] = static_cast<double>(
+            std::max_element(frames.begin(), frames.end()) - frames.begin() + 1);
         state.counters["frames_over_8ms"] = static_cast<double>(
             std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 8.0; }));
         state.counters["frame_cpu_max_ms"] = percentileOf(cpuFrames, 1.0);

@@ -124,15 +124,21 @@ void BM_ReplayRideRendered(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayRideRendered)->Arg(1)->Arg(15)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The first build of a level in a process. "Cold" here: each measure runs in a child forked
-// for it, with a runtime of its own that has loaded no symbol, SVG, level document or save yet;
-// the child times the game's start-up (symbol classes, the main menu) and then the opening of
-// the level's play screen. What the libraries keep for the whole process (fontconfig's font
-// list, pango's font map, the glib type system) is warm in the child when an earlier benchmark
-// of this run used it: run this benchmark alone (--benchmark_filter=Cold) for the cold figure.
+// The level's first build: the play screen opened in a process that has built nothing yet, as
+// the player meets it when choosing a level from the menu the game started on. Each measure runs
+// in a child forked for it, with a runtime of its own that has loaded no symbol, SVG, level
+// document or save yet; the child times the game's start-up (symbol classes, the main menu), then
+// the opening of the level's play screen (the figure named the level's first build: what the
+// first frame shows is drawn, the level's own art too; the art every level shows may still be
+// drawing on worker threads), the main thread's CPU time in it, and the first frame drawn after
+// it. What the libraries keep for the whole process (fontconfig's font list, the glib type
+// system) is warm in the child when an earlier benchmark of this run used it: run this benchmark
+// alone (--benchmark_filter=Cold) for the cold figure.
 struct BuildTimes {
     double startupMs = 0.0;
     double levelMs = 0.0;
+    double levelMainThreadCpuMs = 0.0;
+    double firstRenderMs = 0.0;
 };
 
 BuildTimes buildInThisProcess(int level) {
@@ -146,8 +152,14 @@ BuildTimes buildInThisProcess(int level) {
     auto main = startGame(*stage);
     times.startupMs = microsecondsSince(start) / 1000.0;
     const auto levelStart = Clock::now();
+    const double levelCpuStart = threadMicroseconds();
     auto screen = openLevel(*main, level);
     times.levelMs = microsecondsSince(levelStart) / 1000.0;
+    times.levelMainThreadCpuMs = (threadMicroseconds() - levelCpuStart) / 1000.0;
+    rt::Renderer renderer;
+    const auto renderStart = Clock::now();
+    renderer.render(*stage);
+    times.firstRenderMs = microsecondsSince(renderStart) / 1000.0;
     return times;
 }
 
@@ -181,8 +193,7 @@ bool buildInChild(int level, BuildTimes& times) {
 }
 
 void BM_ColdLevelBuild(benchmark::State& state) {
-    std::vector<double> startups;
-    std::vector<double> levels;
+    std::vector<double> startups, levels, levelCpus, firstRenders;
     for (auto _ : state) {
         BuildTimes times;
         if (!buildInChild(static_cast<int>(state.range(0)), times)) {
@@ -191,12 +202,16 @@ void BM_ColdLevelBuild(benchmark::State& state) {
         }
         startups.push_back(times.startupMs);
         levels.push_back(times.levelMs);
+        levelCpus.push_back(times.levelMainThreadCpuMs);
+        firstRenders.push_back(times.firstRenderMs);
     }
-    std::sort(startups.begin(), startups.end());
-    std::sort(levels.begin(), levels.end());
+    for (auto* samples : {&startups, &levels, &levelCpus, &firstRenders})
+        std::sort(samples->begin(), samples->end());
     state.counters["startup_p50_ms"] = percentile(startups, 50);
     state.counters["level_p50_ms"] = percentile(levels, 50);
     state.counters["level_max_ms"] = levels.back();
+    state.counters["level_main_thread_cpu_p50_ms"] = percentile(levelCpus, 50);
+    state.counters["first_render_p50_ms"] = percentile(firstRenders, 50);
 }
 BENCHMARK(BM_ColdLevelBuild)->Arg(1)->Arg(15)->Iterations(5)->Unit(benchmark::kMillisecond);
 

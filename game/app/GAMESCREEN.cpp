@@ -45,12 +45,11 @@ const LevelDocument& levelDocument(int level) {
 }
 
 // Everything the level can show starts being drawn before it is built: the art every level
-// shows (already started when the game started) and the level's own objects and scenery.
+// shows (already started when the game started) and the level's own objects and scenery, asked
+// for last so that it is drawn first.
 std::shared_ptr<rt::BitmapData> backgroundWithLevelArt(const LevelDocument& level) {
-    std::vector<std::string> symbols = levelArt::shared();
-    const std::vector<std::string> own = levelArt::own(level);
-    symbols.insert(symbols.end(), own.begin(), own.end());
-    symbolArt::prepare(symbols);
+    symbolArt::prepare(levelArt::shared());
+    symbolArt::prepare(levelArt::own(level));
     return rt::getDefinitionByName("bg_pack1").create<rt::BitmapData>({800, 480});
 }
 

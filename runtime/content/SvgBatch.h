@@ -1,10 +1,15 @@
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "runtime/display/PixelBuffer.h"
@@ -18,29 +23,51 @@ struct SvgJob {
     int height = 0;
 };
 
-// Draws many SVG files on a few worker threads, starting at once, while the caller goes on with
-// other work. Each file is drawn on one thread with its own librsvg handle and cairo surface;
-// the workers share nothing but the list of jobs and the index of the next one to take. The
-// destructor waits for the workers.
+// Draws SVG files on worker threads, one for each core this process may run on but one, while
+// the caller goes on with other work. Jobs are drawn in order of their priority (lowest first),
+// then in the order they were added; a job still waiting may be given a lower priority when it
+// becomes more urgent. Each file is drawn on one thread with its own librsvg handle and cairo
+// surface; the workers share only the queue. The destructor drops the jobs not started and joins
+// the workers.
 class SvgBatch {
   public:
+    SvgBatch();
+    // Queues the jobs at one priority: job i of the list is job i of the batch.
     explicit SvgBatch(std::vector<SvgJob> jobs);
     ~SvgBatch();
     SvgBatch(const SvgBatch&) = delete;
     SvgBatch& operator=(const SvgBatch&) = delete;
 
-    std::size_t size() const { return jobs_.size(); }
-    // The pixels of job i, waiting for them if they are not drawn yet; null when that file
-    // could not be drawn (the caller draws it again where its error can be reported).
+    // Queues a job; returns its index.
+    std::size_t add(SvgJob job, std::int64_t priority = 0);
+    // Moves a job that no worker has started to the given priority, if that is lower than its own.
+    void hurry(std::size_t i, std::int64_t priority);
+    std::size_t size() const;
+    // The pixels of job i: drawn here if no worker has started it (no waiting behind the
+    // queue), else waited for; null when that file could not be drawn (the caller draws it
+    // again where its error can be reported).
     std::shared_ptr<PixelBuffer> take(std::size_t i);
 
-  private:
-    void work();
+    // The workers a batch starts: the cores this process may run on, less one (at least one).
+    static unsigned workerCount();
 
-    std::vector<SvgJob> jobs_;
-    std::vector<std::promise<std::shared_ptr<PixelBuffer>>> promises_;
-    std::vector<std::shared_future<std::shared_ptr<PixelBuffer>>> results_;
-    std::atomic<std::size_t> next_{0};
+  private:
+    void work(std::stop_token stop);
+    void startWorkers();
+
+    struct Entry {
+        SvgJob job;
+        std::int64_t priority = 0;
+        bool started = false;
+        std::promise<std::shared_ptr<PixelBuffer>> promise;
+        std::shared_future<std::shared_ptr<PixelBuffer>> result;
+    };
+    mutable std::mutex mutex_;
+    std::condition_variable_any wake_;
+    // Entries never move once added: workers fill their promises outside the lock.
+    std::deque<Entry> entries_;
+    // Jobs not started, by (priority, index).
+    std::set<std::tuple<std::int64_t, std::size_t>> queue_;
     std::vector<std::jthread> workers_;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include "runtime/content/SvgBatch.h"
 #include "runtime/content/SvgRaster.h"
@@ -63,6 +64,8 @@ const char* kindName(SymbolKind k) {
 
 SymbolLibrary::SymbolLibrary(Catalogue catalogue) : catalogue_(std::move(catalogue)) {}
 
+SymbolLibrary::~SymbolLibrary() = default;
+
 SymbolLibrary& SymbolLibrary::shared() {
     auto& slot = sharedSlot();
     if (!slot)
@@ -111,33 +114,39 @@ const Symbol& SymbolLibrary::require(const std::string& name, SymbolKind kind) c
     return s;
 }
 
-void SymbolLibrary::collectArt(const std::string& name, bool shownFirst,
-                               std::set<std::string>& visited, ArtList& art) const {
+void SymbolLibrary::collectArt(const std::string& name, int depth,
+                               std::map<std::string, int>& visited, ArtList& art) const {
     const Symbol* s = catalogue_.find(name);
-    if (!s || !visited.insert(name).second)
+    if (!s)
         return;
-    auto addDrawing = [&](const std::optional<Drawing>& d, bool first) {
+    // Walked again only when reached sooner than before.
+    if (auto [it, added] = visited.try_emplace(name, depth); !added) {
+        if (it->second <= depth)
+            return;
+        it->second = depth;
+    }
+    auto addDrawing = [&](const std::optional<Drawing>& d, int at) {
         if (d)
-            (first ? art.firstDrawings : art.laterDrawings).push_back(d->file);
+            art.drawings.emplace_back(d->file, at);
     };
     switch (s->kind) {
         case SymbolKind::Bitmap:
-            art.bitmaps.push_back(std::make_tuple(name, s->width, s->height));
+            art.bitmaps.emplace_back(std::make_tuple(name, s->width, s->height), depth);
             break;
         case SymbolKind::Sprite:
-            addDrawing(s->drawing, shownFirst);
+            addDrawing(s->drawing, depth);
             break;
         case SymbolKind::Button:
             for (const auto* d : {&s->up, &s->over, &s->down, &s->hit})
-                addDrawing(*d, shownFirst);
+                addDrawing(*d, depth);
             break;
         case SymbolKind::Clip:
             for (std::size_t f = 0; f < s->frames.size(); ++f) {
-                const bool first = shownFirst && f == 0;
-                addDrawing(s->frames[f].drawing, first);
+                const int at = f == 0 ? depth : depth + 1;
+                addDrawing(s->frames[f].drawing, at);
                 for (const Placement& p : s->frames[f].children) {
                     if (!p.text)
-                        collectArt(p.symbol, first, visited, art);
+                        collectArt(p.symbol, at, visited, art);
                 }
             }
             break;
@@ -147,46 +156,44 @@ void SymbolLibrary::collectArt(const std::string& name, bool shownFirst,
 }
 
 SymbolLibrary::ArtList SymbolLibrary::artOf(const std::vector<std::string>& names) const {
-    std::set<std::string> visited;
+    std::map<std::string, int> visited;
     ArtList art;
     for (const std::string& name : names)
-        collectArt(name, true, visited, art);
+        collectArt(name, 0, visited, art);
     return art;
 }
 
 void SymbolLibrary::prepare(const std::vector<std::string>& names) {
     const ArtList art = artOf(names);
-    // Each file once, those a symbol shows when made before those of its later frames.
-    std::set<std::string> queued;
-    std::vector<std::string> drawingFiles;
-    for (const auto* list : {&art.firstDrawings, &art.laterDrawings}) {
-        for (const std::string& file : *list) {
-            if (!drawingBitmaps_.contains(file) && !pendingDrawings_.contains(file) &&
-                queued.insert(file).second) {
-                drawingFiles.push_back(file);
-            }
-        }
-    }
-    std::set<std::tuple<std::string, int, int>> bitmapKeys;
-    for (const auto& key : art.bitmaps) {
-        if (!bitmaps_.contains(key) && !pendingBitmaps_.contains(key))
-            bitmapKeys.insert(key);
-    }
-    if (drawingFiles.empty() && bitmapKeys.empty())
-        return;
-
+    // Depth first, then the latest call: a later call's art goes before what earlier calls
+    // queued at the same depth.
+    const std::int64_t call = ++prepareCalls_;
+    auto priority = [call](int depth) {
+        return static_cast<std::int64_t>(depth) * (std::int64_t{1} << 40) - call;
+    };
+    if (!batch_)
+        batch_ = std::make_unique<SvgBatch>();
     // Bitmaps first: a screen's background is the first thing its build asks for.
-    std::vector<SvgJob> jobs;
-    for (const auto& [name, width, height] : bitmapKeys)
-        jobs.push_back({catalogue_.pathOf(symbol(name).file), width, height});
-    for (const std::string& file : drawingFiles)
-        jobs.push_back({catalogue_.pathOf(file)});
-    auto batch = std::make_shared<SvgBatch>(std::move(jobs));
-    std::size_t job = 0;
-    for (const auto& key : bitmapKeys)
-        pendingBitmaps_[key] = {batch, job++};
-    for (const std::string& file : drawingFiles)
-        pendingDrawings_[file] = {batch, job++};
+    for (const auto& [key, depth] : art.bitmaps) {
+        if (bitmaps_.contains(key))
+            continue;
+        if (auto it = pendingBitmaps_.find(key); it != pendingBitmaps_.end()) {
+            batch_->hurry(it->second, priority(depth));
+            continue;
+        }
+        const auto& [name, width, height] = key;
+        pendingBitmaps_[key] =
+            batch_->add({catalogue_.pathOf(symbol(name).file), width, height}, priority(depth));
+    }
+    for (const auto& [file, depth] : art.drawings) {
+        if (drawingBitmaps_.contains(file))
+            continue;
+        if (auto it = pendingDrawings_.find(file); it != pendingDrawings_.end()) {
+            batch_->hurry(it->second, priority(depth));
+            continue;
+        }
+        pendingDrawings_[file] = batch_->add({catalogue_.pathOf(file)}, priority(depth));
+    }
 }
 
 void SymbolLibrary::finishPreparing() {
@@ -198,21 +205,19 @@ void SymbolLibrary::finishPreparing() {
 
 void SymbolLibrary::finishPreparing(const std::vector<std::string>& names) {
     const ArtList art = artOf(names);
-    for (const auto& key : art.bitmaps) {
+    for (const auto& [key, depth] : art.bitmaps) {
         if (auto it = pendingBitmaps_.find(key); it != pendingBitmaps_.end())
             takePendingBitmap(it);
     }
-    for (const auto* list : {&art.firstDrawings, &art.laterDrawings}) {
-        for (const std::string& file : *list) {
-            if (auto it = pendingDrawings_.find(file); it != pendingDrawings_.end())
-                takePendingDrawing(it);
-        }
+    for (const auto& [file, depth] : art.drawings) {
+        if (auto it = pendingDrawings_.find(file); it != pendingDrawings_.end())
+            takePendingDrawing(it);
     }
 }
 
 std::shared_ptr<const PixelBuffer> SymbolLibrary::takePendingBitmap(
-    std::map<std::tuple<std::string, int, int>, Pending>::iterator it) {
-    std::shared_ptr<const PixelBuffer> drawn = it->second.batch->take(it->second.job);
+    std::map<std::tuple<std::string, int, int>, std::size_t>::iterator it) {
+    std::shared_ptr<const PixelBuffer> drawn = batch_->take(it->second);
     if (drawn)
         bitmaps_.emplace(it->first, drawn);
     pendingBitmaps_.erase(it);
@@ -220,8 +225,8 @@ std::shared_ptr<const PixelBuffer> SymbolLibrary::takePendingBitmap(
 }
 
 std::shared_ptr<BitmapData> SymbolLibrary::takePendingDrawing(
-    std::map<std::string, Pending>::iterator it) {
-    std::shared_ptr<const PixelBuffer> drawn = it->second.batch->take(it->second.job);
+    std::map<std::string, std::size_t>::iterator it) {
+    std::shared_ptr<const PixelBuffer> drawn = batch_->take(it->second);
     std::shared_ptr<BitmapData> bitmap;
     if (drawn) {
         bitmap = std::make_shared<BitmapData>(drawn, true);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -33,6 +33,9 @@ namespace rt::content {
 class SymbolLibrary {
   public:
     explicit SymbolLibrary(Catalogue catalogue);
+    ~SymbolLibrary();
+    SymbolLibrary(const SymbolLibrary&) = delete;
+    SymbolLibrary& operator=(const SymbolLibrary&) = delete;
 
     // The current runtime's library: the game's content, loaded from contentDirectory() on its
     // first use in that runtime, so its caches go with the runtime.
@@ -50,11 +53,14 @@ class SymbolLibrary {
 
     // Starts drawing ahead of use, on worker threads, every SVG the named symbols can show that
     // is not drawn yet: a bitmap at its authored size, a sprite's or a button's drawings, and
-    // the drawing of every frame of a clip and of whatever its frames place, however deep (what
-    // the symbols show when made comes first). It returns at once; art asked for before its
-    // drawing is done waits for it, and a clip made meanwhile waits for the drawing of a frame
-    // only when it first shows that frame. Unknown names and art that cannot be drawn are left
-    // for their first use to report.
+    // the drawing of every frame of a clip and of whatever its frames place, however deep. Art
+    // is drawn soonest first: what the symbols show when made, then the later frames of those
+    // clips, then what only a later frame places; and the art of the latest call before that
+    // of earlier calls at the same depth (the art of what is being opened now comes first).
+    // It returns at once; art asked for before a worker has started it is drawn where it is
+    // asked for, art being drawn is waited for, and a clip made meanwhile takes the drawing of
+    // a frame only when it first shows that frame. Unknown names and art that cannot be drawn
+    // are left for their first use to report.
     void prepare(const std::vector<std::string>& names);
     // Waits until all the art prepare() started is drawn.
     void finishPreparing();
@@ -93,17 +99,17 @@ class SymbolLibrary {
     const Symbol& require(const std::string& name, SymbolKind kind) const;
     std::shared_ptr<BitmapData> drawingBitmap(const std::string& file);
     TimelinePlacement placement(const Placement& p);
-    // The art symbols can show: drawings shown when a symbol is made, drawings of later frames,
-    // and bitmaps at their authored size; in walk order, possibly repeated.
+    // The art symbols can show, each with its depth: how many later frames must be reached
+    // before it can show (0: shown when the symbol is made). Drawings by file, bitmaps by name
+    // and authored size; in walk order, possibly repeated.
     struct ArtList {
-        std::vector<std::string> firstDrawings;
-        std::vector<std::string> laterDrawings;
-        std::vector<std::tuple<std::string, int, int>> bitmaps;
+        std::vector<std::pair<std::string, int>> drawings;
+        std::vector<std::pair<std::tuple<std::string, int, int>, int>> bitmaps;
     };
     ArtList artOf(const std::vector<std::string>& names) const;
-    // Adds the symbol's art and that of what it places; `visited` holds the symbols walked so
-    // far, `shownFirst` tells whether the symbol shows as soon as what places it is made.
-    void collectArt(const std::string& name, bool shownFirst, std::set<std::string>& visited,
+    // Adds the symbol's art and that of what it places, at `depth` and deeper; `visited` holds
+    // the symbols walked so far and the least depth each was walked at.
+    void collectArt(const std::string& name, int depth, std::map<std::string, int>& visited,
                     ArtList& art) const;
 
     Catalogue catalogue_;
@@ -111,17 +117,16 @@ class SymbolLibrary {
     std::map<std::string, std::shared_ptr<BitmapData>> drawingBitmaps_;
     std::map<std::tuple<std::string, double, double>, std::shared_ptr<Graphics>> drawings_;
     std::map<std::string, std::shared_ptr<const Timeline>> timelines_;
-    // Art being drawn by prepare(): the batch drawing it and its job there.
-    struct Pending {
-        std::shared_ptr<SvgBatch> batch;
-        std::size_t job = 0;
-    };
-    std::map<std::string, Pending> pendingDrawings_;
-    std::map<std::tuple<std::string, int, int>, Pending> pendingBitmaps_;
-    // Waits for a pending drawing or bitmap and keeps it; null when it could not be drawn.
+    // The workers drawing what prepare() started, made at its first call; the art being drawn,
+    // each with its job there.
+    std::unique_ptr<SvgBatch> batch_;
+    std::int64_t prepareCalls_ = 0;
+    std::map<std::string, std::size_t> pendingDrawings_;
+    std::map<std::tuple<std::string, int, int>, std::size_t> pendingBitmaps_;
+    // Takes a pending drawing or bitmap and keeps it; null when it could not be drawn.
     std::shared_ptr<const PixelBuffer> takePendingBitmap(
-        std::map<std::tuple<std::string, int, int>, Pending>::iterator it);
-    std::shared_ptr<BitmapData> takePendingDrawing(std::map<std::string, Pending>::iterator it);
+        std::map<std::tuple<std::string, int, int>, std::size_t>::iterator it);
+    std::shared_ptr<BitmapData> takePendingDrawing(std::map<std::string, std::size_t>::iterator it);
 };
 
 }  // namespace rt::content

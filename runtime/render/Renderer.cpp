@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <type_traits>
@@ -93,7 +94,17 @@ Renderer::Renderer(int width, int height)
     : width_(width),
       height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      cr_(cairo_create(surface_.get())) {}
+      cr_(cairo_create(surface_.get())) {
+    // The frame's memory is written now rather than by the first frame drawn: the pages of a
+    // fresh surface are mapped as they are first written, milliseconds for a whole frame.
+    cairo_surface_flush(surface_.get());
+    if (unsigned char* data = cairo_image_surface_get_data(surface_.get())) {
+        std::memset(data, 0,
+                    static_cast<std::size_t>(cairo_image_surface_get_stride(surface_.get())) *
+                        static_cast<std::size_t>(height));
+    }
+    cairo_surface_mark_dirty(surface_.get());
+}
 
 void Renderer::render(const Stage& stage) {
     cairo_t* cr = cr_.get();

@@ -22,6 +22,17 @@ TextPainter::TextPainter()
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     pango_cairo_context_set_font_options(context_, options);
     cairo_font_options_destroy(options);
+    // The bundled font is looked up and opened now, not by the first frame that shows text.
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 8, 8);
+    cairo_t* cr = cairo_create(scratch);
+    for (bool bold : {false, true}) {
+        TextBox box;
+        box.text = "0";
+        box.bold = bold;
+        paint(cr, box, 1.0);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
 }
 
 TextPainter::~TextPainter() {

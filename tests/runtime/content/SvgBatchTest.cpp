@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -54,6 +55,34 @@ TEST(SvgBatch, DrawsEachFileAsOneAtATimeAndLeavesBadOnesEmpty) {
     EXPECT_EQ(drawn[1]->width(), 22);               // 21.5 declared, rounded up
     for (std::size_t i = 12; i < jobs.size(); ++i)  // broken, missing, too large
         EXPECT_FALSE(drawn[i]) << jobs[i].file;
+}
+
+TEST(SvgBatch, JobsHurriedOrTakenBeforeAWorkerStartsThemAreEachDrawnOnce) {
+    TempFolder dir("bmx-svg-batch-order");
+    std::vector<SvgJob> files;
+    for (int i = 0; i < 6; ++i) {
+        const auto file = dir / ("shape" + std::to_string(i) + ".svg");
+        std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='" << 30 + 7 * i
+                            << "' height='24'><rect x='2' y='3' width='" << 5 + 4 * i
+                            << "' height='15' fill='#c52'/></svg>";
+        files.push_back({file});
+    }
+    rt::content::SvgBatch batch;
+    constexpr std::size_t jobs = 90;
+    for (std::size_t i = 0; i < jobs; ++i)
+        EXPECT_EQ(batch.add(files[i % files.size()], static_cast<std::int64_t>(i % 4)), i);
+    // Later jobs made urgent, and jobs taken last first: some are still queued when taken and
+    // drawn by the caller, some are being drawn and waited for, some are done.
+    for (std::size_t i = jobs - 1; i >= jobs / 2; --i)
+        batch.hurry(i, -static_cast<std::int64_t>(i));
+    for (std::size_t i = jobs; i-- > 0;) {
+        SCOPED_TRACE(i);
+        const auto drawn = batch.take(i);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->width(), 30 + 7 * static_cast<int>(i % files.size()));
+        EXPECT_EQ(drawn->row(10)[3] >> 24, 0xFFu);  // inside the rectangle: opaque
+        EXPECT_EQ(batch.take(i), drawn);            // taken again: the same pixels
+    }
 }
 
 TEST(SvgBatch, ABatchLeftBeforeItsJobsAreTakenEndsCleanly) {

@@ -143,6 +143,7 @@ TEST_F(SymbolLibraryFixture, DrawingsLargerThanABitmapAreRefusedNamingFileAndEnt
 
 TEST_F(SymbolLibraryFixture, PreparedArtNeedsNoFileWhenItIsFirstShown) {
     library_->prepare({"pole", "flag"});
+    library_->prepare({"flag"});  // asked again while queued: moved ahead, drawn once
     library_->finishPreparing();
     // What the clip's frames place, and a bitmap at its authored size, were drawn ahead.
     std::filesystem::remove(dir_ / "art" / "flag.svg");
