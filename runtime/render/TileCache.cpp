@@ -16,8 +16,10 @@ constexpr std::uint64_t tileKeepFrames = 30;
 // 16 MB of tiles: several frames' worth.
 constexpr std::size_t maxTiles = 64;
 // New tiles painted in one frame: a column of them as the view scrolls sideways. A tile costs
-// about as much as drawing the whole view directly.
+// about as much as drawing the whole view directly, so while more are missing (the first frame,
+// a jump) the view is drawn directly and one more tile is painted each frame.
 constexpr std::size_t maxNewTilesPerFrame = 3;
+constexpr std::size_t newTilesWhileDrawingDirectly = 1;
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     return (h ^ v) * 1099511628211ull;
@@ -90,9 +92,10 @@ bool TileCache::draw(cairo_t* cr, const Graphics& graphics, const Rectangle& rea
     };
     if (missing > maxNewTilesPerFrame) {
         std::size_t painted = 0;
-        for (key.row = firstRow; key.row <= lastRow && painted < maxNewTilesPerFrame; ++key.row) {
+        for (key.row = firstRow; key.row <= lastRow && painted < newTilesWhileDrawingDirectly;
+             ++key.row) {
             for (key.column = firstColumn;
-                 key.column <= lastColumn && painted < maxNewTilesPerFrame; ++key.column) {
+                 key.column <= lastColumn && painted < newTilesWhileDrawingDirectly; ++key.column) {
                 if (!tiles_.find(key)) {
                     paintTile();
                     ++painted;

@@ -28,7 +28,7 @@ class TileCache {
     TileCache(int frameWidth, int frameHeight);
 
     // Draws the drawing from tiles, painting with `paint` the tiles not made yet. When the view
-    // needs more new tiles than a frame should paint (the first frame, a jump), it paints a few
+    // needs more new tiles than a frame should paint (the first frame, a jump), it paints one
     // of them and draws the drawing directly at the tiles' whole pixels, so no frame pays for
     // a whole view of tiles. `reach`: what the drawing can touch in its own units (strokes
     // included). Returns false when the drawing is not one to tile and the caller should draw

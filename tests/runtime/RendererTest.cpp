@@ -464,8 +464,8 @@ TEST_F(RendererTest, ALargeStaticDrawingIsCopiedFromTilesAtWholePixels) {
 
     ground->setX(-1000.3);
     ground->setY(-119.6);
-    // The first frames paint the tiles a few at a time and draw the rest directly.
-    for (int frame = 0; frame < 4; ++frame) {
+    // The first frames paint the tiles one at a time and draw the view directly.
+    for (int frame = 0; frame < 8; ++frame) {
         render();
         // Antialiased edges may differ by a few levels (see the vector painter's test); the
         // drawing half a pixel away would differ by far more along its outline.

@@ -30,14 +30,14 @@ class TileCacheTest : public testing::Test {
     }
     // Draws frames at (x, y) until no tile is painted any more; the frames it took.
     int settleAt(double x, double y) {
-        for (int frames = 1; frames <= 10; ++frames) {
+        for (int frames = 1; frames <= 20; ++frames) {
             const int before = tilesPainted_;
             const int directBefore = direct_;
             EXPECT_TRUE(drawAt(x, y));
             if (tilesPainted_ == before && direct_ == directBefore)
                 return frames;
         }
-        ADD_FAILURE() << "tiles still painted after 10 frames";
+        ADD_FAILURE() << "tiles still painted after 20 frames";
         return 0;
     }
     std::uint32_t at(int x, int y) const {
@@ -66,12 +66,15 @@ class TileCacheTest : public testing::Test {
 };
 
 TEST_F(TileCacheTest, AViewIsPaintedAFewTilesAFrameAndThenCopiedAtWholePixels) {
-    // Columns 0-3 (0-1023 px) of rows 0-1 (0-511 px): three tiles a frame, the frame drawn
-    // directly until all eight are there. Every frame shows the band at whole pixels.
-    for (int frame = 1; frame <= 4; ++frame) {
+    // Columns 0-3 (0-1023 px) of rows 0-1 (0-511 px). While more than three are missing the
+    // frame is drawn directly and one tile painted; then the last three at once. Every frame
+    // shows the band at whole pixels.
+    const int tiles[] = {1, 2, 3, 4, 5, 8, 8};
+    const int direct[] = {1, 2, 3, 4, 5, 5, 5};
+    for (int frame = 0; frame < 7; ++frame) {
         ASSERT_TRUE(drawAt(-0.4, 0.4));  // rounds to (0, 0)
-        EXPECT_EQ(tilesPainted_, std::min(3 * frame, 8)) << "frame " << frame;
-        EXPECT_EQ(direct_, std::min(frame, 2)) << "frame " << frame;
+        EXPECT_EQ(tilesPainted_, tiles[frame]) << "frame " << frame;
+        EXPECT_EQ(direct_, direct[frame]) << "frame " << frame;
         EXPECT_EQ(at(0, 299), kGrey);
         EXPECT_EQ(at(799, 300), kRed);
     }
@@ -79,7 +82,7 @@ TEST_F(TileCacheTest, AViewIsPaintedAFewTilesAFrameAndThenCopiedAtWholePixels) {
 
     ASSERT_TRUE(drawAt(-256.6, -10.4));  // origin (-257, -10): column 4 comes into view
     EXPECT_EQ(tilesPainted_, 10);
-    EXPECT_EQ(direct_, 2);
+    EXPECT_EQ(direct_, 5);
     EXPECT_EQ(at(400, 289), kGrey);
     EXPECT_EQ(at(400, 290), kRed);
 }
