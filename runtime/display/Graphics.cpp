@@ -1,6 +1,7 @@
 #include "runtime/display/Graphics.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -28,8 +29,13 @@ Graphics& Graphics::operator=(const Graphics& other) {
     return *this;
 }
 
+std::uint64_t Graphics::nextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 void Graphics::changed() {
-    ++version_;
+    version_ = nextVersion();
     measured_ = false;
     if (owner_)
         owner_->contentChanged();

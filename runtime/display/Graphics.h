@@ -82,7 +82,8 @@ class Graphics {
     // above it go stale); a shared one cannot, and starts a new bounds epoch instead.
     explicit Graphics(DisplayObject* owner) : owner_(owner) {}
     // Copying copies the drawing, never the owner.
-    Graphics(const Graphics& other) : commands_(other.commands_), measured_(false) {}
+    Graphics(const Graphics& other)
+        : commands_(other.commands_), version_(nextVersion()), measured_(false) {}
     Graphics& operator=(const Graphics& other);
 
     void clear();
@@ -107,7 +108,8 @@ class Graphics {
 
     const std::vector<gfx::Command>& commands() const { return commands_; }
     bool empty() const { return commands_.empty(); }
-    // Increases with every change, so a renderer can cache what it built from the commands.
+    // Changes with every change of the commands, to a number no other drawing has had, so a
+    // renderer can key what it built from them by the drawing's address and this.
     std::uint64_t version() const { return version_; }
 
     // Bounds of what is drawn, in the drawing's space; with strokes widened by half their
@@ -117,6 +119,7 @@ class Graphics {
     bool sameBoundsAs(const Graphics& other) const;
 
   private:
+    static std::uint64_t nextVersion();
     void add(gfx::Command c);
     void changed();
     void measure() const;

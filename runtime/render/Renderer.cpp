@@ -94,7 +94,8 @@ Renderer::Renderer(int width, int height)
     : width_(width),
       height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      cr_(cairo_create(surface_.get())) {
+      cr_(cairo_create(surface_.get())),
+      tiles_(width, height) {
     // The frame's memory is written now rather than by the first frame drawn: the pages of a
     // fresh surface are mapped as they are first written, milliseconds for a whole frame.
     cairo_surface_flush(surface_.get());
@@ -123,6 +124,7 @@ void Renderer::render(const Stage& stage) {
     if (++frames_ % 32 == 0)
         bitmaps_.prune();
     shapes_.endFrame();
+    tiles_.endFrame();
     texts_.endFrame();
 }
 
@@ -331,13 +333,15 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& device, doub
     if (!bounds)
         return;
     const double overhang = strokeOverhang(graphics);
-    if (!onFrame(bounds->x - overhang, bounds->y - overhang, bounds->width + 2 * overhang,
-                 bounds->height + 2 * overhang, device)) {
+    const Rectangle reach(bounds->x - overhang, bounds->y - overhang, bounds->width + 2 * overhang,
+                          bounds->height + 2 * overhang);
+    if (!onFrame(reach.x, reach.y, reach.width, reach.height, device))
         return;
-    }
     auto paint = [&](cairo_t* cr, const Matrix& m) {
-        const double w = cr == cr_.get() ? width_ : 1e9;  // an image of the cache is all visible
-        painter_.begin(cr, toCairo(m), alpha, w, cr == cr_.get() ? height_ : 1e9);
+        // The frame, or a cached image, is all that can show.
+        cairo_surface_t* target = cairo_get_target(cr);
+        painter_.begin(cr, toCairo(m), alpha, cairo_image_surface_get_width(target),
+                       cairo_image_surface_get_height(target));
         for (const auto& command : graphics.commands()) {
             std::visit(
                 [&](const auto& c) {
@@ -381,8 +385,10 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& device, doub
         }
         painter_.end();
     };
-    if (shapes_.draw(cr_.get(), graphics, device, alpha, paint))
+    if (tiles_.draw(cr_.get(), graphics, reach, device, alpha, paint) ||
+        shapes_.draw(cr_.get(), graphics, device, alpha, paint)) {
         return;
+    }
     paint(cr_.get(), device);
 }
 
@@ -404,8 +410,9 @@ void Renderer::drawBitmap(const Bitmap& bitmap, const Matrix& device, double alp
     const std::string& snapping = bitmap.pixelSnapping();
     const bool snap =
         snapping == PixelSnapping::ALWAYS || (snapping == PixelSnapping::AUTO && unscaled);
+    const bool wholePixels = unscaled && (snap || !bitmap.smoothing());
     cairo_save(cr);
-    if (unscaled && (snap || !bitmap.smoothing())) {
+    if (wholePixels) {
         // Whole pixels: a plain copy of the bitmap's rows.
         cairo_identity_matrix(cr);
         cairo_set_source_surface(cr, surface, std::round(device.tx), std::round(device.ty));
@@ -421,7 +428,12 @@ void Renderer::drawBitmap(const Bitmap& bitmap, const Matrix& device, double alp
         cairo_pattern_set_filter(cairo_get_source(cr),
                                  bitmap.smoothing() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
     }
-    if (alpha >= 1.0) {
+    if (alpha >= 1.0 && wholePixels && bitmaps_.opaque(*data)) {
+        // Opaque pixels at whole pixels: a row copy instead of a blend, the same pixels.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, std::round(device.tx), std::round(device.ty), w, h);
+        cairo_fill(cr);
+    } else if (alpha >= 1.0) {
         cairo_paint(cr);
     } else {
         cairo_paint_with_alpha(cr, alpha);

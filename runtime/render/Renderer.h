@@ -14,6 +14,7 @@
 #include "runtime/render/ShapeCache.h"
 #include "runtime/render/TextImageCache.h"
 #include "runtime/render/TextPainter.h"
+#include "runtime/render/TileCache.h"
 
 namespace rt {
 
@@ -81,6 +82,7 @@ class Renderer {
     CairoContextPtr cr_;
     BitmapSurfaceCache bitmaps_;
     ShapeCache shapes_;
+    TileCache tiles_;
     GraphicsPainter painter_;
     TextPainter text_;
     TextImageCache texts_;

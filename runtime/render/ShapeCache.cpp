@@ -92,8 +92,10 @@ bool ShapeCache::makeKey(const Graphics& graphics, const Matrix& device, double 
     return stroked;
 }
 
+ShapeCache::ShapeCache() : images_(keepFrames, maxImages) {}
+
 bool ShapeCache::draw(cairo_t* cr, const Graphics& graphics, const Matrix& device, double alpha,
-                      const Paint& paint) {
+                      const PixelImage::Paint& paint) {
     Key key;
     double reach = 0;
     if (!makeKey(graphics, device, alpha, key, reach))
@@ -101,14 +103,10 @@ bool ShapeCache::draw(cairo_t* cr, const Graphics& graphics, const Matrix& devic
     const double originX = std::floor(device.tx);
     const double originY = std::floor(device.ty);
 
-    auto found = images_.find(key);
-    if (found == images_.end()) {
-        auto [seen, fresh] = seen_.try_emplace(key, frame_);
-        const bool repeated = !fresh && seen->second + 1 >= frame_;
-        seen->second = frame_;
-        if (!repeated)
+    const PixelImage* image = images_.find(key);
+    if (!image) {
+        if (!images_.askedAgain(key) || images_.full())
             return false;
-
         // The drawing placed at its position within a pixel, relative to its whole-pixel origin.
         Matrix local = device;
         local.tx = key.values[4];
@@ -126,37 +124,10 @@ bool ShapeCache::draw(cairo_t* cr, const Graphics& graphics, const Matrix& devic
         const int top = static_cast<int>(std::floor(box.y - margin));
         const int w = static_cast<int>(std::ceil(box.right() + margin)) - left;
         const int h = static_cast<int>(std::ceil(box.bottom() + margin)) - top;
-        if (images_.size() >= maxImages)
-            return false;
-
-        Image image;
-        image.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-        image.dx = left;
-        image.dy = top;
-        CairoContextPtr imageCr(cairo_create(image.surface.get()));
-        local.tx -= left;
-        local.ty -= top;
-        paint(imageCr.get(), local);
-        imageCr.reset();
-        cairo_surface_flush(image.surface.get());
-        seen_.erase(key);
-        found = images_.emplace(std::move(key), std::move(image)).first;
+        image = &images_.add(std::move(key), PixelImage::paint(left, top, w, h, local, paint));
     }
-    Image& image = found->second;
-    image.lastUsed = frame_;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, image.surface.get(), originX + image.dx, originY + image.dy);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    image->paste(cr, originX, originY);
     return true;
-}
-
-void ShapeCache::endFrame() {
-    std::erase_if(images_,
-                  [&](const auto& item) { return item.second.lastUsed + keepFrames < frame_; });
-    std::erase_if(seen_, [&](const auto& item) { return item.second + 1 < frame_; });
-    ++frame_;
 }
 
 }  // namespace rt

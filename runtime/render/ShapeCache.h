@@ -2,13 +2,11 @@
 
 #include <cairo.h>
 
-#include <cstdint>
-#include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "runtime/geom/Matrix.h"
-#include "runtime/render/CairoPtr.h"
+#include "runtime/render/PixelImage.h"
+#include "runtime/render/PixelImageCache.h"
 
 namespace rt {
 
@@ -22,15 +20,15 @@ class Graphics;
 // frame or the frame after, so one-off drawings cost nothing extra.
 class ShapeCache {
   public:
-    using Paint = std::function<void(cairo_t*, const Matrix&)>;
+    ShapeCache();
 
     // Draws the drawing from the cache, making its image with `paint` (which draws it with the
     // given matrix into the context) when it becomes worth it. Returns false when the caller
     // should draw it directly.
     bool draw(cairo_t* cr, const Graphics& graphics, const Matrix& device, double alpha,
-              const Paint& paint);
+              const PixelImage::Paint& paint);
     // Ends a frame: forgets images not used for a while.
-    void endFrame();
+    void endFrame() { images_.endFrame(); }
     std::size_t size() const { return images_.size(); }
 
   private:
@@ -41,20 +39,11 @@ class ShapeCache {
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
-    struct Image {
-        CairoSurfacePtr surface;
-        int dx = 0;  // the image's top-left relative to the drawing's whole-pixel origin
-        int dy = 0;
-        std::uint64_t lastUsed = 0;
-    };
-
     // Fills key and the stroke reach; false for drawings not worth caching.
     static bool makeKey(const Graphics& graphics, const Matrix& device, double alpha, Key& key,
                         double& strokeReach);
 
-    std::unordered_map<Key, Image, KeyHash> images_;
-    std::unordered_map<Key, std::uint64_t, KeyHash> seen_;  // key -> frame it was last asked for
-    std::uint64_t frame_ = 1;
+    PixelImageCache<Key, KeyHash> images_;
 };
 
 }  // namespace rt

@@ -37,20 +37,18 @@ std::string TextImageCache::keyOf(const TextBox& box, const Matrix& device, doub
     return key;
 }
 
+TextImageCache::TextImageCache() : images_(textKeepFrames, textMaxImages) {}
+
 bool TextImageCache::draw(cairo_t* cr, const TextBox& box, const Matrix& device, double alpha,
-                          const Paint& paint) {
+                          const PixelImage::Paint& paint) {
     std::string key = keyOf(box, device, alpha);
     const double originX = std::floor(device.tx);
     const double originY = std::floor(device.ty);
 
-    auto found = images_.find(key);
-    if (found == images_.end()) {
-        auto [seen, fresh] = seen_.try_emplace(key, frame_);
-        const bool repeated = !fresh && seen->second + 1 >= frame_;
-        seen->second = frame_;
-        if (!repeated || images_.size() >= textMaxImages)
+    const PixelImage* image = images_.find(key);
+    if (!image) {
+        if (!images_.askedAgain(key) || images_.full())
             return false;
-
         // The box placed at its position within a pixel, relative to its whole-pixel origin; the
         // text is clipped to the box, so the box's frame bounds hold every pixel it draws.
         Matrix local = device;
@@ -63,35 +61,10 @@ bool TextImageCache::draw(cairo_t* cr, const TextBox& box, const Matrix& device,
         const int top = static_cast<int>(std::floor(bounds.y)) - 1;
         const int w = static_cast<int>(std::ceil(bounds.right())) + 1 - left;
         const int h = static_cast<int>(std::ceil(bounds.bottom())) + 1 - top;
-
-        Image image;
-        image.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-        image.dx = left;
-        image.dy = top;
-        CairoContextPtr imageCr(cairo_create(image.surface.get()));
-        local.tx -= left;
-        local.ty -= top;
-        paint(imageCr.get(), local);
-        imageCr.reset();
-        cairo_surface_flush(image.surface.get());
-        seen_.erase(key);
-        found = images_.emplace(std::move(key), std::move(image)).first;
+        image = &images_.add(std::move(key), PixelImage::paint(left, top, w, h, local, paint));
     }
-    Image& image = found->second;
-    image.lastUsed = frame_;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, image.surface.get(), originX + image.dx, originY + image.dy);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    image->paste(cr, originX, originY);
     return true;
-}
-
-void TextImageCache::endFrame() {
-    std::erase_if(images_,
-                  [&](const auto& item) { return item.second.lastUsed + textKeepFrames < frame_; });
-    std::erase_if(seen_, [&](const auto& item) { return item.second + 1 < frame_; });
-    ++frame_;
 }
 
 }  // namespace rt

@@ -2,13 +2,11 @@
 
 #include <cairo.h>
 
-#include <cstdint>
-#include <functional>
 #include <string>
-#include <unordered_map>
 
 #include "runtime/geom/Matrix.h"
-#include "runtime/render/CairoPtr.h"
+#include "runtime/render/PixelImage.h"
+#include "runtime/render/PixelImageCache.h"
 #include "runtime/render/TextPainter.h"
 
 namespace rt {
@@ -21,30 +19,20 @@ namespace rt {
 // row its key is asked for, so text that moves by fractions of a pixel is drawn directly.
 class TextImageCache {
   public:
-    // Draws the text with the given matrix into the context.
-    using Paint = std::function<void(cairo_t*, const Matrix&)>;
+    TextImageCache();
 
     // Draws the box from the cache, making its image with `paint` when it becomes worth it.
     // Returns false when the caller should draw it directly.
     bool draw(cairo_t* cr, const TextBox& box, const Matrix& device, double alpha,
-              const Paint& paint);
+              const PixelImage::Paint& paint);
     // Ends a frame: forgets images not used for a while.
-    void endFrame();
+    void endFrame() { images_.endFrame(); }
     std::size_t size() const { return images_.size(); }
 
   private:
-    struct Image {
-        CairoSurfacePtr surface;
-        int dx = 0;  // the image's top-left relative to the box's whole-pixel origin
-        int dy = 0;
-        std::uint64_t lastUsed = 0;
-    };
-
     static std::string keyOf(const TextBox& box, const Matrix& device, double alpha);
 
-    std::unordered_map<std::string, Image> images_;
-    std::unordered_map<std::string, std::uint64_t> seen_;  // key -> frame it was last asked for
-    std::uint64_t frame_ = 1;
+    PixelImageCache<std::string> images_;
 };
 
 }  // namespace rt

@@ -420,4 +420,100 @@ TEST_F(RendererTest, AnOpaqueBitmapOverTheWholeFrameStandsForTheClear) {
     }
 }
 
+// The largest difference of a colour channel over the smaller frame's pixels.
+int worstDifference(const rt::Renderer& a, const rt::Renderer& b) {
+    int worst = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const std::uint32_t p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xff) -
+                                                 static_cast<int>((q >> shift) & 0xff)));
+            }
+        }
+    }
+    return worst;
+}
+
+// A level-like ground: a long wavy outline filled with a repeating bitmap, far wider than the
+// frame.
+void drawGround(rt::Graphics& g, std::shared_ptr<rt::BitmapData> fill, double wave = 50) {
+    g.lineStyle(1, 0x000000);
+    g.beginBitmapFill(std::move(fill), rt::Matrix(8, 0, 0, 8, 0, 0));
+    g.moveTo(0, 300);
+    for (int i = 0; i <= 400; ++i)
+        g.lineTo(i * 10.0, 300 + wave * std::sin(i * 0.1));
+    g.lineTo(4000, 900);
+    g.lineTo(0, 900);
+    g.endFill();
+}
+
+std::shared_ptr<rt::Sprite> groundAt(double x, double y, std::shared_ptr<rt::BitmapData> fill) {
+    auto holder = std::make_shared<rt::Sprite>();
+    drawGround(holder->graphics(), std::move(fill));
+    holder->setX(x);
+    holder->setY(y);
+    return holder;
+}
+
+TEST_F(RendererTest, ALargeStaticDrawingIsCopiedFromTilesAtWholePixels) {
+    // Drawn directly by a frame large enough not to tile it, at the whole pixels the tiles use.
+    auto ground = stage_.addChild(groundAt(-1000, -120, checker()));
+    rt::Renderer large(4000, 2000);
+    large.render(stage_);
+
+    ground->setX(-1000.3);
+    ground->setY(-119.6);
+    // The first frames paint the tiles one at a time and draw the view directly.
+    for (int frame = 0; frame < 8; ++frame) {
+        render();
+        // Antialiased edges may differ by a few levels (see the vector painter's test); the
+        // drawing half a pixel away would differ by far more along its outline.
+        EXPECT_LE(worstDifference(renderer_, large), 32) << "frame " << frame;
+    }
+    // The same check tells a sub-pixel shift apart.
+    rt::Renderer shifted(4000, 2000);
+    shifted.render(stage_);
+    EXPECT_GT(worstDifference(shifted, large), 32);
+}
+
+TEST_F(RendererTest, AChangedLargeDrawingIsPaintedAfresh) {
+    struct Case {
+        const char* what;
+        void (*change)(rt::Sprite& ground, rt::BitmapData& fill);
+    };
+    const Case cases[] = {
+        {"more commands",
+         [](rt::Sprite& ground, rt::BitmapData&) {
+             ground.graphics().beginFill(0x00FF00);
+             ground.graphics().drawRect(1100, 100, 200, 200);
+         }},
+        {"as many commands, redrawn",
+         [](rt::Sprite& ground, rt::BitmapData& fill) {
+             ground.graphics().clear();
+             drawGround(ground.graphics(), fill.clone(), 80);
+         }},
+        {"its bitmap fill's pixels",
+         [](rt::Sprite&, rt::BitmapData& fill) {
+             fill.fillRect(rt::Rectangle(0, 0, 1, 1), 0xFF00FF00);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::Stage& stage = stage_;
+        while (stage.numChildren() > 0)
+            stage.removeChildAt(0);
+        auto fill = checker();
+        auto ground = stage.addChild(groundAt(-900.5, -100, fill));
+        rt::Renderer renderer;
+        renderer.render(stage);
+        renderer.render(stage);
+        c.change(*ground, *fill);
+        renderer.render(stage);
+        rt::Renderer fresh;
+        fresh.render(stage);
+        ASSERT_EQ(framePixels(renderer), framePixels(fresh));
+    }
+}
+
 }  // namespace

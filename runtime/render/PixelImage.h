@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "runtime/geom/Matrix.h"
+#include "runtime/render/CairoPtr.h"
+
+namespace rt {
+
+// Something drawn once into an image whose pixels line up with the frame's, then pasted with
+// one copy at a whole-pixel origin for as long as it looks the same. The caches of text, small
+// strokes and large static drawings all keep theirs this way.
+struct PixelImage {
+    // Draws the content with the given matrix (content to image pixels) into the context.
+    using Paint = std::function<void(cairo_t*, const Matrix&)>;
+
+    // Null when nothing painted shows (every pixel transparent).
+    CairoSurfacePtr surface;
+    // The image's top-left relative to the whole-pixel origin it is pasted at.
+    int dx = 0;
+    int dy = 0;
+    std::uint64_t lastUsed = 0;
+
+    // Paints a w x h image whose top-left lies at (left, top) from the origin; `toOrigin` maps the
+    // content to pixels relative to that origin.
+    static PixelImage paint(int left, int top, int w, int h, const Matrix& toOrigin,
+                            const Paint& paint);
+    // Drops the surface when every pixel painted is transparent, so pasting it costs nothing.
+    void forgetIfTransparent();
+    // Copies the image over the frame with its origin at (originX, originY), whole pixels.
+    void paste(cairo_t* cr, double originX, double originY) const;
+};
+
+}  // namespace rt
