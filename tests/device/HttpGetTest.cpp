@@ -155,11 +155,14 @@ TEST_F(HttpGetTest, AReplyThatNeverEndsTimesOutOnTheRuntimesClock) {
     }
     EXPECT_FALSE(outcome->done) << "ended before its time-out, at "
                                 << (runtime().clockMs() - before) / 1000.0 << " s";
-    // The time-out has told the thread to stop; how soon it runs again is up to the machine
-    // (a loaded one may take a while), so the frames go on until it has.
+    // On a loaded machine the thread may start its request only after those frames, so its
+    // time-out falls later. The frames go on as before, each giving the transfer a short real
+    // time (waiting for it as a whole would wait for a reply that never comes), until the
+    // time-out has stopped the thread and it has run again.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!outcome->done && std::chrono::steady_clock::now() < giveUp) {
-        step();
+        runtime_->settleOutsideWork(std::chrono::milliseconds(5));
+        rt::FrameLoop(*runtime_).tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(outcome->done);
