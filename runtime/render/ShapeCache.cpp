@@ -5,7 +5,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include "runtime/display/BitmapData.h"
 #include "runtime/display/Graphics.h"
 
 namespace rt {
@@ -14,8 +13,8 @@ namespace {
 
 // Drawings with more commands than this are not repeated decorations.
 constexpr std::size_t maxCommands = 32;
-// Images larger than this (frame pixels) are not worth keeping.
-constexpr double maxArea = 256.0 * 256.0;
+// Images larger than this (frame pixels per side) are not worth keeping.
+constexpr double maxSide = 192.0;
 // Frames an unused image is kept.
 constexpr std::uint64_t keepFrames = 60;
 constexpr std::size_t maxImages = 512;
@@ -36,8 +35,6 @@ std::size_t ShapeCache::KeyHash::operator()(const Key& k) const {
         std::memcpy(&bits, &v, sizeof bits);
         h = (h ^ bits) * 1099511628211ull;
     }
-    for (const auto& fill : k.fills)
-        h = (h ^ reinterpret_cast<std::uintptr_t>(fill.get())) * 1099511628211ull;
     return static_cast<std::size_t>(h);
 }
 
@@ -46,17 +43,11 @@ bool ShapeCache::makeKey(const Graphics& graphics, const Matrix& device, double 
     const auto& commands = graphics.commands();
     if (commands.empty() || commands.size() > maxCommands)
         return false;
-    const bool bitmapFilled = std::any_of(commands.begin(), commands.end(), [](const auto& c) {
-        return std::holds_alternative<gfx::BeginBitmapFill>(c);
-    });
-    double fracX = device.tx - std::floor(device.tx);
-    double fracY = device.ty - std::floor(device.ty);
-    if (!bitmapFilled) {
-        fracX = std::round(fracX * 256) / 256;
-        fracY = std::round(fracY * 256) / 256;
-    }
+    const double fracX = std::round((device.tx - std::floor(device.tx)) * 256) / 256;
+    const double fracY = std::round((device.ty - std::floor(device.ty)) * 256) / 256;
     auto& v = key.values;
     v.assign({device.a, device.b, device.c, device.d, fracX, fracY, alpha});
+    bool stroked = false;
     strokeReach = 0;
     for (const auto& command : commands) {
         v.push_back(static_cast<double>(command.index()));
@@ -66,6 +57,7 @@ bool ShapeCache::makeKey(const Graphics& graphics, const Matrix& device, double 
                 using T = std::decay_t<decltype(c)>;
                 if constexpr (std::is_same_v<T, gfx::LineStyle>) {
                     if (c.hasLine()) {
+                        stroked = true;
                         strokeReach =
                             std::max(strokeReach, c.thickness / 2 * std::max(c.miterLimit, 2.0));
                     }
@@ -76,14 +68,7 @@ bool ShapeCache::makeKey(const Graphics& graphics, const Matrix& device, double 
                 } else if constexpr (std::is_same_v<T, gfx::BeginFill>) {
                     v.insert(v.end(), {static_cast<double>(c.color), c.alpha});
                 } else if constexpr (std::is_same_v<T, gfx::BeginBitmapFill>) {
-                    // A disposed bitmap fills nothing: left to the direct drawing.
-                    cacheable = c.bitmap && !c.bitmap->disposed();
-                    if (cacheable) {
-                        key.fills.push_back(c.bitmap->sharedPixels());
-                        v.insert(v.end(),
-                                 {c.matrix.a, c.matrix.b, c.matrix.c, c.matrix.d, c.matrix.tx,
-                                  c.matrix.ty, c.repeat ? 1.0 : 0.0, c.smooth ? 1.0 : 0.0});
-                    }
+                    cacheable = false;  // its pixels may change under the same key
                 } else if constexpr (std::is_same_v<T, gfx::EndFill>) {
                 } else if constexpr (std::is_same_v<T, gfx::MoveTo> ||
                                      std::is_same_v<T, gfx::LineTo>) {
@@ -104,7 +89,7 @@ bool ShapeCache::makeKey(const Graphics& graphics, const Matrix& device, double 
         if (!cacheable)
             return false;
     }
-    return true;
+    return stroked;
 }
 
 ShapeCache::ShapeCache() : images_(keepFrames, maxImages) {}
@@ -133,7 +118,7 @@ bool ShapeCache::draw(cairo_t* cr, const Graphics& graphics, const Matrix& devic
             std::max(std::hypot(device.a, device.b), std::hypot(device.c, device.d));
         const double margin = reach * scale + 2.0;
         const Rectangle box = local.transformRect(*bounds);
-        if ((box.width + 2 * margin) * (box.height + 2 * margin) > maxArea)
+        if (box.width + 2 * margin > maxSide || box.height + 2 * margin > maxSide)
             return false;
         const int left = static_cast<int>(std::floor(box.x - margin));
         const int top = static_cast<int>(std::floor(box.y - margin));

@@ -2,7 +2,6 @@
 
 #include <cairo.h>
 
-#include <memory>
 #include <vector>
 
 #include "runtime/geom/Matrix.h"
@@ -12,17 +11,13 @@
 namespace rt {
 
 class Graphics;
-class PixelBuffer;
 
-// Images of small drawings that are drawn again and again: the same circle outline on forty
-// objects, frame after frame, or the art of buttons and bars that stay put over the game,
-// filtered through a scaling transform each time it is drawn. Stroking, filling and filtering
-// are the costly parts of cairo's work; a cached image is drawn with one blit. A
-// drawing is keyed by its commands, the linear part of its transform, its position within a
-// pixel (to 1/256 px for strokes, exactly for bitmap fills, whose filtering sees finer steps)
-// and its alpha, so a cached image shows the same pixels as drawing it directly. An image is
-// made the second time its key is asked for in a frame or the frame after, so one-off drawings
-// cost nothing extra.
+// Images of small stroked drawings that are drawn again and again (the same circle outline on
+// forty objects, frame after frame). Stroking is the costly part of cairo's work; a cached image
+// is drawn with one blit. A drawing is keyed by its commands, the linear part of its transform,
+// its position within a pixel (to 1/256 px) and its alpha, so a cached image shows the same
+// pixels as drawing it directly. An image is made the second time its key is asked for in a
+// frame or the frame after, so one-off drawings cost nothing extra.
 class ShapeCache {
   public:
     ShapeCache();
@@ -39,15 +34,12 @@ class ShapeCache {
   private:
     struct Key {
         std::vector<double> values;
-        // The pixels of the bitmap fills. Holding them keeps them unchanged while the key lives:
-        // a bitmap copies shared pixels before writing, so a changed bitmap is a new key.
-        std::vector<std::shared_ptr<const PixelBuffer>> fills;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
-    // Fills key and the stroke reach; false for drawings not worth caching or not cacheable.
+    // Fills key and the stroke reach; false for drawings not worth caching.
     static bool makeKey(const Graphics& graphics, const Matrix& device, double alpha, Key& key,
                         double& strokeReach);
 
