@@ -2,8 +2,8 @@
 // cold first build is BM_ColdLevelBuild, beside the real rides):
 //  - BM_Level15RideFrames: every frame of the ride ticked and rendered; the counters give the
 //    slowest frames (tick plus render) and the render time per frame beside a plain cairo frame
-//    of a scrolling level-like scene drawn in the same run (the reference the renderer is held
-//    to).
+//    of a scrolling level-like scene drawn in the same run, after the ride (the reference the
+//    renderer is held to).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <time.h>
@@ -145,7 +145,7 @@ void BM_Level15RideFrames(benchmark::State& state) {
         PlainCairoFrame reference;
         auto tickStart = Clock::now();
         double cpuStart = threadCpuMs();
-        backend.setAfterFrame([&](std::uint64_t frame) {
+        backend.setAfterFrame([&](std::uint64_t) {
             ticks.push_back(msSince(tickStart));
             const auto renderStart = Clock::now();
             const double cpuRenderStart = threadCpuMs();
@@ -154,16 +154,22 @@ void BM_Level15RideFrames(benchmark::State& state) {
             const double cpuRendered = threadCpuMs();
             cpuRenders.push_back(cpuRendered - cpuRenderStart);
             cpuFrames.push_back(cpuRendered - cpuStart);
-            const auto referenceStart = Clock::now();
-            // The ground spans x -2000 to 4400: scrolling wraps so that it always fills the view.
-            reference.draw(std::fmod(static_cast<double>(frame) * 7.3, 3600.0));
-            references.push_back(msSince(referenceStart));
-            cpuReferences.push_back(threadCpuMs() - cpuRendered);
             tickStart = Clock::now();
             cpuStart = threadCpuMs();
         });
         backend.setStopWhen([&](std::uint64_t) { return start.screen()->destroyed(); });
         backend.run();
+        // The reference frames follow the ride, as many as it had, back to back as the ride's
+        // own frames are drawn: drawn between them, each would find the caches full of the
+        // other's pixels and both would read slower than either runs.
+        for (std::size_t frame = 1; frame <= renders.size(); ++frame) {
+            const auto referenceStart = Clock::now();
+            const double cpuReferenceStart = threadCpuMs();
+            // The ground spans x -2000 to 4400: scrolling wraps so that it always fills the view.
+            reference.draw(std::fmod(static_cast<double>(frame) * 7.3, 3600.0));
+            references.push_back(msSince(referenceStart));
+            cpuReferences.push_back(threadCpuMs() - cpuReferenceStart);
+        }
 
         std::vector<double> frames(ticks.size());
         for (std::size_t i = 0; i < ticks.size(); ++i)
