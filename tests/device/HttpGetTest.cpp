@@ -46,6 +46,13 @@ class HttpGetTest : public DeviceFixture {
         return outcome->reply;
     }
 
+    // One frame that gives outside work a short real time: a transfer that never ends is not
+    // waited for.
+    void stepBriefly() {
+        runtime_->settleOutsideWork(std::chrono::milliseconds(5));
+        rt::FrameLoop(*runtime_).tick();
+    }
+
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
@@ -149,10 +156,8 @@ TEST_F(HttpGetTest, AReplyThatNeverEndsTimesOutOnTheRuntimesClock) {
     auto outcome = start(endless.url("/"), 30);
     // Until the time-out the frames give the transfer almost no real time: only the runtime's
     // clock can end it, long before libcurl's own real-time limit.
-    while (!outcome->done && runtime().clockMs() - before < 30000) {
-        runtime_->settleOutsideWork(std::chrono::milliseconds(5));
-        rt::FrameLoop(*runtime_).tick();
-    }
+    while (!outcome->done && runtime().clockMs() - before < 30000)
+        stepBriefly();
     EXPECT_FALSE(outcome->done) << "ended before its time-out, at "
                                 << (runtime().clockMs() - before) / 1000.0 << " s";
     // On a loaded machine the thread may start its request only after those frames, so its
@@ -161,8 +166,7 @@ TEST_F(HttpGetTest, AReplyThatNeverEndsTimesOutOnTheRuntimesClock) {
     // time-out has stopped the thread and it has run again.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!outcome->done && std::chrono::steady_clock::now() < giveUp) {
-        runtime_->settleOutsideWork(std::chrono::milliseconds(5));
-        rt::FrameLoop(*runtime_).tick();
+        stepBriefly();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_TRUE(outcome->done);
@@ -174,10 +178,8 @@ TEST_F(HttpGetTest, AReplyThatNeverEndsTimesOutOnTheRuntimesClock) {
 TEST_F(HttpGetTest, QuittingAbortsARequestInFlight) {
     RawHttpServer endless("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nsome", true);
     auto outcome = start(endless.url("/"), 600);
-    for (int i = 0; i < 5; ++i) {
-        runtime_->settleOutsideWork(std::chrono::milliseconds(5));
-        rt::FrameLoop(*runtime_).tick();
-    }
+    for (int i = 0; i < 5; ++i)
+        stepBriefly();
     EXPECT_FALSE(outcome->done);
     endRuntime();  // joins the thread: it returns only because the transfer was aborted
     EXPECT_TRUE(outcome->done);

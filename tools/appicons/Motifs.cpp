@@ -97,29 +97,27 @@ void wheel(cairo_t* cr, double x, double y, double r) {
     cairo_fill(cr);
 }
 
+// The bike's frame and fork; the outline also reaches out to the handlebar.
+void bikeFrame(cairo_t* cr, bool handlebar) {
+    cairo_move_to(cr, 72, 178);
+    cairo_line_to(cr, 112, 138);
+    cairo_line_to(cr, 164, 138);
+    cairo_line_to(cr, 184, 178);
+    cairo_move_to(cr, 112, 138);
+    cairo_line_to(cr, 126, 178);
+    cairo_line_to(cr, 164, 138);
+    cairo_move_to(cr, 164, 138);
+    cairo_line_to(cr, 158, 110);
+    if (handlebar)
+        cairo_line_to(cr, 174, 104);
+}
+
 void bike(cairo_t* cr, Rgb, Rgb fg) {
     wheel(cr, 72, 178, 34);
     wheel(cr, 184, 178, 34);
-    cairo_move_to(cr, 72, 178);
-    cairo_line_to(cr, 112, 138);
-    cairo_line_to(cr, 164, 138);
-    cairo_line_to(cr, 184, 178);
-    cairo_move_to(cr, 112, 138);
-    cairo_line_to(cr, 126, 178);
-    cairo_line_to(cr, 164, 138);
-    cairo_move_to(cr, 164, 138);
-    cairo_line_to(cr, 158, 110);
-    cairo_line_to(cr, 174, 104);
+    bikeFrame(cr, true);
     stroke(cr, kOutline, 14);
-    cairo_move_to(cr, 72, 178);
-    cairo_line_to(cr, 112, 138);
-    cairo_line_to(cr, 164, 138);
-    cairo_line_to(cr, 184, 178);
-    cairo_move_to(cr, 112, 138);
-    cairo_line_to(cr, 126, 178);
-    cairo_line_to(cr, 164, 138);
-    cairo_move_to(cr, 164, 138);
-    cairo_line_to(cr, 158, 110);
+    bikeFrame(cr, false);
     stroke(cr, fg, 7);
     stickRider(cr, 138, 52, 108, 124, 168, 106, 126, 178);
 }
