@@ -18,6 +18,32 @@ PixelImage PixelImage::paint(int left, int top, int w, int h, const Matrix& toOr
     return image;
 }
 
+PixelImage PixelImage::cut(cairo_surface_t* scratch, int left, int top, int w, int h,
+                           const Matrix& toFrame, const Paint& paint) {
+    {
+        CairoContextPtr cr(cairo_create(scratch));
+        paint(cr.get(), toFrame);
+    }
+    PixelImage image;
+    image.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    image.dx = left;
+    image.dy = top;
+    CairoContextPtr copy(cairo_create(image.surface.get()));
+    cairo_set_operator(copy.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(copy.get(), scratch, -left, -top);
+    cairo_paint(copy.get());
+    copy.reset();
+    cairo_surface_flush(image.surface.get());
+
+    CairoContextPtr clear(cairo_create(scratch));
+    cairo_set_operator(clear.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(clear.get(), left, top, w, h);
+    cairo_fill(clear.get());
+    clear.reset();
+    cairo_surface_flush(scratch);
+    return image;
+}
+
 void PixelImage::forgetIfTransparent() {
     if (!surface)
         return;

@@ -28,6 +28,13 @@ struct PixelImage {
     // content to pixels relative to that origin.
     static PixelImage paint(int left, int top, int w, int h, const Matrix& toOrigin,
                             const Paint& paint);
+    // Paints the content with its own frame matrix into `scratch` (a transparent image the size
+    // of the frame) and keeps the w x h block at (left, top), to be pasted at origin (0, 0).
+    // cairo samples a transformed bitmap relative to its target's pixel grid, with offsets that
+    // depend on where that grid starts, so only a target with the frame's grid gives exactly
+    // the pixels drawing into the frame would. Leaves `scratch` transparent.
+    static PixelImage cut(cairo_surface_t* scratch, int left, int top, int w, int h,
+                          const Matrix& toFrame, const Paint& paint);
     // Drops the surface when every pixel painted is transparent, so pasting it costs nothing.
     void forgetIfTransparent();
     // Copies the image over the frame with its origin at (originX, originY), whole pixels.

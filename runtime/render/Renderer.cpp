@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <type_traits>
@@ -18,6 +17,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/render/FrameSurface.h"
 
 namespace rt {
 
@@ -93,19 +93,10 @@ double strokeOverhang(const Graphics& graphics) {
 Renderer::Renderer(int width, int height)
     : width_(width),
       height_(height),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+      surface_(makeFrameSurface(width, height)),
       cr_(cairo_create(surface_.get())),
-      tiles_(width, height) {
-    // The frame's memory is written now rather than by the first frame drawn: the pages of a
-    // fresh surface are mapped as they are first written, milliseconds for a whole frame.
-    cairo_surface_flush(surface_.get());
-    if (unsigned char* data = cairo_image_surface_get_data(surface_.get())) {
-        std::memset(data, 0,
-                    static_cast<std::size_t>(cairo_image_surface_get_stride(surface_.get())) *
-                        static_cast<std::size_t>(height));
-    }
-    cairo_surface_mark_dirty(surface_.get());
-}
+      tiles_(width, height),
+      stills_(width, height) {}
 
 void Renderer::render(const Stage& stage) {
     cairo_t* cr = cr_.get();
@@ -125,6 +116,7 @@ void Renderer::render(const Stage& stage) {
         bitmaps_.prune();
     shapes_.endFrame();
     tiles_.endFrame();
+    stills_.endFrame();
     texts_.endFrame();
 }
 
@@ -386,7 +378,8 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& device, doub
         painter_.end();
     };
     if (tiles_.draw(cr_.get(), graphics, reach, device, alpha, paint) ||
-        shapes_.draw(cr_.get(), graphics, device, alpha, paint)) {
+        shapes_.draw(cr_.get(), graphics, device, alpha, paint) ||
+        stills_.draw(cr_.get(), graphics, reach, device, alpha, paint)) {
         return;
     }
     paint(cr_.get(), device);

@@ -12,6 +12,7 @@
 #include "runtime/render/CairoPtr.h"
 #include "runtime/render/GraphicsPainter.h"
 #include "runtime/render/ShapeCache.h"
+#include "runtime/render/StillImageCache.h"
 #include "runtime/render/TextImageCache.h"
 #include "runtime/render/TextPainter.h"
 #include "runtime/render/TileCache.h"
@@ -83,6 +84,7 @@ class Renderer {
     BitmapSurfaceCache bitmaps_;
     ShapeCache shapes_;
     TileCache tiles_;
+    StillImageCache stills_;
     GraphicsPainter painter_;
     TextPainter text_;
     TextImageCache texts_;

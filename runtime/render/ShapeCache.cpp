@@ -1,11 +1,12 @@
 #include "runtime/render/ShapeCache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <type_traits>
 
 #include "runtime/display/Graphics.h"
+#include "runtime/render/DrawingStamp.h"
 
 namespace rt {
 
@@ -29,12 +30,9 @@ double styleCode(const std::string& s) {
 }  // namespace
 
 std::size_t ShapeCache::KeyHash::operator()(const Key& k) const {
-    std::uint64_t h = 1469598103934665603ull;
-    for (double v : k.values) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        h = (h ^ bits) * 1099511628211ull;
-    }
+    std::uint64_t h = hashBasis;
+    for (double v : k.values)
+        h = hashMix(h, std::bit_cast<std::uint64_t>(v));
     return static_cast<std::size_t>(h);
 }
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <variant>
 
-#include "runtime/display/BitmapData.h"
 #include "runtime/display/Graphics.h"
+#include "runtime/render/DrawingStamp.h"
 
 namespace rt {
 
@@ -21,34 +21,15 @@ constexpr std::size_t maxTiles = 64;
 constexpr std::size_t maxNewTilesPerFrame = 3;
 constexpr std::size_t newTilesWhileDrawingDirectly = 1;
 
-std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
-    return (h ^ v) * 1099511628211ull;
-}
-
-// A stamp of the pixels the drawing's bitmap fills show: a fill's bitmap changes its pixels
-// without changing the drawing's commands.
-std::uint64_t fillsStamp(const Graphics& graphics) {
-    std::uint64_t stamp = 1469598103934665603ull;
-    for (const auto& command : graphics.commands()) {
-        if (const auto* fill = std::get_if<gfx::BeginBitmapFill>(&command); fill && fill->bitmap) {
-            stamp = mix(stamp, reinterpret_cast<std::uintptr_t>(fill->bitmap.get()));
-            stamp =
-                mix(stamp, reinterpret_cast<std::uintptr_t>(fill->bitmap->sharedPixels().get()));
-            stamp = mix(stamp, fill->bitmap->version());
-        }
-    }
-    return stamp;
-}
-
 }  // namespace
 
 std::size_t TileCache::KeyHash::operator()(const Key& k) const {
-    std::uint64_t h = 1469598103934665603ull;
-    h = mix(h, reinterpret_cast<std::uintptr_t>(k.drawing));
-    h = mix(h, k.version);
-    h = mix(h, k.fills);
-    h = mix(h, static_cast<std::uint32_t>(k.column));
-    h = mix(h, static_cast<std::uint32_t>(k.row));
+    std::uint64_t h = hashBasis;
+    h = hashMix(h, reinterpret_cast<std::uintptr_t>(k.drawing));
+    h = hashMix(h, k.version);
+    h = hashMix(h, k.fills);
+    h = hashMix(h, static_cast<std::uint32_t>(k.column));
+    h = hashMix(h, static_cast<std::uint32_t>(k.row));
     return static_cast<std::size_t>(h);
 }
 

@@ -517,3 +517,64 @@ TEST_F(RendererTest, AChangedLargeDrawingIsPaintedAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 40 x 40 icon of smooth colours and partly transparent pixels, as rasterised art looks.
+std::shared_ptr<rt::BitmapData> icon() {
+    auto data = std::make_shared<rt::BitmapData>(40, 40, true, 0);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const std::uint32_t alpha = 0x40 + (x * 5 + y * 3) % 0xC0;
+            data->setPixel32(x, y, alpha << 24 | (x * 6) << 16 | (y * 6) << 8 | 0x80);
+        }
+    }
+    return data;
+}
+
+// A sprite whose drawing is a rectangle filled with `fill`, smoothed, as the art's buttons are.
+std::shared_ptr<rt::Sprite> iconSprite(std::shared_ptr<rt::BitmapData> fill, double x, double y) {
+    auto sprite = std::make_shared<rt::Sprite>();
+    sprite->graphics().beginBitmapFill(std::move(fill), rt::Matrix(), false, true);
+    sprite->graphics().drawRect(0, 0, 40, 40);
+    sprite->graphics().endFill();
+    sprite->setX(x);
+    sprite->setY(y);
+    return sprite;
+}
+
+}  // namespace
+
+TEST_F(RendererTest, AStillBitmapFilledDrawingFromItsImageIsTheDrawingDrawnDirectly) {
+    stage_.addChild(rect(0, 0, 800, 480, 0xFF336699));
+    auto fill = icon();
+    auto scaled = stage_.addChild(iconSprite(fill, 100.37, 50.81));
+    scaled->setScaleX(0.68);
+    scaled->setScaleY(0.68);
+    auto rotated = stage_.addChild(iconSprite(fill, 300.5, 200.25));
+    rotated->setRotation(-30);
+    rotated->setScaleX(1.7);
+    auto faded = stage_.addChild(iconSprite(fill, 500.1, 300.9));
+    faded->setAlpha(0.6);
+    faded->setScaleX(2.5);
+    faded->setScaleY(2.5);
+    // Inside a translucent group, drawn into a surface of its own.
+    auto group = stage_.addChild(std::make_shared<rt::Sprite>());
+    group->setAlpha(0.5);
+    group->addChild(iconSprite(fill, 600.3, 20.6))->setScaleX(0.8);
+    group->addChild(iconSprite(icon(), 620.7, 40.2))->setRotation(20);
+    auto moving = stage_.addChild(iconSprite(icon(), 50.2, 400.4));
+    moving->setScaleY(0.55);
+
+    // Each frame, once the images are made, is the first frame of a renderer that has none.
+    for (int frame = 0; frame < 6; ++frame) {
+        if (frame == 3)
+            fill->fillRect(rt::Rectangle(10, 10, 5, 5), 0xFF00FF00);  // the fill's pixels change
+        if (frame >= 4)
+            moving->setX(moving->x() + 0.3);
+        render();
+        rt::Renderer fresh;
+        fresh.render(stage_);
+        ASSERT_EQ(framePixels(renderer_), framePixels(fresh)) << "frame " << frame;
+    }
+}
