@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "runtime/render/PolygonClipper.h"
 
@@ -33,6 +35,36 @@ void toDevice(const cairo_matrix_t& m, double& x, double& y) {
 void setColor(cairo_t* cr, std::uint32_t rgb, double alpha) {
     cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
                           (rgb & 0xff) / 255.0, alpha);
+}
+
+// Whether a path has an edge neither level nor upright (or a curve), as cairo judges it: on the
+// path's own points, the implicit closing edges included.
+bool slanted(const cairo_path_t& path) {
+    double startX = 0, startY = 0, x = 0, y = 0;
+    for (int i = 0; i < path.num_data; i += path.data[i].header.length) {
+        const cairo_path_data_t& d = path.data[i];
+        switch (d.header.type) {
+            case CAIRO_PATH_MOVE_TO:
+                startX = x = path.data[i + 1].point.x;
+                startY = y = path.data[i + 1].point.y;
+                break;
+            case CAIRO_PATH_LINE_TO:
+                if (path.data[i + 1].point.x != x && path.data[i + 1].point.y != y)
+                    return true;
+                x = path.data[i + 1].point.x;
+                y = path.data[i + 1].point.y;
+                break;
+            case CAIRO_PATH_CURVE_TO:
+                return true;
+            case CAIRO_PATH_CLOSE_PATH:
+                if (startX != x && startY != y)
+                    return true;
+                x = startX;
+                y = startY;
+                break;
+        }
+    }
+    return false;
 }
 
 // The largest factor by which the matrix stretches a length.
@@ -282,8 +314,10 @@ void GraphicsPainter::fillPath(const std::vector<Segment>& path) {
             cairo_pattern_set_filter(pattern,
                                      fill.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
             cairo_set_source(cr_, pattern);
+            const bool rotated = toFrame.xy != 0.0 || toFrame.yx != 0.0;
             if (alpha >= 1.0) {
-                cairo_fill(cr_);
+                if (!rotated || !fillThroughCoverage())
+                    cairo_fill(cr_);
             } else {
                 cairo_clip(cr_);
                 cairo_paint_with_alpha(cr_, alpha);
@@ -293,6 +327,69 @@ void GraphicsPainter::fillPath(const std::vector<Segment>& path) {
     }
     cairo_new_path(cr_);
     cairo_restore(cr_);
+}
+
+bool GraphicsPainter::fillThroughCoverage() {
+    // cairo fills a slanted path row by row, compositing each row on its own; for a rotated
+    // bitmap each of those composites pays pixman's whole set-up for sampling it. The path's
+    // coverage drawn into an A8 image and the bitmap composited through it once give the same
+    // pixels (the same scan conversion, sample positions and blend) at a fraction of the cost.
+    // That holds where cairo would take that row-by-row way and over the same extents, whose
+    // centre cairo's sampling offsets depend on: a path inside the target (one the target's edge
+    // cuts has its extents cut too) and not made only of level and upright edges (those cairo
+    // fills as boxes).
+    cairo_surface_t* target = cairo_get_target(cr_);
+    // The coverage shares the target's pixel grid; a translucent group's starts elsewhere.
+    if (cairo_get_group_target(cr_) != target ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return false;
+    }
+    const int width = cairo_image_surface_get_width(target);
+    const int height = cairo_image_surface_get_height(target);
+    double x0, y0, x1, y1;
+    cairo_fill_extents(cr_, &x0, &y0, &x1, &y1);
+    if (x0 < 0 || y0 < 0 || x1 > width || y1 > height || x1 <= x0 || y1 <= y0)
+        return false;
+    cairo_path_t* path = cairo_copy_path(cr_);
+    if (!slanted(*path)) {
+        cairo_path_destroy(path);
+        return false;
+    }
+    const int left = static_cast<int>(std::floor(x0));
+    const int top = static_cast<int>(std::floor(y0));
+    const int right = static_cast<int>(std::ceil(x1));
+    const int bottom = static_cast<int>(std::ceil(y1));
+    if (!coverage_ || cairo_image_surface_get_width(coverage_.get()) < width ||
+        cairo_image_surface_get_height(coverage_.get()) < height) {
+        const int w =
+            coverage_ ? std::max(width, cairo_image_surface_get_width(coverage_.get())) : width;
+        const int h =
+            coverage_ ? std::max(height, cairo_image_surface_get_height(coverage_.get())) : height;
+        coverage_.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+    }
+    {
+        CairoContextPtr mask(cairo_create(coverage_.get()));
+        cairo_append_path(mask.get(), path);
+        cairo_set_fill_rule(mask.get(), cairo_get_fill_rule(cr_));
+        cairo_set_tolerance(mask.get(), cairo_get_tolerance(cr_));
+        cairo_set_antialias(mask.get(), cairo_get_antialias(cr_));
+        cairo_fill(mask.get());
+    }
+    cairo_path_destroy(path);
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    cairo_rectangle(cr_, left, top, right - left, bottom - top);
+    cairo_clip(cr_);
+    cairo_mask_surface(cr_, coverage_.get(), 0, 0);
+    cairo_restore(cr_);
+
+    cairo_surface_flush(coverage_.get());
+    unsigned char* data = cairo_image_surface_get_data(coverage_.get());
+    const int stride = cairo_image_surface_get_stride(coverage_.get());
+    for (int y = top; y < bottom; ++y)
+        std::memset(data + static_cast<std::ptrdiff_t>(y) * stride + left, 0, right - left);
+    cairo_surface_mark_dirty_rectangle(coverage_.get(), left, top, right - left, bottom - top);
+    return true;
 }
 
 void GraphicsPainter::strokePath(const Stroke& stroke) {

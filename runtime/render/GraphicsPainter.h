@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/render/CairoPtr.h"
+
 namespace rt {
 
 enum class LineCaps { None, Round, Square };
@@ -82,12 +84,18 @@ class GraphicsPainter {
     void strokePath(const Stroke& stroke);
     void beginFillAt(double x, double y);
     void tracePath(const std::vector<Segment>& path, const cairo_matrix_t* transform);
+    // Fills the current path with the current source through an image of its coverage; false
+    // when the target is not one it can do that for (nothing drawn).
+    bool fillThroughCoverage();
 
     cairo_t* cr_ = nullptr;
     cairo_matrix_t device_{};
     double alpha_ = 1.0;
     double visibleWidth_ = 0.0;
     double visibleHeight_ = 0.0;
+    // Coverage of a path being filled (A8), as large as the largest target filled that way;
+    // transparent between fills.
+    CairoSurfacePtr coverage_;
 
     std::optional<FillStyle> fill_;
     std::vector<Segment> fillPath_;

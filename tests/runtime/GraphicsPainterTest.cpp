@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "runtime/render/CairoPtr.h"
 
@@ -175,6 +176,97 @@ TEST_F(GraphicsPainterTest, CullingTheInvisiblePartChangesNoVisiblePixel) {
     }
     EXPECT_LE(worst, 32);
     EXPECT_NE(culled[60 * W + 100], white);  // something was drawn
+}
+
+TEST_F(GraphicsPainterTest, RotatedBitmapFillsShowExactlyCairosOwnFill) {
+    // Art-like pixels: smooth colours, partly transparent.
+    rt::CairoSurfacePtr art(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 30, 20));
+    auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(art.get()));
+    const int stride = cairo_image_surface_get_stride(art.get()) / 4;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            const std::uint32_t a = 0x30 + (x * 7 + y * 5) % 0xD0;
+            px[y * stride + x] =
+                a << 24 | (x * 8 * a / 255) << 16 | (y * 12 * a / 255) << 8 | a / 2;
+        }
+    }
+    cairo_surface_mark_dirty(art.get());
+
+    struct Case {
+        const char* what;
+        cairo_matrix_t device;
+        bool star;
+        bool repeat;
+    };
+    const double c30 = std::cos(0.5236), s30 = std::sin(0.5236);
+    // A five-pointed star drawn in one stroke: its middle is a hole under the even-odd rule.
+    auto starX = [](int i) { return 15 + 25 * std::cos(i * 4 * M_PI / 5); };
+    auto starY = [](int i) { return 10 + 25 * std::sin(i * 4 * M_PI / 5); };
+    const Case cases[] = {
+        {"rectangle, rotated", {c30, -s30, s30, c30, 60.37, 40.81}, false, false},
+        {"rectangle, rotated and scaled",
+         {1.7 * c30, 1.7 * s30, -1.7 * s30, 1.7 * c30, 100.5, 10.2},
+         false,
+         false},
+        {"star, rotated, repeating", {c30, s30, -s30, c30, 90.1, 50.7}, true, true},
+        {"turned a right angle", {0, 1, -1, 0, 80.3, 30.6}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto paint = [&](bool byCairo) {
+            cairo_set_source_rgb(cr_.get(), 0.2, 0.6, 0.4);
+            cairo_paint(cr_.get());
+            if (byCairo) {
+                // The path's corners mapped to canvas pixels, the bitmap through the same matrix.
+                cairo_save(cr_.get());
+                const int corners = c.star ? 5 : 4;
+                for (int i = 0; i < corners; ++i) {
+                    double x = c.star ? starX(i) : (i == 1 || i == 2 ? 30 : 0);
+                    double y = c.star ? starY(i) : (i >= 2 ? 20 : 0);
+                    cairo_matrix_transform_point(&c.device, &x, &y);
+                    cairo_line_to(cr_.get(), x, y);
+                }
+                cairo_close_path(cr_.get());
+                cairo_identity_matrix(cr_.get());
+                cairo_set_source_surface(cr_.get(), art.get(), 0, 0);
+                cairo_pattern_t* pattern = cairo_get_source(cr_.get());
+                cairo_matrix_t toArt = c.device;
+                cairo_matrix_invert(&toArt);
+                cairo_pattern_set_matrix(pattern, &toArt);
+                cairo_pattern_set_extend(pattern,
+                                         c.repeat ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+                cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+                cairo_set_fill_rule(cr_.get(), CAIRO_FILL_RULE_EVEN_ODD);
+                cairo_fill(cr_.get());
+                cairo_restore(cr_.get());
+            } else {
+                rt::FillStyle fill;
+                fill.bitmap = art.get();
+                fill.repeat = c.repeat;
+                fill.smooth = true;
+                // Nothing culled, so that the path is the one cairo is given above.
+                begin(c.device, 1.0, 1e6, 1e6);
+                painter_.beginFill(fill);
+                if (c.star) {
+                    painter_.moveTo(starX(0), starY(0));
+                    for (int i = 1; i < 5; ++i)
+                        painter_.lineTo(starX(i), starY(i));
+                } else {
+                    painter_.drawRect(0, 0, 30, 20);
+                }
+                painter_.end();
+            }
+            std::vector<std::uint32_t> pixels;
+            for (int y = 0; y < H; ++y) {
+                for (int x = 0; x < W; ++x)
+                    pixels.push_back(pixel(x, y));
+            }
+            return pixels;
+        };
+        const auto expected = paint(true);
+        EXPECT_EQ(paint(false), expected);
+        EXPECT_EQ(paint(false), expected);  // nothing of the first fill's coverage is left over
+    }
 }
 
 }  // namespace
