@@ -1,5 +1,7 @@
 #include "runtime/render/PixelImage.h"
 
+#include <cmath>
+
 namespace rt {
 
 PixelImage PixelImage::paint(int left, int top, int w, int h, const Matrix& toOrigin,
@@ -14,7 +16,7 @@ PixelImage PixelImage::paint(int left, int top, int w, int h, const Matrix& toOr
     local.ty -= top;
     paint(cr.get(), local);
     cr.reset();
-    cairo_surface_flush(image.surface.get());
+    image.findBands();
     return image;
 }
 
@@ -33,7 +35,7 @@ PixelImage PixelImage::cut(cairo_surface_t* scratch, int left, int top, int w, i
     cairo_set_source_surface(copy.get(), scratch, -left, -top);
     cairo_paint(copy.get());
     copy.reset();
-    cairo_surface_flush(image.surface.get());
+    image.findBands();
 
     CairoContextPtr clear(cairo_create(scratch));
     cairo_set_operator(clear.get(), CAIRO_OPERATOR_CLEAR);
@@ -44,32 +46,17 @@ PixelImage PixelImage::cut(cairo_surface_t* scratch, int left, int top, int w, i
     return image;
 }
 
-void PixelImage::forgetIfTransparent() {
-    if (!surface)
-        return;
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    const int w = cairo_image_surface_get_width(surface.get());
-    const int h = cairo_image_surface_get_height(surface.get());
-    for (int y = 0; y < h; ++y) {
-        // Premultiplied: a transparent pixel is all zero.
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < w; ++x) {
-            if (row[x] != 0)
-                return;
-        }
-    }
-    surface.reset();
+void PixelImage::findBands() {
+    bands = ImageBands(surface.get());
+    if (bands.empty())
+        surface.reset();
 }
 
 void PixelImage::paste(cairo_t* cr, double originX, double originY) const {
-    if (!surface)
-        return;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, surface.get(), originX + dx, originY + dy);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    if (surface) {
+        bands.paste(cr, surface.get(), static_cast<int>(std::lround(originX)) + dx,
+                    static_cast<int>(std::lround(originY)) + dy);
+    }
 }
 
 }  // namespace rt

@@ -7,6 +7,7 @@
 
 #include "runtime/geom/Matrix.h"
 #include "runtime/render/CairoPtr.h"
+#include "runtime/render/ImageBands.h"
 
 namespace rt {
 
@@ -19,6 +20,7 @@ struct PixelImage {
 
     // Null when nothing painted shows (every pixel transparent).
     CairoSurfacePtr surface;
+    ImageBands bands;
     // The image's top-left relative to the whole-pixel origin it is pasted at.
     int dx = 0;
     int dy = 0;
@@ -35,10 +37,12 @@ struct PixelImage {
     // the pixels drawing into the frame would. Leaves `scratch` transparent.
     static PixelImage cut(cairo_surface_t* scratch, int left, int top, int w, int h,
                           const Matrix& toFrame, const Paint& paint);
-    // Drops the surface when every pixel painted is transparent, so pasting it costs nothing.
-    void forgetIfTransparent();
     // Copies the image over the frame with its origin at (originX, originY), whole pixels.
     void paste(cairo_t* cr, double originX, double originY) const;
+
+  private:
+    // Finds what shows; forgets the surface when nothing does, so pasting it costs nothing.
+    void findBands();
 };
 
 }  // namespace rt

@@ -66,10 +66,8 @@ bool TileCache::draw(cairo_t* cr, const Graphics& graphics, const Rectangle& rea
     if (!tiles_.makeRoom(std::min(missing, maxNewTilesPerFrame)))
         return false;
     auto paintTile = [&] {
-        PixelImage image = PixelImage::paint(key.column * tileSize, key.row * tileSize, tileSize,
-                                             tileSize, Matrix(), paint);
-        image.forgetIfTransparent();
-        return &tiles_.add(key, std::move(image));
+        return &tiles_.add(key, PixelImage::paint(key.column * tileSize, key.row * tileSize,
+                                                  tileSize, tileSize, Matrix(), paint));
     };
     if (missing > maxNewTilesPerFrame) {
         std::size_t painted = 0;
