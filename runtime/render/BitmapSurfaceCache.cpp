@@ -48,6 +48,23 @@ bool BitmapSurfaceCache::opaque(const BitmapData& data) {
     return all;
 }
 
+const ImageBands* BitmapSurfaceCache::bands(const BitmapData& data) {
+    cairo_surface_t* surface = surfaceFor(data);
+    if (!surface)
+        return nullptr;
+    Entry& entry = entries_[data.sharedPixels().get()];
+    if (entry.bandsAsked == 0 || entry.bandsVersion != data.version()) {
+        entry.bandsAsked = 1;
+        entry.bandsVersion = data.version();
+        return nullptr;
+    }
+    if (entry.bandsAsked == 1) {
+        entry.bands = ImageBands(surface);
+        entry.bandsAsked = 2;
+    }
+    return &entry.bands;
+}
+
 void BitmapSurfaceCache::prune() {
     std::erase_if(entries_, [](const auto& item) { return item.second.buffer.expired(); });
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "runtime/render/CairoPtr.h"
+#include "runtime/render/ImageBands.h"
 
 namespace rt {
 
@@ -23,6 +24,10 @@ class BitmapSurfaceCache {
     cairo_surface_t* surfaceFor(const BitmapData& data);
     // Whether every pixel of the data is fully opaque (worked out once per content version).
     bool opaque(const BitmapData& data);
+    // Where the data's pixels show, for pasting at whole pixels; found the second time the same
+    // pixels are asked for, so a bitmap drawn into every frame is not scanned every frame. Null
+    // until then. Valid as long as surfaceFor's surface.
+    const ImageBands* bands(const BitmapData& data);
     // Forgets surfaces whose buffers are gone; call once per frame.
     void prune();
     std::size_t size() const { return entries_.size(); }
@@ -36,6 +41,10 @@ class BitmapSurfaceCache {
         bool opaque = false;
         bool opaqueKnown = false;
         std::uint64_t opaqueVersion = 0;
+        // Bands of the pixels as of bandsVersion, once asked for twice at one version.
+        ImageBands bands;
+        int bandsAsked = 0;
+        std::uint64_t bandsVersion = 0;
     };
     std::unordered_map<const PixelBuffer*, Entry> entries_;
 };

@@ -404,6 +404,13 @@ void Renderer::drawBitmap(const Bitmap& bitmap, const Matrix& device, double alp
     const bool snap =
         snapping == PixelSnapping::ALWAYS || (snapping == PixelSnapping::AUTO && unscaled);
     const bool wholePixels = unscaled && (snap || !bitmap.smoothing());
+    if (alpha >= 1.0 && wholePixels) {
+        if (const ImageBands* bands = bitmaps_.bands(*data)) {
+            bands->paste(cr, surface, static_cast<int>(std::lround(device.tx)),
+                         static_cast<int>(std::lround(device.ty)));
+            return;
+        }
+    }
     cairo_save(cr);
     if (wholePixels) {
         // Whole pixels: a plain copy of the bitmap's rows.

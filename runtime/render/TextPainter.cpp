@@ -36,14 +36,42 @@ TextPainter::TextPainter()
 }
 
 TextPainter::~TextPainter() {
+    forgetLayouts();
     g_object_unref(context_);
     g_object_unref(fontMap_);
 }
 
-void TextPainter::paint(cairo_t* cr, const TextBox& box, double alpha) {
-    if (box.text.empty() || box.width <= 0 || box.height <= 0)
-        return;
-    pango_cairo_update_context(cr, context_);
+namespace {
+
+// Layouts kept at most; past that they are all dropped and made again as asked for.
+constexpr std::size_t maxLayouts = 256;
+
+}  // namespace
+
+TextPainter::LayoutKey TextPainter::keyOf(const TextBox& box) {
+    return {box.text,
+            box.font,
+            box.sizePx,
+            box.bold,
+            box.italic,
+            box.leading,
+            static_cast<int>(box.align),
+            box.wordWrap,
+            box.width};
+}
+
+void TextPainter::forgetLayouts() {
+    for (auto& [key, kept] : layouts_)
+        g_object_unref(kept.layout);
+    layouts_.clear();
+}
+
+const TextPainter::Layout& TextPainter::layoutFor(const TextBox& box) {
+    LayoutKey key = keyOf(box);
+    if (auto found = layouts_.find(key); found != layouts_.end())
+        return found->second;
+    if (layouts_.size() >= maxLayouts)
+        forgetLayouts();
     PangoLayout* layout = pango_layout_new(context_);
 
     PangoFontDescription* font = pango_font_description_from_string(box.font.c_str());
@@ -77,6 +105,16 @@ void TextPainter::paint(cairo_t* cr, const TextBox& box, double alpha) {
         if (box.align == TextBox::Align::Right)
             x += inner - used;
     }
+    return layouts_.emplace(std::move(key), Layout{layout, x}).first->second;
+}
+
+void TextPainter::paint(cairo_t* cr, const TextBox& box, double alpha) {
+    if (box.text.empty() || box.width <= 0 || box.height <= 0)
+        return;
+    pango_cairo_update_context(cr, context_);
+    const Layout& laid = layoutFor(box);
+    PangoLayout* layout = laid.layout;
+    const double x = laid.x;
 
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, box.width, box.height);
@@ -86,7 +124,6 @@ void TextPainter::paint(cairo_t* cr, const TextBox& box, double alpha) {
     cairo_move_to(cr, x, gutter);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
-    g_object_unref(layout);
 }
 
 }  // namespace rt

@@ -3,10 +3,13 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontMap PangoFontMap;
+typedef struct _PangoLayout PangoLayout;
 
 namespace rt {
 
@@ -43,8 +46,23 @@ class TextPainter {
     static constexpr double gutter = 2.0;
 
   private:
+    // What a layout and its place depend on: everything in the box but its colour and height.
+    using LayoutKey =
+        std::tuple<std::string, std::string, double, bool, bool, double, int, bool, double>;
+    struct Layout {
+        PangoLayout* layout;
+        double x;  // where the block starts, gutter included
+    };
+    static LayoutKey keyOf(const TextBox& box);
+    // The box's text laid out, made the first time it is asked for. pango lays a kept layout
+    // out again by itself when the context changes (a rotated or scaled field).
+    const Layout& layoutFor(const TextBox& box);
+    void forgetLayouts();
+
     PangoFontMap* fontMap_;
     PangoContext* context_;
+    // Laid-out text drawn frame after frame (a score, a fading caption) is shaped once.
+    std::map<LayoutKey, Layout> layouts_;
 };
 
 }  // namespace rt

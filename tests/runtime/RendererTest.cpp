@@ -366,6 +366,10 @@ TEST_F(RendererTest, TextFromItsImageIsTheTextDrawnDirectly) {
 
     // Each frame, once the images are made, is the first frame of a renderer that has none.
     for (int frame = 0; frame < 4; ++frame) {
+        if (frame == 2) {
+            fields[2]->setWidth(190);  // centred in a wider box
+            fields[3]->setWidth(120);  // wrapped at another width
+        }
         if (frame == 3)
             fields[0]->setText("Score 100");  // a new text is a new image
         render();
@@ -572,6 +576,27 @@ TEST_F(RendererTest, AStillBitmapFilledDrawingFromItsImageIsTheDrawingDrawnDirec
             fill->fillRect(rt::Rectangle(10, 10, 5, 5), 0xFF00FF00);  // the fill's pixels change
         if (frame >= 4)
             moving->setX(moving->x() + 0.3);
+        render();
+        rt::Renderer fresh;
+        fresh.render(stage_);
+        ASSERT_EQ(framePixels(renderer_), framePixels(fresh)) << "frame " << frame;
+    }
+}
+
+TEST_F(RendererTest, ABitmapAtWholePixelsShowsItsPixelsFrameAfterFrame) {
+    stage_.addChild(rect(0, 0, 800, 480, 0xFF336699));
+    auto data = icon();
+    data->fillRect(rt::Rectangle(0, 0, 40, 10), 0);            // transparent rows on top
+    data->fillRect(rt::Rectangle(0, 30, 40, 10), 0xFFCC8844);  // opaque rows below
+    auto bitmap = stage_.addChild(std::make_shared<rt::Bitmap>(data));
+    bitmap->setX(-12);  // partly off the frame
+    bitmap->setY(100);
+    auto shared = stage_.addChild(std::make_shared<rt::Bitmap>(data));
+    shared->setX(300);
+    shared->setY(200);
+    for (int frame = 0; frame < 6; ++frame) {
+        if (frame == 3)
+            data->fillRect(rt::Rectangle(5, 0, 10, 40), 0x80FFFFFF);  // changed in place
         render();
         rt::Renderer fresh;
         fresh.render(stage_);
