@@ -98,6 +98,11 @@ class DisplayObject : public EventDispatcher {
     // Content bounds in local space, children included; nullopt when there is no content.
     // Cached until anything on a display list changes (see BoundsEpoch).
     std::optional<Rectangle> localBounds(bool withStrokes = true) const;
+    // localBounds(true) when its cache is current, else null: for a caller that would rather
+    // do without than recompute it.
+    const std::optional<Rectangle>* currentLocalBounds() const {
+        return cachedBounds_[1].epoch == BoundsEpoch::current() ? &cachedBounds_[1].box : nullptr;
+    }
     // The same, recomputed from the content without any cache (for checks).
     std::optional<Rectangle> computeLocalBounds(bool withStrokes = true) const;
     // Bounds of the content this object draws itself (graphics, bitmap, text), local space.

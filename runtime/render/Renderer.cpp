@@ -88,6 +88,12 @@ double strokeOverhang(const Graphics& graphics) {
     return overhang;
 }
 
+// How far beyond its box (which holds half of each line's thickness) a container's drawing may
+// still show, in frame pixels: the points of mitred joints and square caps, antialiasing.
+constexpr double containerMargin = 32.0;
+// Children a container may have for its box to be worked out just to skip it.
+constexpr int maxChildrenToMeasure = 16;
+
 }  // namespace
 
 Renderer::Renderer(int width, int height)
@@ -264,6 +270,8 @@ void Renderer::drawContent(const DisplayObject& object, const Matrix& device, do
         drawGraphics(static_cast<const Shape&>(object).graphics(), device, a);
     } else if (kind == Kind::Sprite || kind == Kind::Container) {
         const auto& container = static_cast<const DisplayObjectContainer&>(object);
+        if (!containerMayShow(container, device))
+            return;
         const auto* sprite = kind == Kind::Sprite ? &static_cast<const Sprite&>(object) : nullptr;
         const Graphics* graphics =
             sprite && !sprite->graphics().empty() ? &sprite->graphics() : nullptr;
@@ -310,6 +318,25 @@ void Renderer::drawContent(const DisplayObject& object, const Matrix& device, do
         cairo_paint_with_alpha(cr, a);
         cairo_restore(cr);
     }
+}
+
+bool Renderer::containerMayShow(const DisplayObjectContainer& container, const Matrix& device) {
+    // Most of a level's objects are small containers beyond the frame: their boxes, kept until
+    // something in them changes, spare a visit to each of their pieces. A large container's box
+    // is only used while it is current: working it out again would cost more than the visit.
+    const std::optional<Rectangle>* local = container.currentLocalBounds();
+    std::optional<Rectangle> computed;
+    if (!local) {
+        if (container.numChildren() > maxChildrenToMeasure)
+            return true;
+        computed = container.localBounds(true);
+        local = &computed;
+    }
+    if (!*local)
+        return container.numChildren() == 0;
+    const Rectangle box = device.transformRect(**local);
+    return box.right() >= -containerMargin && box.x <= width_ + containerMargin &&
+           box.bottom() >= -containerMargin && box.y <= height_ + containerMargin;
 }
 
 void Renderer::drawChildren(const DisplayObjectContainer& container, const Matrix& device,

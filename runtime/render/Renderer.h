@@ -71,6 +71,8 @@ class Renderer {
     // Whether a local box, mapped to the frame, can touch it (a pixel of margin for
     // antialiasing and hairlines).
     bool onFrame(double x, double y, double w, double h, const Matrix& device) const;
+    // Whether anything a container holds may show in the frame, judged by its box.
+    bool containerMayShow(const DisplayObjectContainer& container, const Matrix& device);
     // Whether the first thing the stage draws is an opaque bitmap copied over the whole frame,
     // so clearing the frame first would change no pixel.
     bool backgroundCoversFrame(const Stage& stage);

@@ -288,6 +288,16 @@ TEST_F(RendererTest, SkippingWhatIsOffTheFrameChangesNoVisiblePixel) {
         bitmap->setY(60 + (i % 5) * 70);
         bitmap->setScaleX(6);
         bitmap->setScaleY(6);
+        // Level objects: small containers, a thick mitred stroke reaching past their boxes.
+        auto object = world->addChild(std::make_shared<rt::Sprite>());
+        object->setX(870 + i * 43.3);
+        object->setY(i % 2 == 0 ? -20 : 470);
+        auto spike = object->addChild(std::make_shared<rt::Shape>());
+        spike->graphics().lineStyle(6, 0xAA0000, 1, false, "normal", "none", "miter", 3);
+        spike->graphics().moveTo(0, 0);
+        spike->graphics().lineTo(10, i % 2 == 0 ? -12 : 12);
+        spike->graphics().lineTo(20, 0);
+        object->addChild(std::make_shared<rt::Bitmap>(checker()))->setScaleX(4);
     }
     render();
     rt::Renderer large(1600, 960);
