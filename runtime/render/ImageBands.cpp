@@ -102,7 +102,8 @@ ImageBands::ImageBands(cairo_surface_t* image) {
     }
 }
 
-void ImageBands::paste(cairo_t* cr, cairo_surface_t* image, int x, int y) const {
+void ImageBands::paste(cairo_t* cr, cairo_surface_t* image, int x, int y, int fromRow,
+                       int toRow) const {
     if (bands_.empty())
         return;
     cairo_surface_t* target = cairo_get_target(cr);
@@ -111,7 +112,10 @@ void ImageBands::paste(cairo_t* cr, cairo_surface_t* image, int x, int y) const 
         cairo_save(cr);
         cairo_identity_matrix(cr);
         cairo_set_source_surface(cr, image, x, y);
-        cairo_paint(cr);
+        const int height = cairo_image_surface_get_height(image);
+        cairo_rectangle(cr, x, y + std::max(0, fromRow), cairo_image_surface_get_width(image),
+                        std::min(height, toRow) - std::max(0, fromRow));
+        cairo_fill(cr);
         cairo_restore(cr);
         return;
     }
@@ -119,9 +123,13 @@ void ImageBands::paste(cairo_t* cr, cairo_surface_t* image, int x, int y) const 
     pixman_image_t* frame = pixmanImageOf(target);
     pixman_image_t* source = pixmanImageOf(image);
     for (const Band& band : bands_) {
+        const int top = std::max(band.y, fromRow);
+        const int bottom = std::min(band.y + band.height, toRow);
+        if (top >= bottom)
+            continue;
         pixman_image_composite32(band.opaque ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, source, nullptr,
-                                 frame, band.x, band.y, 0, 0, x + band.x, y + band.y, band.width,
-                                 band.height);
+                                 frame, band.x, top, 0, 0, x + band.x, y + top, band.width,
+                                 bottom - top);
     }
     pixman_image_unref(source);
     pixman_image_unref(frame);

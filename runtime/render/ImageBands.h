@@ -26,8 +26,10 @@ class ImageBands {
     bool empty() const { return bands_.empty(); }
     const std::vector<Band>& bands() const { return bands_; }
 
-    // Pastes the image with its top-left at (x, y) in the target's pixels, over what is there.
-    void paste(cairo_t* cr, cairo_surface_t* image, int x, int y) const;
+    // Pastes the image's rows [fromRow, toRow) (all of them by default) with the image's
+    // top-left at (x, y) in the target's pixels, over what is there.
+    void paste(cairo_t* cr, cairo_surface_t* image, int x, int y, int fromRow = 0,
+               int toRow = 1 << 30) const;
 
   private:
     std::vector<Band> bands_;

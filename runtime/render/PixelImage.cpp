@@ -1,5 +1,6 @@
 #include "runtime/render/PixelImage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rt {
@@ -52,11 +53,12 @@ void PixelImage::findBands() {
         surface.reset();
 }
 
-void PixelImage::paste(cairo_t* cr, double originX, double originY) const {
-    if (surface) {
-        bands.paste(cr, surface.get(), static_cast<int>(std::lround(originX)) + dx,
-                    static_cast<int>(std::lround(originY)) + dy);
-    }
+void PixelImage::paste(cairo_t* cr, double originX, double originY, int fromRow, int toRow) const {
+    if (!surface)
+        return;
+    const int x = static_cast<int>(std::lround(originX)) + dx;
+    const int y = static_cast<int>(std::lround(originY)) + dy;
+    bands.paste(cr, surface.get(), x, y, std::max(fromRow - y, -1), std::max(toRow - y, -1));
 }
 
 }  // namespace rt

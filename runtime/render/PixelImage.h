@@ -37,8 +37,10 @@ struct PixelImage {
     // the pixels drawing into the frame would. Leaves `scratch` transparent.
     static PixelImage cut(cairo_surface_t* scratch, int left, int top, int w, int h,
                           const Matrix& toFrame, const Paint& paint);
-    // Copies the image over the frame with its origin at (originX, originY), whole pixels.
-    void paste(cairo_t* cr, double originX, double originY) const;
+    // Copies the image over the frame with its origin at (originX, originY), whole pixels; only
+    // the frame rows [fromRow, toRow) when given.
+    void paste(cairo_t* cr, double originX, double originY, int fromRow = -(1 << 30),
+               int toRow = 1 << 30) const;
 
   private:
     // Finds what shows; forgets the surface when nothing does, so pasting it costs nothing.

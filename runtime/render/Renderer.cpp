@@ -17,6 +17,7 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/render/DrawingStamp.h"
 #include "runtime/render/FrameSurface.h"
 
 namespace rt {
@@ -102,11 +103,15 @@ Renderer::Renderer(int width, int height)
       surface_(makeFrameSurface(width, height)),
       cr_(cairo_create(surface_.get())),
       tiles_(width, height),
-      stills_(width, height) {}
+      stills_(width, height),
+      drawn_(width, height) {}
 
 void Renderer::render(const Stage& stage) {
     cairo_t* cr = cr_.get();
     cairo_identity_matrix(cr);
+    drawn_.clear();
+    backdrop_.reset();
+    backdropBitmap_ = nullptr;
     if (!backgroundCoversFrame(stage)) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         setSourceColor(cr, stage.color(), 1.0);
@@ -165,8 +170,23 @@ bool Renderer::backgroundCoversFrame(const Stage& stage) {
             return false;
         const double left = std::round(device.tx);
         const double top = std::round(device.ty);
-        return left <= 0 && top <= 0 && left + data->width() >= width_ &&
-               top + data->height() >= height_ && bitmaps_.opaque(*data);
+        if (left > 0 || top > 0 || left + data->width() < width_ ||
+            top + data->height() < height_ || !bitmaps_.opaque(*data)) {
+            return false;
+        }
+        // The backdrop's left and top are whole and at most 0.
+        const int x = static_cast<int>(left);
+        const int y = static_cast<int>(top);
+        std::uint64_t stamp = hashBasis;
+        for (std::uint64_t v :
+             {reinterpret_cast<std::uintptr_t>(data.get()),
+              reinterpret_cast<std::uintptr_t>(data->sharedPixels().get()), data->version(),
+              static_cast<std::uint64_t>(-x), static_cast<std::uint64_t>(-y)}) {
+            stamp = hashMix(stamp, v);
+        }
+        backdrop_ = Backdrop{bitmaps_.surfaceFor(*data), x, y, stamp};
+        backdropBitmap_ = &bitmap;
+        return true;
     }
     return false;
 }
@@ -305,6 +325,7 @@ void Renderer::drawContent(const DisplayObject& object, const Matrix& device, do
         const double bottom = std::min<double>(height_, std::ceil(box.bottom()) + 8);
         if (right <= left || bottom <= top)
             return;
+        drawn_.mark(Rectangle(left, top, right - left, bottom - top));
         cairo_t* cr = cr_.get();
         cairo_save(cr);
         cairo_identity_matrix(cr);
@@ -404,12 +425,13 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& device, doub
         }
         painter_.end();
     };
-    if (tiles_.draw(cr_.get(), graphics, reach, device, alpha, paint) ||
-        shapes_.draw(cr_.get(), graphics, device, alpha, paint) ||
-        stills_.draw(cr_.get(), graphics, reach, device, alpha, paint)) {
-        return;
+    if (!tiles_.draw(cr_.get(), graphics, reach, device, alpha, paint) &&
+        !shapes_.draw(cr_.get(), graphics, device, alpha, paint) &&
+        !stills_.draw(cr_.get(), graphics, reach, device, alpha, paint,
+                      backdrop_ ? &*backdrop_ : nullptr, drawn_)) {
+        paint(cr_.get(), device);
     }
-    paint(cr_.get(), device);
+    drawn_.mark(device.transformRect(reach));
 }
 
 void Renderer::drawBitmap(const Bitmap& bitmap, const Matrix& device, double alpha) {
@@ -423,6 +445,8 @@ void Renderer::drawBitmap(const Bitmap& bitmap, const Matrix& device, double alp
     cairo_surface_t* surface = bitmaps_.surfaceFor(*data);
     if (!surface)
         return;
+    if (&bitmap != backdropBitmap_)
+        drawn_.mark(device.transformRect(Rectangle(0, 0, w, h)));
 
     cairo_t* cr = cr_.get();
     const bool unscaled =
@@ -473,6 +497,7 @@ void Renderer::drawText(const TextField& field, const Matrix& device, double alp
     const double h = field.boxHeight();
     if (!onFrame(0, 0, w, h, device))
         return;
+    drawn_.mark(device.transformRect(Rectangle(0, 0, w, h)));
     cairo_t* cr = cr_.get();
     cairo_save(cr);
     setCairoMatrix(cr, device);

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 
 #include "runtime/geom/Matrix.h"
 #include "runtime/render/BitmapSurfaceCache.h"
 #include "runtime/render/CairoPtr.h"
+#include "runtime/render/DrawnArea.h"
 #include "runtime/render/GraphicsPainter.h"
 #include "runtime/render/ShapeCache.h"
 #include "runtime/render/StillImageCache.h"
@@ -87,6 +89,11 @@ class Renderer {
     ShapeCache shapes_;
     TileCache tiles_;
     StillImageCache stills_;
+    // What has been drawn on this frame, and the opaque bitmap it began with: where nothing
+    // else has been drawn, an image over the game is copied already blended over that bitmap.
+    DrawnArea drawn_;
+    std::optional<Backdrop> backdrop_;
+    const Bitmap* backdropBitmap_ = nullptr;
     GraphicsPainter painter_;
     TextPainter text_;
     TextImageCache texts_;

@@ -613,3 +613,31 @@ TEST_F(RendererTest, ABitmapAtWholePixelsShowsItsPixelsFrameAfterFrame) {
         ASSERT_EQ(framePixels(renderer_), framePixels(fresh)) << "frame " << frame;
     }
 }
+
+TEST_F(RendererTest, AnImageOverTheSkyShowsWhatPassesUnderIt) {
+    // An opaque sky bitmap over the whole frame, a cloud drifting through the top of the frame
+    // and a half-transparent bar over it all, as the play screen has them.
+    auto skyPixels = std::make_shared<rt::BitmapData>(800, 480, false, 0xFF88BBEE);
+    skyPixels->fillRect(rt::Rectangle(0, 0, 800, 30), 0xFF6699CC);
+    auto sky = stage_.addChild(std::make_shared<rt::Bitmap>(skyPixels));
+    auto cloud = stage_.addChild(rect(0, 0, 60, 20, 0xFFFFFFFF));
+    cloud->setY(-40);
+    auto barPixels = std::make_shared<rt::BitmapData>(40, 40, true, 0x99203060);
+    auto bar = stage_.addChild(iconSprite(barPixels, 0, 0));
+    bar->setScaleX(20);
+    bar->setScaleY(1.4);
+
+    // Each frame, once the images are made, is the first frame of a renderer that has none.
+    const double cloudAt[][2] = {{-100, -40}, {100, 10}, {130.5, 40},  {160, 60},
+                                 {300, 60},   {-90, 0},  {400.25, 30}, {-200, -50}};
+    for (int frame = 0; frame < 8; ++frame) {
+        cloud->setX(cloudAt[frame][0]);
+        cloud->setY(cloudAt[frame][1]);
+        if (frame == 6)
+            skyPixels->fillRect(rt::Rectangle(0, 0, 800, 30), 0xFF557799);  // the sky changes
+        render();
+        rt::Renderer fresh;
+        fresh.render(stage_);
+        ASSERT_EQ(framePixels(renderer_), framePixels(fresh)) << "frame " << frame;
+    }
+}
