@@ -39,6 +39,16 @@ class GraphicsPainterTest : public testing::Test {
         return reinterpret_cast<const std::uint32_t*>(row)[x];
     }
 
+    // Every pixel of the canvas, row by row.
+    std::vector<std::uint32_t> canvasPixels() {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x)
+                pixels.push_back(pixel(x, y));
+        }
+        return pixels;
+    }
+
     rt::CairoSurfacePtr surface_;
     rt::CairoContextPtr cr_;
     rt::GraphicsPainter painter_;
@@ -157,12 +167,7 @@ TEST_F(GraphicsPainterTest, CullingTheInvisiblePartChangesNoVisiblePixel) {
         painter_.moveTo(2000, -500);
         painter_.lineTo(4000, 600);
         painter_.end();
-        std::vector<std::uint32_t> pixels;
-        for (int y = 0; y < H; ++y) {
-            for (int x = 0; x < W; ++x)
-                pixels.push_back(pixel(x, y));
-        }
-        return pixels;
+        return canvasPixels();
     };
     const auto culled = draw(W, H);
     const auto whole = draw(1e6, 1e6);
@@ -256,12 +261,7 @@ TEST_F(GraphicsPainterTest, RotatedBitmapFillsShowExactlyCairosOwnFill) {
                 }
                 painter_.end();
             }
-            std::vector<std::uint32_t> pixels;
-            for (int y = 0; y < H; ++y) {
-                for (int x = 0; x < W; ++x)
-                    pixels.push_back(pixel(x, y));
-            }
-            return pixels;
+            return canvasPixels();
         };
         const auto expected = paint(true);
         EXPECT_EQ(paint(false), expected);

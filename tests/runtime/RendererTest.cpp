@@ -353,6 +353,16 @@ std::vector<std::uint32_t> framePixels(const rt::Renderer& r) {
     return words;
 }
 
+// Whether the renderer's frame is, pixel for pixel, the first frame of a renderer with nothing
+// kept from earlier frames.
+testing::AssertionResult likeAFreshRenderer(const rt::Renderer& renderer, const rt::Stage& stage) {
+    rt::Renderer fresh;
+    fresh.render(stage);
+    if (framePixels(renderer) == framePixels(fresh))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the frame differs from a fresh renderer's";
+}
+
 TEST_F(RendererTest, TextFromItsImageIsTheTextDrawnDirectly) {
     std::vector<std::shared_ptr<rt::TextField>> fields;
     for (int i = 0; i < 4; ++i) {
@@ -383,9 +393,7 @@ TEST_F(RendererTest, TextFromItsImageIsTheTextDrawnDirectly) {
         if (frame == 3)
             fields[0]->setText("Score 100");  // a new text is a new image
         render();
-        rt::Renderer fresh;
-        fresh.render(stage_);
-        ASSERT_EQ(framePixels(renderer_), framePixels(fresh)) << "frame " << frame;
+        ASSERT_TRUE(likeAFreshRenderer(renderer_, stage_)) << "frame " << frame;
     }
 }
 
@@ -524,9 +532,7 @@ TEST_F(RendererTest, AChangedLargeDrawingIsPaintedAfresh) {
         renderer.render(stage);
         c.change(*ground, *fill);
         renderer.render(stage);
-        rt::Renderer fresh;
-        fresh.render(stage);
-        ASSERT_EQ(framePixels(renderer), framePixels(fresh));
+        ASSERT_TRUE(likeAFreshRenderer(renderer, stage));
     }
 }
 
@@ -587,9 +593,7 @@ TEST_F(RendererTest, AStillBitmapFilledDrawingFromItsImageIsTheDrawingDrawnDirec
         if (frame >= 4)
             moving->setX(moving->x() + 0.3);
         render();
-        rt::Renderer fresh;
-        fresh.render(stage_);
-        ASSERT_EQ(framePixels(renderer_), framePixels(fresh)) << "frame " << frame;
+        ASSERT_TRUE(likeAFreshRenderer(renderer_, stage_)) << "frame " << frame;
     }
 }
 
@@ -608,9 +612,7 @@ TEST_F(RendererTest, ABitmapAtWholePixelsShowsItsPixelsFrameAfterFrame) {
         if (frame == 3)
             data->fillRect(rt::Rectangle(5, 0, 10, 40), 0x80FFFFFF);  // changed in place
         render();
-        rt::Renderer fresh;
-        fresh.render(stage_);
-        ASSERT_EQ(framePixels(renderer_), framePixels(fresh)) << "frame " << frame;
+        ASSERT_TRUE(likeAFreshRenderer(renderer_, stage_)) << "frame " << frame;
     }
 }
 
@@ -619,7 +621,7 @@ TEST_F(RendererTest, AnImageOverTheSkyShowsWhatPassesUnderIt) {
     // and a half-transparent bar over it all, as the play screen has them.
     auto skyPixels = std::make_shared<rt::BitmapData>(800, 480, false, 0xFF88BBEE);
     skyPixels->fillRect(rt::Rectangle(0, 0, 800, 30), 0xFF6699CC);
-    auto sky = stage_.addChild(std::make_shared<rt::Bitmap>(skyPixels));
+    stage_.addChild(std::make_shared<rt::Bitmap>(skyPixels));
     auto cloud = stage_.addChild(rect(0, 0, 60, 20, 0xFFFFFFFF));
     cloud->setY(-40);
     auto barPixels = std::make_shared<rt::BitmapData>(40, 40, true, 0x99203060);
@@ -636,8 +638,6 @@ TEST_F(RendererTest, AnImageOverTheSkyShowsWhatPassesUnderIt) {
         if (frame == 6)
             skyPixels->fillRect(rt::Rectangle(0, 0, 800, 30), 0xFF557799);  // the sky changes
         render();
-        rt::Renderer fresh;
-        fresh.render(stage_);
-        ASSERT_EQ(framePixels(renderer_), framePixels(fresh)) << "frame " << frame;
+        ASSERT_TRUE(likeAFreshRenderer(renderer_, stage_)) << "frame " << frame;
     }
 }
