@@ -104,17 +104,17 @@ ImageBands::ImageBands(cairo_surface_t* image) {
 
 void ImageBands::paste(cairo_t* cr, cairo_surface_t* image, int x, int y, int fromRow,
                        int toRow) const {
-    if (bands_.empty())
+    fromRow = std::max(0, fromRow);
+    toRow = std::min(cairo_image_surface_get_height(image), toRow);
+    if (bands_.empty() || fromRow >= toRow)
         return;
     cairo_surface_t* target = cairo_get_target(cr);
     if (!drawsIntoImage(cr)) {
-        // A group's surface, say: through cairo, whole.
+        // A group's surface, say: through cairo, the rows whole.
         cairo_save(cr);
         cairo_identity_matrix(cr);
         cairo_set_source_surface(cr, image, x, y);
-        const int height = cairo_image_surface_get_height(image);
-        cairo_rectangle(cr, x, y + std::max(0, fromRow), cairo_image_surface_get_width(image),
-                        std::min(height, toRow) - std::max(0, fromRow));
+        cairo_rectangle(cr, x, y + fromRow, cairo_image_surface_get_width(image), toRow - fromRow);
         cairo_fill(cr);
         cairo_restore(cr);
         return;

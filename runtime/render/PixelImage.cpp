@@ -1,6 +1,5 @@
 #include "runtime/render/PixelImage.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace rt {
@@ -58,7 +57,7 @@ void PixelImage::paste(cairo_t* cr, double originX, double originY, int fromRow,
         return;
     const int x = static_cast<int>(std::lround(originX)) + dx;
     const int y = static_cast<int>(std::lround(originY)) + dy;
-    bands.paste(cr, surface.get(), x, y, std::max(fromRow - y, -1), std::max(toRow - y, -1));
+    bands.paste(cr, surface.get(), x, y, fromRow - y, toRow - y);
 }
 
 }  // namespace rt

@@ -32,6 +32,7 @@ std::size_t StillImageCache::KeyHash::operator()(const Key& k) const {
          {k.device.a, k.device.b, k.device.c, k.device.d, k.device.tx, k.device.ty, k.alpha}) {
         h = hashMix(h, std::bit_cast<std::uint64_t>(v));
     }
+    h = hashMix(h, k.backdrop);
     return static_cast<std::size_t>(h);
 }
 
@@ -54,26 +55,31 @@ bool StillImageCache::draw(cairo_t* cr, const Graphics& graphics, const Rectangl
             return true;
         }
         // Row by row of the drawn area's cells: from the image blended over the backdrop where
-        // nothing else has been drawn yet, else from the image.
-        const PixelImage& blended = overBackdrop(key, *image, *backdrop);
+        // nothing else has been drawn yet (made when first needed), else from the image.
+        const PixelImage* blended = nullptr;
+        auto pasteRows = [&](bool overSky, int from, int to) {
+            if (overSky && !blended)
+                blended = &overBackdrop(key, *image, *backdrop);
+            (overSky ? *blended : *image).paste(cr, 0, 0, from, to);
+        };
         const int width = cairo_image_surface_get_width(image->surface.get());
         const int bottom = image->dy + cairo_image_surface_get_height(image->surface.get());
         constexpr int rows = DrawnArea::cellSize;
         int from = image->dy;
-        bool fromBlended = false;
+        bool fromOverSky = false;
         for (int y = image->dy; y < bottom;) {
             const int next = std::min(bottom, (y / rows + 1) * rows);
             const bool untouched = drawn.untouched(Rectangle(image->dx, y, width, next - y));
             if (y == image->dy) {
-                fromBlended = untouched;
-            } else if (untouched != fromBlended) {
-                (fromBlended ? blended : *image).paste(cr, 0, 0, from, y);
+                fromOverSky = untouched;
+            } else if (untouched != fromOverSky) {
+                pasteRows(fromOverSky, from, y);
                 from = y;
-                fromBlended = untouched;
+                fromOverSky = untouched;
             }
             y = next;
         }
-        (fromBlended ? blended : *image).paste(cr, 0, 0, from, bottom);
+        pasteRows(fromOverSky, from, bottom);
         return true;
     }
     if (!images_.askedAgain(key) || images_.full())
