@@ -46,6 +46,11 @@ namespace {
 // Layouts kept at most; past that they are all dropped and made again as asked for.
 constexpr std::size_t maxLayouts = 256;
 
+// The box's width inside its gutters.
+double innerWidth(const TextBox& box) {
+    return std::max(0.0, box.width - 2 * TextPainter::gutter);
+}
+
 }  // namespace
 
 TextPainter::LayoutKey TextPainter::keyOf(const TextBox& box) {
@@ -68,44 +73,52 @@ void TextPainter::forgetLayouts() {
 
 const TextPainter::Layout& TextPainter::layoutFor(const TextBox& box) {
     LayoutKey key = keyOf(box);
-    if (auto found = layouts_.find(key); found != layouts_.end())
-        return found->second;
-    if (layouts_.size() >= maxLayouts)
-        forgetLayouts();
-    PangoLayout* layout = pango_layout_new(context_);
+    auto found = layouts_.find(key);
+    if (found == layouts_.end()) {
+        if (layouts_.size() >= maxLayouts)
+            forgetLayouts();
+        PangoLayout* layout = pango_layout_new(context_);
+        PangoFontDescription* font = pango_font_description_from_string(box.font.c_str());
+        pango_font_description_set_absolute_size(font, box.sizePx * PANGO_SCALE);
+        pango_font_description_set_weight(font, box.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(font,
+                                         box.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        pango_layout_set_font_description(layout, font);
+        pango_font_description_free(font);
 
-    PangoFontDescription* font = pango_font_description_from_string(box.font.c_str());
-    pango_font_description_set_absolute_size(font, box.sizePx * PANGO_SCALE);
-    pango_font_description_set_weight(font, box.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(font, box.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
+        std::string text = box.text;
+        std::replace(text.begin(), text.end(), '\r', '\n');
+        pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
 
-    std::string text = box.text;
-    std::replace(text.begin(), text.end(), '\r', '\n');
-    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
-
-    const double inner = std::max(0.0, box.width - 2 * gutter);
-    PangoAlignment alignment = box.align == TextBox::Align::Center  ? PANGO_ALIGN_CENTER
-                               : box.align == TextBox::Align::Right ? PANGO_ALIGN_RIGHT
-                                                                    : PANGO_ALIGN_LEFT;
-    pango_layout_set_alignment(layout, alignment);
-    pango_layout_set_spacing(layout, static_cast<int>(box.leading * PANGO_SCALE));
-    double x = gutter;
-    if (box.wordWrap) {
-        pango_layout_set_width(layout, static_cast<int>(inner * PANGO_SCALE));
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    } else {
-        // Unwrapped lines are aligned to the widest one by pango; the block is placed here.
-        PangoRectangle logical;
-        pango_layout_get_extents(layout, nullptr, &logical);
-        const double used = static_cast<double>(logical.width) / PANGO_SCALE;
-        if (box.align == TextBox::Align::Center)
-            x += (inner - used) / 2;
-        if (box.align == TextBox::Align::Right)
-            x += inner - used;
+        PangoAlignment alignment = box.align == TextBox::Align::Center  ? PANGO_ALIGN_CENTER
+                                   : box.align == TextBox::Align::Right ? PANGO_ALIGN_RIGHT
+                                                                        : PANGO_ALIGN_LEFT;
+        pango_layout_set_alignment(layout, alignment);
+        pango_layout_set_spacing(layout, static_cast<int>(box.leading * PANGO_SCALE));
+        if (box.wordWrap) {
+            pango_layout_set_width(layout, static_cast<int>(innerWidth(box) * PANGO_SCALE));
+            pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        }
+        found = layouts_.emplace(std::move(key), Layout{layout, 0.0, 0}).first;
     }
-    return layouts_.emplace(std::move(key), Layout{layout, x}).first->second;
+    // Placed again whenever the context has changed since (pango lays the text out again then).
+    Layout& laid = found->second;
+    const unsigned serial = pango_context_get_serial(context_);
+    if (laid.serial != serial) {
+        laid.serial = serial;
+        laid.x = gutter;
+        if (!box.wordWrap) {
+            // Unwrapped lines are aligned to the widest one by pango; the block is placed here.
+            PangoRectangle logical;
+            pango_layout_get_extents(laid.layout, nullptr, &logical);
+            const double used = static_cast<double>(logical.width) / PANGO_SCALE;
+            if (box.align == TextBox::Align::Center)
+                laid.x += (innerWidth(box) - used) / 2;
+            if (box.align == TextBox::Align::Right)
+                laid.x += innerWidth(box) - used;
+        }
+    }
+    return laid;
 }
 
 void TextPainter::paint(cairo_t* cr, const TextBox& box, double alpha) {

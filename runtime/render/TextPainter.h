@@ -51,7 +51,8 @@ class TextPainter {
         std::tuple<std::string, std::string, double, bool, bool, double, int, bool, double>;
     struct Layout {
         PangoLayout* layout;
-        double x;  // where the block starts, gutter included
+        double x;         // where the block starts, gutter included
+        unsigned serial;  // the context's serial when x was worked out; 0: not yet
     };
     static LayoutKey keyOf(const TextBox& box);
     // The box's text laid out, made the first time it is asked for. pango lays a kept layout
