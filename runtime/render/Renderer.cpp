@@ -231,8 +231,7 @@ void Renderer::writePng(const std::filesystem::path& path) const {
     }
 }
 
-bool Renderer::onFrame(double x, double y, double w, double h, const Matrix& device) const {
-    const Rectangle box = device.transformRect(Rectangle(x, y, w, h));
+bool Renderer::onFrame(const Rectangle& box) const {
     return box.right() >= -1.0 && box.x <= width_ + 1.0 && box.bottom() >= -1.0 &&
            box.y <= height_ + 1.0;
 }
@@ -375,7 +374,9 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& device, doub
     const double overhang = strokeOverhang(graphics);
     const Rectangle reach(bounds->x - overhang, bounds->y - overhang, bounds->width + 2 * overhang,
                           bounds->height + 2 * overhang);
-    if (!onFrame(reach.x, reach.y, reach.width, reach.height, device))
+    // Frame pixels the drawing can touch.
+    const Rectangle box = device.transformRect(reach);
+    if (!onFrame(box))
         return;
     auto paint = [&](cairo_t* cr, const Matrix& m) {
         // The frame, or a cached image, is all that can show.
@@ -431,7 +432,7 @@ void Renderer::drawGraphics(const Graphics& graphics, const Matrix& device, doub
                       backdrop_ ? &*backdrop_ : nullptr, drawn_)) {
         paint(cr_.get(), device);
     }
-    drawn_.mark(device.transformRect(reach));
+    drawn_.mark(box);
 }
 
 void Renderer::drawBitmap(const Bitmap& bitmap, const Matrix& device, double alpha) {
@@ -440,13 +441,14 @@ void Renderer::drawBitmap(const Bitmap& bitmap, const Matrix& device, double alp
         return;
     const int w = data->width();
     const int h = data->height();
-    if (!onFrame(0, 0, w, h, device))
+    const Rectangle box = device.transformRect(Rectangle(0, 0, w, h));
+    if (!onFrame(box))
         return;
     cairo_surface_t* surface = bitmaps_.surfaceFor(*data);
     if (!surface)
         return;
     if (&bitmap != backdropBitmap_)
-        drawn_.mark(device.transformRect(Rectangle(0, 0, w, h)));
+        drawn_.mark(box);
 
     cairo_t* cr = cr_.get();
     const bool unscaled =
@@ -495,9 +497,10 @@ void Renderer::drawBitmap(const Bitmap& bitmap, const Matrix& device, double alp
 void Renderer::drawText(const TextField& field, const Matrix& device, double alpha) {
     const double w = field.boxWidth();
     const double h = field.boxHeight();
-    if (!onFrame(0, 0, w, h, device))
+    const Rectangle onScreen = device.transformRect(Rectangle(0, 0, w, h));
+    if (!onFrame(onScreen))
         return;
-    drawn_.mark(device.transformRect(Rectangle(0, 0, w, h)));
+    drawn_.mark(onScreen);
     cairo_t* cr = cr_.get();
     cairo_save(cr);
     setCairoMatrix(cr, device);

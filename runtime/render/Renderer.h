@@ -70,9 +70,9 @@ class Renderer {
     void drawGraphics(const Graphics& graphics, const Matrix& device, double alpha);
     void drawBitmap(const Bitmap& bitmap, const Matrix& device, double alpha);
     void drawText(const TextField& field, const Matrix& device, double alpha);
-    // Whether a local box, mapped to the frame, can touch it (a pixel of margin for
-    // antialiasing and hairlines).
-    bool onFrame(double x, double y, double w, double h, const Matrix& device) const;
+    // Whether a box in frame pixels can touch the frame (a pixel of margin for antialiasing and
+    // hairlines).
+    bool onFrame(const Rectangle& box) const;
     // Whether anything a container holds may show in the frame, judged by its box.
     bool containerMayShow(const DisplayObjectContainer& container, const Matrix& device);
     // Whether the first thing the stage draws is an opaque bitmap copied over the whole frame,
