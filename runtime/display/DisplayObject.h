@@ -104,6 +104,18 @@ class DisplayObject : public EventDispatcher {
         return cachedBounds_[1].epoch == BoundsEpoch::current() ? &cachedBounds_[1].box : nullptr;
     }
     // The same, recomputed from the content without any cache (for checks).
+    // What the object's box in its parent's space depends on: its matrix and its own box with
+    // strokes. The same stamp means the same box there; none while that box is stale.
+    struct BoxStamp {
+        std::uint64_t transform;
+        std::uint64_t bounds;
+        bool operator==(const BoxStamp&) const = default;
+    };
+    std::optional<BoxStamp> boxStamp() const {
+        if (cachedBounds_[1].epoch != BoundsEpoch::current())
+            return std::nullopt;
+        return BoxStamp{transformStamp_, boundsMade_};
+    }
     std::optional<Rectangle> computeLocalBounds(bool withStrokes = true) const;
     // Bounds of the content this object draws itself (graphics, bitmap, text), local space.
     virtual std::optional<Rectangle> ownContentBounds(bool withStrokes) const;

@@ -94,6 +94,10 @@ double strokeOverhang(const Graphics& graphics) {
 constexpr double containerMargin = 32.0;
 // Children a container may have for its box to be worked out just to skip it.
 constexpr int maxChildrenToMeasure = 16;
+// Children from which a container's children are passed over by their kept boxes.
+constexpr std::size_t minChildrenToIndex = 64;
+// Frames a large container's kept boxes outlive its last drawing.
+constexpr std::uint64_t childBoxesKeepFrames = 60;
 
 }  // namespace
 
@@ -123,8 +127,12 @@ void Renderer::render(const Stage& stage) {
     recoverFromError();
     // Surfaces of freed buffers are never drawn (a buffer is checked to be alive before its
     // surface is used): forgetting them now and then only keeps the table small.
-    if (++frames_ % 32 == 0)
+    if (++frames_ % 32 == 0) {
         bitmaps_.prune();
+        std::erase_if(childBoxes_, [&](const auto& item) {
+            return item.second.lastUsed + childBoxesKeepFrames < frames_;
+        });
+    }
     shapes_.endFrame();
     tiles_.endFrame();
     stills_.endFrame();
@@ -361,8 +369,29 @@ bool Renderer::containerMayShow(const DisplayObjectContainer& container, const M
 
 void Renderer::drawChildren(const DisplayObjectContainer& container, const Matrix& device,
                             double alpha) {
-    for (const auto& child : container.children())
-        drawObject(*child, device, alpha);
+    const auto& children = container.children();
+    if (children.size() < minChildrenToIndex) {
+        for (const auto& child : children)
+            drawObject(*child, device, alpha);
+        return;
+    }
+    // The frame, with the margin containers are judged by, in the container's space.
+    const Rectangle view = device.inverted().transformRect(
+        Rectangle(-containerMargin, -containerMargin, width_ + 2 * containerMargin,
+                  height_ + 2 * containerMargin));
+    ChildBoxes& boxes = childBoxes_[&container];
+    boxes.lastUsed = frames_;
+    boxes.update(
+        container,
+        [&](const DisplayObject& child) {
+            const Kind kind = kindOf(child);
+            return kind == Kind::Sprite || kind == Kind::Container;
+        },
+        maxChildrenToMeasure);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!boxes.beyond(i, view))
+            drawObject(*children[i], device, alpha);
+    }
 }
 
 void Renderer::drawGraphics(const Graphics& graphics, const Matrix& device, double alpha) {

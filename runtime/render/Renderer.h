@@ -11,6 +11,7 @@
 #include "runtime/geom/Matrix.h"
 #include "runtime/render/BitmapSurfaceCache.h"
 #include "runtime/render/CairoPtr.h"
+#include "runtime/render/ChildBoxes.h"
 #include "runtime/render/DrawnArea.h"
 #include "runtime/render/GraphicsPainter.h"
 #include "runtime/render/ShapeCache.h"
@@ -97,6 +98,8 @@ class Renderer {
     GraphicsPainter painter_;
     TextPainter text_;
     TextImageCache texts_;
+    // Kept boxes of the large containers' children, by container.
+    std::unordered_map<const DisplayObjectContainer*, ChildBoxes> childBoxes_;
     std::unordered_map<const std::type_info*, Kind> kinds_;
     const std::type_info* lastType_ = nullptr;
     Kind lastKind_ = Kind::Other;

@@ -641,3 +641,65 @@ TEST_F(RendererTest, AnImageOverTheSkyShowsWhatPassesUnderIt) {
         ASSERT_TRUE(likeAFreshRenderer(renderer_, stage_)) << "frame " << frame;
     }
 }
+
+TEST_F(RendererTest, ALevelFullOfObjectsShowsEachAsItMovesChangesAndIsReordered) {
+    // A level of a hundred small objects, most beyond the frame, in one container the camera
+    // scrolls; each frame changes some of them the way a ride does.
+    auto level = stage_.addChild(std::make_shared<rt::Sprite>());
+    std::vector<std::shared_ptr<rt::Sprite>> objects;
+    for (int i = 0; i < 100; ++i) {
+        auto object = level->addChild(std::make_shared<rt::Sprite>());
+        object->addChild(rect(0, 0, 30, 30, i % 2 ? kRed : kBlue));
+        object->setX(i * 60.0);
+        object->setY(100 + (i % 5) * 50);
+        objects.push_back(object);
+    }
+    // One object holds more children than are measured just to pass it over.
+    auto crowd = level->addChild(std::make_shared<rt::Sprite>());
+    for (int i = 0; i < 20; ++i)
+        crowd->addChild(rect(i * 3.0, 0, 2, 40, 0xFF00AA00));
+    crowd->setX(2000);
+
+    for (int frame = 0; frame < 9; ++frame) {
+        level->setX(-frame * 150.5);
+        switch (frame) {
+            case 1:  // from far beyond the frame into it
+                objects[90]->setX(frame * 150.5 + 400);
+                break;
+            case 2:  // its drawing grows into the frame
+                std::static_pointer_cast<rt::Shape>(objects[30]->getChildAt(0))
+                    ->graphics()
+                    .drawRect(-1700, 0, 1700, 10);
+                break;
+            case 3:  // two swap places in the list, one over the other
+                objects[6]->setX(objects[5]->x() + 10);
+                level->swapChildrenAt(5, 6);
+                break;
+            case 4:  // another takes an old one's place
+                level->removeChildAt(7);
+                level->addChildAt(rect(0, 0, 50, 50, 0xFF808080), 7)->setX(700);
+                break;
+            case 5:  // a child of the crowd moves it into the frame
+                std::static_pointer_cast<rt::Shape>(crowd->getChildAt(3))->setX(-1100);
+                break;
+            case 6:  // hidden and shown again
+                objects[12]->setVisible(false);
+                break;
+            case 7:
+                objects[12]->setVisible(true);
+                break;
+            default:
+                break;
+        }
+        render();
+        ASSERT_TRUE(likeAFreshRenderer(renderer_, stage_)) << "frame " << frame;
+        // A larger frame passes fewer objects over, and shows the same where the two meet.
+        rt::Renderer large(1600, 960);
+        large.render(stage_);
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 800; ++x)
+                ASSERT_EQ(at(x, y), large.pixel(x, y))
+                    << "frame " << frame << " at " << x << "," << y;
+        }
+    }
+}
