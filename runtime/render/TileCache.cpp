@@ -37,7 +37,8 @@ TileCache::TileCache(int frameWidth, int frameHeight)
     : frameWidth_(frameWidth), frameHeight_(frameHeight), tiles_(tileKeepFrames, maxTiles) {}
 
 bool TileCache::draw(cairo_t* cr, const Graphics& graphics, const Rectangle& reach,
-                     const Matrix& device, double alpha, const PixelImage::Paint& paint) {
+                     const Matrix& device, double alpha, const PixelImage::Paint& paint,
+                     DrawnArea& drawn) {
     // Exactly unscaled and unrotated: the tiles are the drawing's own pixels.
     if (alpha < 1.0 || device.a != 1.0 || device.b != 0.0 || device.c != 0.0 || device.d != 1.0)
         return false;
@@ -82,6 +83,7 @@ bool TileCache::draw(cairo_t* cr, const Graphics& graphics, const Rectangle& rea
             }
         }
         paint(cr, Matrix(1, 0, 0, 1, originX, originY));
+        drawn.mark(Rectangle(originX + left, originY + top, right - left, bottom - top));
         return true;
     }
     for (key.row = firstRow; key.row <= lastRow; ++key.row) {
@@ -90,6 +92,10 @@ bool TileCache::draw(cairo_t* cr, const Graphics& graphics, const Rectangle& rea
             if (!tile)
                 tile = paintTile();
             tile->paste(cr, originX, originY);
+            for (const ImageBands::Band& band : tile->bands.bands()) {
+                drawn.mark(Rectangle(originX + tile->dx + band.x, originY + tile->dy + band.y,
+                                     band.width, band.height));
+            }
         }
     }
     return true;

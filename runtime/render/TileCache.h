@@ -6,6 +6,7 @@
 
 #include "runtime/geom/Matrix.h"
 #include "runtime/geom/Rectangle.h"
+#include "runtime/render/DrawnArea.h"
 #include "runtime/render/PixelImage.h"
 #include "runtime/render/PixelImageCache.h"
 
@@ -31,10 +32,10 @@ class TileCache {
     // needs more new tiles than a frame should paint (the first frame, a jump), it paints one
     // of them and draws the drawing directly at the tiles' whole pixels, so no frame pays for
     // a whole view of tiles. `reach`: what the drawing can touch in its own units (strokes
-    // included). Returns false when the drawing is not one to tile and the caller should draw
-    // it directly.
+    // included). Marks in `drawn` what it drew on: the parts of its tiles that show something.
+    // Returns false when the drawing is not one to tile and the caller should draw it directly.
     bool draw(cairo_t* cr, const Graphics& graphics, const Rectangle& reach, const Matrix& device,
-              double alpha, const PixelImage::Paint& paint);
+              double alpha, const PixelImage::Paint& paint, DrawnArea& drawn);
     // Ends a frame: frees tiles not used for a while.
     void endFrame() { tiles_.endFrame(); }
     // Tiles kept, empty ones included.

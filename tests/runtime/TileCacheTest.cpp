@@ -22,8 +22,9 @@ class TileCacheTest : public testing::Test {
     bool drawAt(double x, double y, double alpha = 1.0, double scale = 1.0) {
         cairo_set_source_rgb(cr_.get(), 0.5, 0.5, 0.5);
         cairo_paint(cr_.get());
+        drawn_.clear();
         const bool drawn = tiles_.draw(cr_.get(), drawing_, rt::Rectangle(0, 0, 10000, 1000),
-                                       rt::Matrix(scale, 0, 0, scale, x, y), alpha, paint_);
+                                       rt::Matrix(scale, 0, 0, scale, x, y), alpha, paint_, drawn_);
         tiles_.endFrame();
         cairo_surface_flush(frame_.get());
         return drawn;
@@ -47,6 +48,7 @@ class TileCacheTest : public testing::Test {
     }
 
     rt::Graphics drawing_;
+    rt::DrawnArea drawn_{800, 480};  // what the last drawAt drew on
     double bandTop_ = 300;
     int tilesPainted_ = 0;
     int direct_ = 0;
@@ -77,6 +79,11 @@ TEST_F(TileCacheTest, AViewIsPaintedAFewTilesAFrameAndThenCopiedAtWholePixels) {
         EXPECT_EQ(direct_, direct[frame]) << "frame " << frame;
         EXPECT_EQ(at(0, 299), kGrey);
         EXPECT_EQ(at(799, 300), kRed);
+        // Drawn on: the band and, once it comes from tiles, not the transparent rows above it
+        // (cells of 16 px).
+        const bool fromTiles = frame >= 5;
+        EXPECT_EQ(drawn_.untouched(rt::Rectangle(0, 0, 800, 288)), fromTiles) << "frame " << frame;
+        EXPECT_FALSE(drawn_.untouched(rt::Rectangle(780, 460, 20, 20))) << "frame " << frame;
     }
     EXPECT_EQ(tiles_.size(), 8u);
 
@@ -94,6 +101,7 @@ TEST_F(TileCacheTest, TransparentTilesAreKeptAsEmptyAndATileWithOneVisibleRowIsN
     EXPECT_EQ(tiles_.size(), 8u);
     EXPECT_EQ(at(10, 10), kGrey);
     EXPECT_EQ(at(10, 479), kGrey);
+    EXPECT_TRUE(drawn_.untouched(rt::Rectangle(0, 0, 800, 480)));
 
     tiles_ = rt::TileCache(800, 480);
     bandTop_ = 255;  // only the last pixel row of the top tiles shows
@@ -146,8 +154,8 @@ TEST_F(TileCacheTest, DrawingsNotToTileAreLeftToTheCaller) {
         EXPECT_FALSE(drawAt(0, 0, c.alpha, c.scale)) << c.what;
     rt::Graphics small;
     small.drawRect(0, 0, 1600, 960);
-    EXPECT_FALSE(
-        tiles_.draw(cr_.get(), small, rt::Rectangle(0, 0, 1600, 960), rt::Matrix(), 1.0, paint_));
+    EXPECT_FALSE(tiles_.draw(cr_.get(), small, rt::Rectangle(0, 0, 1600, 960), rt::Matrix(), 1.0,
+                             paint_, drawn_));
     EXPECT_EQ(tilesPainted_ + direct_, 0);
     EXPECT_EQ(tiles_.size(), 0u);
 }
