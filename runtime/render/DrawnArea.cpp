@@ -13,9 +13,7 @@ constexpr double spill = 2.0;
 }  // namespace
 
 DrawnArea::DrawnArea(int frameWidth, int frameHeight)
-    : frameWidth_(frameWidth),
-      frameHeight_(frameHeight),
-      columns_((frameWidth + cellSize - 1) / cellSize),
+    : columns_((frameWidth + cellSize - 1) / cellSize),
       rows_((frameHeight + cellSize - 1) / cellSize),
       drawn_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0) {}
 
@@ -52,41 +50,6 @@ bool DrawnArea::untouched(const Rectangle& box) const {
         }
     }
     return true;
-}
-
-std::vector<Rectangle> DrawnArea::areas() const {
-    std::vector<Rectangle> areas;
-    // Runs of drawn cells along each row, a run joined to the box above when it spans the same
-    // columns.
-    std::vector<std::size_t> above;  // boxes ending on the row above
-    for (int row = 0; row < rows_; ++row) {
-        std::vector<std::size_t> here;
-        const double top = row * cellSize;
-        const double height = std::min(frameHeight_ - top, double(cellSize));
-        for (int column = 0; column < columns_;) {
-            if (!drawn_[row * columns_ + column]) {
-                ++column;
-                continue;
-            }
-            const int first = column;
-            while (column < columns_ && drawn_[row * columns_ + column])
-                ++column;
-            const double left = first * cellSize;
-            const double width = std::min(double(frameWidth_), column * double(cellSize)) - left;
-            auto same = std::find_if(above.begin(), above.end(), [&](std::size_t i) {
-                return areas[i].x == left && areas[i].width == width;
-            });
-            if (same != above.end()) {
-                areas[*same].height += height;
-                here.push_back(*same);
-            } else {
-                areas.emplace_back(left, top, width, height);
-                here.push_back(areas.size() - 1);
-            }
-        }
-        above = std::move(here);
-    }
-    return areas;
 }
 
 }  // namespace rt

@@ -19,8 +19,6 @@ class DrawnArea {
     void mark(const Rectangle& box);
     // Whether nothing has been drawn on the box's pixels yet.
     bool untouched(const Rectangle& box) const;
-    // What has been drawn on, as few boxes of whole cells, cut to the frame.
-    std::vector<Rectangle> areas() const;
 
   private:
     struct Cells {
@@ -28,8 +26,6 @@ class DrawnArea {
     };
     Cells cellsOf(const Rectangle& box, double margin) const;
 
-    int frameWidth_;
-    int frameHeight_;
     int columns_;
     int rows_;
     std::vector<char> drawn_;

@@ -36,6 +36,14 @@ RowSpan spanOf(const std::uint32_t* row, int width) {
     return span;
 }
 
+pixman_image_t* pixmanImageOf(cairo_surface_t* surface) {
+    return pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, cairo_image_surface_get_width(surface),
+        cairo_image_surface_get_height(surface),
+        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+        cairo_image_surface_get_stride(surface));
+}
+
 // Whether the context draws straight into an ARGB32 image's own pixels, and not into a group
 // (a surface of its own, placed by a device offset).
 bool drawsIntoImage(cairo_t* cr) {
@@ -51,14 +59,6 @@ bool drawsIntoImage(cairo_t* cr) {
 }
 
 }  // namespace
-
-pixman_image_t* pixmanImageOf(cairo_surface_t* surface) {
-    return pixman_image_create_bits(
-        PIXMAN_a8r8g8b8, cairo_image_surface_get_width(surface),
-        cairo_image_surface_get_height(surface),
-        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
-        cairo_image_surface_get_stride(surface));
-}
 
 ImageBands::ImageBands(cairo_surface_t* image) {
     cairo_surface_flush(image);

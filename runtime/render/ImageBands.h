@@ -4,12 +4,7 @@
 
 #include <vector>
 
-typedef union pixman_image pixman_image_t;
-
 namespace rt {
-
-// A pixman view of an ARGB32 cairo image's pixels (flushed first by the caller); unref it.
-pixman_image_t* pixmanImageOf(cairo_surface_t* surface);
 
 // Where an ARGB32 image has something to show: bands of rows, each narrowed to the columns that
 // hold a visible pixel and marked when every pixel in it is opaque. Pasting band by band skips

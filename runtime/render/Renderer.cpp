@@ -108,13 +108,11 @@ Renderer::Renderer(int width, int height)
       cr_(cairo_create(surface_.get())),
       tiles_(width, height),
       stills_(width, height),
-      drawn_(width, height),
-      lastDrawn_(width, height) {}
+      drawn_(width, height) {}
 
 void Renderer::render(const Stage& stage) {
     cairo_t* cr = cr_.get();
     cairo_identity_matrix(cr);
-    std::swap(drawn_, lastDrawn_);
     drawn_.clear();
     backdrop_.reset();
     backdropBitmap_ = nullptr;
@@ -126,8 +124,7 @@ void Renderer::render(const Stage& stage) {
     }
     drawChildren(stage, stage.matrix(), 1.0);
     cairo_surface_flush(surface_.get());
-    const bool whole = recoverFromError();
-    lastBackdrop_ = backdrop_ && whole ? backdrop_->stamp : 0;
+    recoverFromError();
     // Surfaces of freed buffers are never drawn (a buffer is checked to be alive before its
     // surface is used): forgetting them now and then only keeps the table small.
     if (++frames_ % 32 == 0) {
@@ -202,19 +199,17 @@ bool Renderer::backgroundCoversFrame(const Stage& stage) {
     return false;
 }
 
-bool Renderer::recoverFromError() {
+void Renderer::recoverFromError() {
     const cairo_status_t status = cairo_status(cr_.get());
     if (status == CAIRO_STATUS_SUCCESS)
-        return true;
+        return;
     // A context in error draws nothing ever again: report it and start the next frame afresh.
     std::cerr << "warning: a frame could not be drawn in full (" << cairo_status_to_string(status)
               << ")\n";
     cr_.reset(cairo_create(surface_.get()));
-    return false;
 }
 
 void Renderer::draw(const DisplayObject& object, const Matrix& toFrame, double alpha) {
-    lastBackdrop_ = 0;  // the frame no longer holds just what the last render drew
     if (object.visible())
         drawContent(object, toFrame, alpha * object.alpha());
     cairo_surface_flush(surface_.get());
@@ -482,12 +477,6 @@ void Renderer::drawBitmap(const Bitmap& bitmap, const Matrix& device, double alp
     cairo_surface_t* surface = bitmaps_.surfaceFor(*data);
     if (!surface)
         return;
-    if (&bitmap == backdropBitmap_ && backdrop_->stamp == lastBackdrop_) {
-        // The frame holds the last one, which began with the same backdrop: only where that
-        // drew over it does the backdrop need copying again.
-        backdrop_->restore(surface_.get(), lastDrawn_.areas());
-        return;
-    }
     if (&bitmap != backdropBitmap_)
         drawn_.mark(box);
 

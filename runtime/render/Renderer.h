@@ -79,8 +79,8 @@ class Renderer {
     // Whether the first thing the stage draws is an opaque bitmap copied over the whole frame,
     // so clearing the frame first would change no pixel.
     bool backgroundCoversFrame(const Stage& stage);
-    // Replaces a drawing context that an error has made unusable; false when it did.
-    bool recoverFromError();
+    // Replaces a drawing context that an error has made unusable.
+    void recoverFromError();
 
     int width_;
     int height_;
@@ -93,10 +93,6 @@ class Renderer {
     // What has been drawn on this frame, and the opaque bitmap it began with: where nothing
     // else has been drawn, an image over the game is copied already blended over that bitmap.
     DrawnArea drawn_;
-    // What the last frame drew over its backdrop, and that backdrop's stamp while the frame
-    // holds just what that frame drew (0: anything else).
-    DrawnArea lastDrawn_;
-    std::uint64_t lastBackdrop_ = 0;
     std::optional<Backdrop> backdrop_;
     const Bitmap* backdropBitmap_ = nullptr;
     GraphicsPainter painter_;

@@ -6,7 +6,6 @@
 
 #include "runtime/geom/Matrix.h"
 #include "runtime/geom/Rectangle.h"
-#include "runtime/render/Backdrop.h"
 #include "runtime/render/CairoPtr.h"
 #include "runtime/render/DrawnArea.h"
 #include "runtime/render/PixelImage.h"
@@ -15,6 +14,14 @@
 namespace rt {
 
 class Graphics;
+
+// The opaque bitmap a frame begins with (its sky), copied over the whole frame at (x, y).
+struct Backdrop {
+    cairo_surface_t* surface;
+    int x;
+    int y;
+    std::uint64_t stamp;  // its identity, pixels and place
+};
 
 // Images of bitmap-filled drawings that stay where they are, frame after frame: the buttons and
 // bars over the game. Sampling a scaled or rotated bitmap is the costliest thing a frame draws,

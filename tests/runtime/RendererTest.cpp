@@ -703,30 +703,3 @@ TEST_F(RendererTest, ALevelFullOfObjectsShowsEachAsItMovesChangesAndIsReordered)
         }
     }
 }
-
-TEST_F(RendererTest, AFrameOverTheSkyIsTheSameWhenOnlyWhatWasDrawnOnIsCopiedAgain) {
-    // A frame that begins with the same sky as the last one copies the sky only where the last
-    // one drew. A second renderer, drawn on between its frames, copies the whole sky every
-    // frame, with the same tiles and images kept: the two frames match pixel for pixel.
-    auto skyPixels = std::make_shared<rt::BitmapData>(800, 480, false, 0xFF88BBEE);
-    skyPixels->fillRect(rt::Rectangle(0, 0, 800, 240), 0xFF6699CC);
-    stage_.addChild(std::make_shared<rt::Bitmap>(skyPixels));
-    auto ground = stage_.addChild(groundAt(0, -40, checker()));
-    auto cloud = stage_.addChild(rect(0, 0, 60, 20, kWhite));
-    rt::Renderer wholeSky;
-    const auto nothing = std::make_shared<rt::Sprite>();
-    for (int frame = 0; frame < 20; ++frame) {
-        // The ground holds still while its tiles are painted, then scrolls on from them.
-        ground->setX(-std::max(0, frame - 8) * 90.0);
-        cloud->setX(500 - frame * 53.5);
-        cloud->setY(frame % 2 ? 120 : 300);
-        if (frame == 17)
-            skyPixels->fillRect(rt::Rectangle(0, 0, 800, 100), 0xFF557799);  // the sky changes
-        if (frame == 18)  // drawn on outside a frame
-            renderer_.draw(*rect(0, 150, 800, 100, kRed), rt::Matrix());
-        render();
-        wholeSky.draw(*nothing, rt::Matrix());
-        wholeSky.render(stage_);
-        ASSERT_EQ(framePixels(renderer_), framePixels(wholeSky)) << "frame " << frame;
-    }
-}
