@@ -4,8 +4,7 @@
 
 namespace rt {
 
-void ChildBoxes::update(const DisplayObjectContainer& container, const Measured& measured,
-                        int maxChildrenToMeasure) {
+void ChildBoxes::update(const DisplayObjectContainer& container, const Measured& measured) {
     const auto& children = container.children();
     entries_.resize(children.size());
     for (std::size_t i = 0; i < children.size(); ++i) {
@@ -18,11 +17,6 @@ void ChildBoxes::update(const DisplayObjectContainer& container, const Measured&
         entry.measured = measured(child);
         if (!entry.measured)
             continue;
-        if (!child.boxStamp()) {
-            const auto* inner = dynamic_cast<const DisplayObjectContainer*>(&child);
-            if (inner && inner->numChildren() > maxChildrenToMeasure)
-                continue;
-        }
         const auto local = child.localBounds(true);
         entry.stamp = child.boxStamp();
         entry.empty = !local;

@@ -19,14 +19,13 @@ class DisplayObjectContainer;
 class ChildBoxes {
   public:
     // Whether a child's box may decide that it is passed over: only for what draws within its
-    // box (plus the renderer's margin), which a container's children do.
+    // box (plus the renderer's margin), which a container's children do, and only where the box
+    // is current or cheap to work out.
     using Measured = std::function<bool(const DisplayObject&)>;
 
     // Brings the boxes up to date with the container's children, working out those that are
-    // missing or stale. `maxChildrenToMeasure`: a child container with more children whose box
-    // is stale is left unknown (always visited) rather than measured.
-    void update(const DisplayObjectContainer& container, const Measured& measured,
-                int maxChildrenToMeasure);
+    // missing or stale; a child not to be measured is left unknown (always visited).
+    void update(const DisplayObjectContainer& container, const Measured& measured);
     // Whether the child at `index` (as of the last update) lies wholly outside `view`, a box in
     // the container's space.
     bool beyond(std::size_t index, const Rectangle& view) const;

@@ -94,6 +94,8 @@ double strokeOverhang(const Graphics& graphics) {
 constexpr double containerMargin = 32.0;
 // Children a container may have for its box to be worked out just to skip it.
 constexpr int maxChildrenToMeasure = 16;
+// Objects with stale boxes a container's box may be worked out over just to skip it.
+constexpr int maxStaleToMeasure = 32;
 // Children from which a container's children are passed over by their kept boxes.
 constexpr std::size_t minChildrenToIndex = 64;
 // Frames a large container's kept boxes outlive its last drawing.
@@ -348,14 +350,34 @@ void Renderer::drawContent(const DisplayObject& object, const Matrix& device, do
     }
 }
 
+bool Renderer::cheapToMeasure(const DisplayObjectContainer& container, int& budget) {
+    if (container.numChildren() > maxChildrenToMeasure)
+        return false;
+    for (const auto& child : container.children()) {
+        if (child->currentLocalBounds())
+            continue;
+        if (--budget < 0)
+            return false;
+        const Kind kind = kindOf(*child);
+        if ((kind == Kind::Sprite || kind == Kind::Container) &&
+            !cheapToMeasure(static_cast<const DisplayObjectContainer&>(*child), budget)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Renderer::containerMayShow(const DisplayObjectContainer& container, const Matrix& device) {
     // Most of a level's objects are small containers beyond the frame: their boxes, kept until
-    // something in them changes, spare a visit to each of their pieces. A large container's box
-    // is only used while it is current: working it out again would cost more than the visit.
+    // something in them changes, spare a visit to each of their pieces. A box that is not
+    // current is only worked out when that is cheap: a container holding the level, say, has
+    // something moving in it every frame, and working out its box would cost more than the
+    // visit.
     const std::optional<Rectangle>* local = container.currentLocalBounds();
     std::optional<Rectangle> computed;
     if (!local) {
-        if (container.numChildren() > maxChildrenToMeasure)
+        int budget = maxStaleToMeasure;
+        if (!cheapToMeasure(container, budget))
             return true;
         computed = container.localBounds(true);
         local = &computed;
@@ -381,13 +403,14 @@ void Renderer::drawChildren(const DisplayObjectContainer& container, const Matri
                   height_ + 2 * containerMargin));
     ChildBoxes& boxes = childBoxes_[&container];
     boxes.lastUsed = frames_;
-    boxes.update(
-        container,
-        [&](const DisplayObject& child) {
-            const Kind kind = kindOf(child);
-            return kind == Kind::Sprite || kind == Kind::Container;
-        },
-        maxChildrenToMeasure);
+    boxes.update(container, [&](const DisplayObject& child) {
+        const Kind kind = kindOf(child);
+        if (kind != Kind::Sprite && kind != Kind::Container)
+            return false;
+        int budget = maxStaleToMeasure;
+        return child.currentLocalBounds() != nullptr ||
+               cheapToMeasure(static_cast<const DisplayObjectContainer&>(child), budget);
+    });
     for (std::size_t i = 0; i < children.size(); ++i) {
         if (!boxes.beyond(i, view))
             drawObject(*children[i], device, alpha);

@@ -74,6 +74,9 @@ class Renderer {
     // Whether a box in frame pixels can touch the frame (a pixel of margin for antialiasing and
     // hairlines).
     bool onFrame(const Rectangle& box) const;
+    // Whether working out a container's box means working out at most `budget` stale boxes
+    // within it, none of a large container; takes what it finds off the budget.
+    bool cheapToMeasure(const DisplayObjectContainer& container, int& budget);
     // Whether anything a container holds may show in the frame, judged by its box.
     bool containerMayShow(const DisplayObjectContainer& container, const Matrix& device);
     // Whether the first thing the stage draws is an opaque bitmap copied over the whole frame,
