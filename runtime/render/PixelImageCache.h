@@ -9,17 +9,18 @@
 
 namespace rt {
 
-// Pixel images by key, each forgotten when no frame has asked for it for a while, at most a
-// fixed number at a time. Also remembers the keys asked for without an image over the last two
-// frames, for callers that make an image only for what repeats.
-template <class Key, class Hash = std::hash<Key>>
+// Pixel images (or another kind of image with a `lastUsed` frame) by key, each forgotten when no
+// frame has asked for it for a while, at most a fixed number at a time. Also remembers the keys
+// asked for without an image over the last two frames, for callers that make an image only for
+// what repeats.
+template <class Key, class Hash = std::hash<Key>, class Image = PixelImage>
 class PixelImageCache {
   public:
     PixelImageCache(std::uint64_t keepFrames, std::size_t maxImages)
         : keepFrames_(keepFrames), maxImages_(maxImages) {}
 
     // The key's image, marked as used in this frame; null when there is none.
-    const PixelImage* find(const Key& key) {
+    const Image* find(const Key& key) {
         auto found = images_.find(key);
         if (found == images_.end())
             return nullptr;
@@ -47,7 +48,7 @@ class PixelImageCache {
         }
         return true;
     }
-    const PixelImage& add(Key key, PixelImage image) {
+    const Image& add(Key key, Image image) {
         image.lastUsed = frame_;
         seen_.erase(key);
         return images_.insert_or_assign(std::move(key), std::move(image)).first->second;
@@ -62,7 +63,7 @@ class PixelImageCache {
     std::size_t size() const { return images_.size(); }
 
   private:
-    std::unordered_map<Key, PixelImage, Hash> images_;
+    std::unordered_map<Key, Image, Hash> images_;
     std::unordered_map<Key, std::uint64_t, Hash> seen_;  // key -> frame it was last asked for
     std::uint64_t keepFrames_;
     std::size_t maxImages_;

@@ -578,13 +578,7 @@ void Renderer::drawText(const TextField& field, const Matrix& device, double alp
     box.width = w;
     box.height = h;
     box.wordWrap = field.wordWrap();
-    auto paint = [&](cairo_t* target, const Matrix& m) {
-        cairo_save(target);
-        setCairoMatrix(target, m);
-        text_.paint(target, box, alpha);
-        cairo_restore(target);
-    };
-    if (box.text.empty() || !texts_.draw(cr, box, device, alpha, paint))
+    if (box.text.empty() || !texts_.draw(cr, text_, box, device, alpha))
         text_.paint(cr, box, alpha);
     if (field.border()) {
         cairo_identity_matrix(cr);

@@ -12,6 +12,23 @@ constexpr std::uint64_t textKeepFrames = 60;
 constexpr std::size_t textMaxImages = 256;
 // Boxes larger than this (frame pixels per side) are drawn directly.
 constexpr double textMaxSide = 1024.0;
+// Pixels the glyphs' images may reach beyond the ink pango reports (antialiasing, glyphs placed
+// at whole pixels).
+constexpr double inkSpill = 3.0;
+
+// The image's pixels around the box placed at its position within a pixel, relative to its
+// whole-pixel origin (the text is clipped to the box, so the box holds every pixel it draws);
+// false when the box is too large to keep.
+bool imageBox(const TextBox& box, const Matrix& local, int& left, int& top, int& w, int& h) {
+    const Rectangle bounds = local.transformRect(Rectangle(0, 0, box.width, box.height));
+    if (bounds.width > textMaxSide || bounds.height > textMaxSide)
+        return false;
+    left = static_cast<int>(std::floor(bounds.x)) - 1;
+    top = static_cast<int>(std::floor(bounds.y)) - 1;
+    w = static_cast<int>(std::ceil(bounds.right())) + 1 - left;
+    h = static_cast<int>(std::ceil(bounds.bottom())) + 1 - top;
+    return true;
+}
 
 void appendBits(std::string& key, double value) {
     char bits[sizeof value];
@@ -37,10 +54,11 @@ std::string TextImageCache::keyOf(const TextBox& box, const Matrix& device, doub
     return key;
 }
 
-TextImageCache::TextImageCache() : images_(textKeepFrames, textMaxImages) {}
+TextImageCache::TextImageCache()
+    : images_(textKeepFrames, textMaxImages), coverages_(textKeepFrames, textMaxImages) {}
 
-bool TextImageCache::draw(cairo_t* cr, const TextBox& box, const Matrix& device, double alpha,
-                          const PixelImage::Paint& paint) {
+bool TextImageCache::draw(cairo_t* cr, TextPainter& painter, const TextBox& box,
+                          const Matrix& device, double alpha) {
     std::string key = keyOf(box, device, alpha);
     const double originX = std::floor(device.tx);
     const double originY = std::floor(device.ty);
@@ -48,23 +66,84 @@ bool TextImageCache::draw(cairo_t* cr, const TextBox& box, const Matrix& device,
     const PixelImage* image = images_.find(key);
     if (!image) {
         if (!images_.askedAgain(key) || images_.full())
-            return false;
-        // The box placed at its position within a pixel, relative to its whole-pixel origin; the
-        // text is clipped to the box, so the box's frame bounds hold every pixel it draws.
+            return alpha < 1.0 && drawThroughCoverage(cr, painter, box, device, alpha);
         Matrix local = device;
         local.tx -= originX;
         local.ty -= originY;
-        const Rectangle bounds = local.transformRect(Rectangle(0, 0, box.width, box.height));
-        if (bounds.width > textMaxSide || bounds.height > textMaxSide)
+        int left, top, w, h;
+        if (!imageBox(box, local, left, top, w, h))
             return false;
-        const int left = static_cast<int>(std::floor(bounds.x)) - 1;
-        const int top = static_cast<int>(std::floor(bounds.y)) - 1;
-        const int w = static_cast<int>(std::ceil(bounds.right())) + 1 - left;
-        const int h = static_cast<int>(std::ceil(bounds.bottom())) + 1 - top;
+        auto paint = [&](cairo_t* target, const Matrix& m) {
+            cairo_save(target);
+            const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+            cairo_set_matrix(target, &cm);
+            painter.paint(target, box, alpha);
+            cairo_restore(target);
+        };
         image = &images_.add(std::move(key), PixelImage::paint(left, top, w, h, local, paint));
     }
     image->paste(cr, originX, originY);
     return true;
+}
+
+bool TextImageCache::drawThroughCoverage(cairo_t* cr, TextPainter& painter, const TextBox& box,
+                                         const Matrix& device, double alpha) {
+    TextBox uncoloured = box;
+    uncoloured.color = 0;
+    std::string key = keyOf(uncoloured, device, 1.0);
+    const Coverage* coverage = coverages_.find(key);
+    if (!coverage) {
+        if (!coverages_.askedAgain(key) || coverages_.full())
+            return false;
+        coverage = &coverages_.add(std::move(key), makeCoverage(cr, painter, box, device));
+    }
+    if (!coverage->surface)
+        return false;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    // The colour as the text painter sets it.
+    cairo_set_source_rgba(cr, ((box.color >> 16) & 0xff) / 255.0, ((box.color >> 8) & 0xff) / 255.0,
+                          (box.color & 0xff) / 255.0, alpha);
+    cairo_mask_surface(cr, coverage->surface.get(), std::floor(device.tx) + coverage->dx,
+                       std::floor(device.ty) + coverage->dy);
+    cairo_restore(cr);
+    return true;
+}
+
+TextImageCache::Coverage TextImageCache::makeCoverage(cairo_t* cr, TextPainter& painter,
+                                                      const TextBox& box, const Matrix& device) {
+    // Only where the box's clip cuts no glyph: drawn directly, the clip would then apply to the
+    // colour and the coverage together. Judged upright, where boxes map to boxes.
+    Coverage coverage;
+    if (device.b != 0.0 || device.c != 0.0)
+        return coverage;
+    const auto ink = painter.inkBounds(cr, box);
+    if (!ink)
+        return coverage;
+    const Rectangle clip = device.transformRect(Rectangle(0, 0, box.width, box.height));
+    const Rectangle inked = device.transformRect(*ink);
+    if (inked.x - inkSpill < clip.x || inked.y - inkSpill < clip.y ||
+        inked.right() + inkSpill > clip.right() || inked.bottom() + inkSpill > clip.bottom()) {
+        return coverage;
+    }
+    Matrix local = device;
+    local.tx -= std::floor(device.tx);
+    local.ty -= std::floor(device.ty);
+    int left, top, w, h;
+    if (!imageBox(box, local, left, top, w, h))
+        return coverage;
+    coverage.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+    coverage.dx = left;
+    coverage.dy = top;
+    CairoContextPtr target(cairo_create(coverage.surface.get()));
+    // Added glyph by glyph, as cairo gathers overlapping glyphs' coverage before compositing.
+    cairo_set_operator(target.get(), CAIRO_OPERATOR_ADD);
+    const cairo_matrix_t cm{local.a, local.b, local.c, local.d, local.tx - left, local.ty - top};
+    cairo_set_matrix(target.get(), &cm);
+    painter.paint(target.get(), box, 1.0);
+    target.reset();
+    cairo_surface_flush(coverage.surface.get());
+    return coverage;
 }
 
 }  // namespace rt

@@ -121,6 +121,21 @@ const TextPainter::Layout& TextPainter::layoutFor(const TextBox& box) {
     return laid;
 }
 
+std::optional<Rectangle> TextPainter::inkBounds(cairo_t* cr, const TextBox& box) {
+    if (box.text.empty() || box.width <= 0 || box.height <= 0)
+        return std::nullopt;
+    pango_cairo_update_context(cr, context_);
+    const Layout& laid = layoutFor(box);
+    PangoRectangle ink;
+    pango_layout_get_extents(laid.layout, &ink, nullptr);
+    if (ink.width <= 0 || ink.height <= 0)
+        return std::nullopt;
+    return Rectangle(laid.x + static_cast<double>(ink.x) / PANGO_SCALE,
+                     gutter + static_cast<double>(ink.y) / PANGO_SCALE,
+                     static_cast<double>(ink.width) / PANGO_SCALE,
+                     static_cast<double>(ink.height) / PANGO_SCALE);
+}
+
 void TextPainter::paint(cairo_t* cr, const TextBox& box, double alpha) {
     if (box.text.empty() || box.width <= 0 || box.height <= 0)
         return;

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
+
+#include "runtime/geom/Rectangle.h"
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontMap PangoFontMap;
@@ -42,6 +45,9 @@ class TextPainter {
 
     // Draws with the context's current matrix; alpha multiplies the colour's.
     void paint(cairo_t* cr, const TextBox& box, double alpha);
+    // Where the glyphs laid out with the context's current matrix ink, in the box's coordinates;
+    // none when nothing inks.
+    std::optional<Rectangle> inkBounds(cairo_t* cr, const TextBox& box);
 
     static constexpr double gutter = 2.0;
 

@@ -703,3 +703,42 @@ TEST_F(RendererTest, ALevelFullOfObjectsShowsEachAsItMovesChangesAndIsReordered)
         }
     }
 }
+
+TEST_F(RendererTest, FadingTextThroughItsCoverageIsTheTextDrawnDirectly) {
+    // Captions rising and fading as the trick captions do: the alpha changes every frame, the
+    // position within a pixel does not. One caption's text runs past its box, which clips it.
+    struct Caption {
+        std::uint32_t color;
+        bool bold;
+        const char* text;
+        double width;
+    };
+    const Caption captions[] = {
+        {0xFF9933, true, "Tail whip +100", 320},
+        {0x000000, false, "No footer +100", 320},
+        {0xFFFFFF, true, "Italic, overlapping: fj s\u0336t\u0336r\u0336", 320},
+        {0x203080, true, "A caption far too long for its box", 120}};
+    std::vector<std::shared_ptr<rt::Sprite>> holders;
+    for (std::size_t i = 0; i < std::size(captions); ++i) {
+        auto holder = stage_.addChild(std::make_shared<rt::Sprite>());
+        auto field = holder->addChild(std::make_shared<rt::TextField>());
+        rt::TextFormat format("DejaVu Sans", 24, captions[i].color, captions[i].bold);
+        format.align = "center";
+        format.italic = i == 2;
+        field->setDefaultTextFormat(format);
+        field->setWidth(captions[i].width);
+        field->setHeight(36);
+        field->setText(captions[i].text);
+        holder->setX(20.37 + static_cast<double>(i) * 7.1);
+        holder->setY(400.61 - static_cast<double>(i) * 90);
+        holders.push_back(holder);
+    }
+    for (int frame = 0; frame < 8; ++frame) {
+        for (auto& holder : holders) {
+            holder->setY(holder->y() - 2);
+            holder->setAlpha(1.0 - 0.04 * (frame + 1));
+        }
+        render();
+        ASSERT_TRUE(likeAFreshRenderer(renderer_, stage_)) << "frame " << frame;
+    }
+}
