@@ -104,6 +104,7 @@ class DisplayObject : public EventDispatcher {
         return cachedBounds_[1].epoch == BoundsEpoch::current() ? &cachedBounds_[1].box : nullptr;
     }
     // The same, recomputed from the content without any cache (for checks).
+    std::optional<Rectangle> computeLocalBounds(bool withStrokes = true) const;
     // What the object's box in its parent's space depends on: its matrix and its own box with
     // strokes. The same stamp means the same box there; none while that box is stale.
     struct BoxStamp {
@@ -116,7 +117,6 @@ class DisplayObject : public EventDispatcher {
             return std::nullopt;
         return BoxStamp{transformStamp_, boundsMade_};
     }
-    std::optional<Rectangle> computeLocalBounds(bool withStrokes = true) const;
     // Bounds of the content this object draws itself (graphics, bitmap, text), local space.
     virtual std::optional<Rectangle> ownContentBounds(bool withStrokes) const;
     // Point test in stage space against the individual content boxes; toStage maps this

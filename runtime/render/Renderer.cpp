@@ -392,7 +392,7 @@ bool Renderer::containerMayShow(const DisplayObjectContainer& container, const M
 void Renderer::drawChildren(const DisplayObjectContainer& container, const Matrix& device,
                             double alpha) {
     const auto& children = container.children();
-    if (children.size() < minChildrenToIndex) {
+    if (children.size() < minChildrenToIndex || !device.invertible()) {
         for (const auto& child : children)
             drawObject(*child, device, alpha);
         return;
