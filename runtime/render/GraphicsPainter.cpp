@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "runtime/render/CairoState.h"
 #include "runtime/render/PolygonClipper.h"
 
 namespace rt {
@@ -30,11 +31,6 @@ struct DeviceBox {
 
 void toDevice(const cairo_matrix_t& m, double& x, double& y) {
     cairo_matrix_transform_point(&m, &x, &y);
-}
-
-void setColor(cairo_t* cr, std::uint32_t rgb, double alpha) {
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
-                          (rgb & 0xff) / 255.0, alpha);
 }
 
 // Whether a path has an edge neither level nor upright (or a curve), as cairo judges it: on the
@@ -302,7 +298,7 @@ void GraphicsPainter::fillPath(const std::vector<Segment>& path) {
     const FillStyle& fill = *fill_;
     const double alpha = alpha_ * (fill.bitmap ? 1.0 : fill.alpha);
     if (!fill.bitmap) {
-        setColor(cr_, fill.color, alpha);
+        setSourceColor(cr_, fill.color, alpha);
         cairo_fill(cr_);
     } else {
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(fill.bitmap);
@@ -480,7 +476,7 @@ void GraphicsPainter::strokePath(const Stroke& stroke) {
                              : style.joints == LineJoints::Miter ? CAIRO_LINE_JOIN_MITER
                                                                  : CAIRO_LINE_JOIN_ROUND);
     cairo_set_miter_limit(cr_, style.miterLimit);
-    setColor(cr_, style.color, style.alpha * alpha_);
+    setSourceColor(cr_, style.color, style.alpha * alpha_);
     // The pen is shaped by the drawing's transform, so stroke in its units.
     cairo_stroke(cr_);
     cairo_restore(cr_);

@@ -17,26 +17,13 @@
 #include "runtime/display/Sprite.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
+#include "runtime/render/CairoState.h"
 #include "runtime/render/DrawingStamp.h"
 #include "runtime/render/FrameSurface.h"
 
 namespace rt {
 
 namespace {
-
-cairo_matrix_t toCairo(const Matrix& m) {
-    return {m.a, m.b, m.c, m.d, m.tx, m.ty};
-}
-
-void setCairoMatrix(cairo_t* cr, const Matrix& m) {
-    const cairo_matrix_t cm = toCairo(m);
-    cairo_set_matrix(cr, &cm);
-}
-
-void setSourceColor(cairo_t* cr, std::uint32_t rgb, double alpha) {
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
-                          (rgb & 0xff) / 255.0, alpha);
-}
 
 bool near(double a, double b) {
     return std::abs(a - b) < 1e-3;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/render/CairoState.h"
+
 namespace rt {
 
 namespace {
@@ -75,8 +77,7 @@ bool TextImageCache::draw(cairo_t* cr, TextPainter& painter, const TextBox& box,
             return false;
         auto paint = [&](cairo_t* target, const Matrix& m) {
             cairo_save(target);
-            const cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
-            cairo_set_matrix(target, &cm);
+            setCairoMatrix(target, m);
             painter.paint(target, box, alpha);
             cairo_restore(target);
         };
@@ -101,9 +102,7 @@ bool TextImageCache::drawThroughCoverage(cairo_t* cr, TextPainter& painter, cons
         return false;
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    // The colour as the text painter sets it.
-    cairo_set_source_rgba(cr, ((box.color >> 16) & 0xff) / 255.0, ((box.color >> 8) & 0xff) / 255.0,
-                          (box.color & 0xff) / 255.0, alpha);
+    setSourceColor(cr, box.color, alpha);
     cairo_mask_surface(cr, coverage->surface.get(), std::floor(device.tx) + coverage->dx,
                        std::floor(device.ty) + coverage->dy);
     cairo_restore(cr);
@@ -138,8 +137,8 @@ TextImageCache::Coverage TextImageCache::makeCoverage(cairo_t* cr, TextPainter& 
     CairoContextPtr target(cairo_create(coverage.surface.get()));
     // Added glyph by glyph, as cairo gathers overlapping glyphs' coverage before compositing.
     cairo_set_operator(target.get(), CAIRO_OPERATOR_ADD);
-    const cairo_matrix_t cm{local.a, local.b, local.c, local.d, local.tx - left, local.ty - top};
-    cairo_set_matrix(target.get(), &cm);
+    setCairoMatrix(target.get(),
+                   Matrix(local.a, local.b, local.c, local.d, local.tx - left, local.ty - top));
     painter.paint(target.get(), box, 1.0);
     target.reset();
     cairo_surface_flush(coverage.surface.get());

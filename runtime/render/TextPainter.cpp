@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "runtime/render/CairoState.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig keeps its configuration for the life of the process and frees it at no point; the
 // leak checker would report it after every test that lays out text.
@@ -147,8 +149,7 @@ void TextPainter::paint(cairo_t* cr, const TextBox& box, double alpha) {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, box.width, box.height);
     cairo_clip(cr);
-    cairo_set_source_rgba(cr, ((box.color >> 16) & 0xff) / 255.0, ((box.color >> 8) & 0xff) / 255.0,
-                          (box.color & 0xff) / 255.0, alpha);
+    setSourceColor(cr, box.color, alpha);
     cairo_move_to(cr, x, gutter);
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
