@@ -17,6 +17,7 @@
 
 #include "device/core/Device.h"
 #include "extension/native/MakerClient.h"
+#include "extension/native/NativeState.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/extension/ExtensionContext.h"
 #include "runtime/loop/FrameLoop.h"
@@ -50,8 +51,7 @@ raw = [{"enable": 1}]
         options.dataDir = dataDir;
         options.device = true;
         options.headless = false;
-        auto& timing = ext::native::clientTiming();
-        const ext::native::ClientTiming saved = timing;
+        ext::native::ClientTiming timing;
         for (auto* fetch : {&timing.adType, &timing.skyCmd, &timing.houseAdCmd, &timing.image})
             fetch->pause = 0.2;
         rt::Runtime runtime(options);
@@ -61,6 +61,9 @@ raw = [{"enable": 1}]
                 "127.0.0." + std::to_string(host) + ":" + std::to_string(port);
         }
         dev::Device::start(runtime, std::move(profile));
+        ext::native::NativeState::ofExtensionData(
+            rt::ExtensionContext::extensionData("com.tovik.extensions"))
+            .timing.set(timing);
         auto context =
             rt::ExtensionContext::createExtensionContext("com.tovik.extensions", std::nullopt);
 
@@ -80,7 +83,6 @@ raw = [{"enable": 1}]
             ended += line == "[getAd] END" || line == "[getCmd] END" || line == "[getHADCmd] END";
         }
         state.counters["fetches_done"] = ended;
-        timing = saved;
         if (context)
             context->dispose();
     }

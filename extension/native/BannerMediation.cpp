@@ -34,8 +34,7 @@ std::shared_ptr<dev::View> rootView() {
 
 // The origin of a w x h view at an anchor on the screen of DeviceWidth x DeviceHeight points;
 // nothing for an anchor outside 0 to 5. Whole numbers, the halving truncated.
-std::optional<dev::Point> anchorOrigin(int anchor, int w, int h) {
-    const ProcessState& state = processState();
+std::optional<dev::Point> anchorOrigin(const NativeState& state, int anchor, int w, int h) {
     const int W = state.DeviceWidth;
     const int H = state.DeviceHeight;
     switch (anchor) {
@@ -56,8 +55,8 @@ std::optional<dev::Point> anchorOrigin(int anchor, int w, int h) {
     }
 }
 
-void placeWithAlpha(dev::View& view, dev::Point origin) {
-    const float alpha = processState().adAlpha;
+void placeWithAlpha(const NativeState& state, dev::View& view, dev::Point origin) {
+    const float alpha = state.adAlpha;
     view.setFrame(dev::Rect{origin, view.frame().size});
     view.setAlpha(alpha);
     view.setOpaque(alpha == 1.0f);
@@ -106,21 +105,22 @@ class ExtensionAdwhirl::BannerEvents : public dev::ads::AdMobBannerViewDelegate,
         post([](ExtensionAdwhirl& m) { m.adScreenDismissed(AD_INMOBI, "bannerDidDismissScreen"); });
     }
 
+    explicit BannerEvents(NativeState& state) : state_(state.weak_from_this()) {}
+
   private:
     // The manager's views and fields belong to the main thread, so the whole event is handled
     // there.
     template <class F>
-    static void post(F handle) {
-        dev::MainRunLoop::performOnMain([handle = std::move(handle)] {
-            if (auto* manager = ExtensionAdwhirl::current())
-                handle(*manager);
+    void post(F handle) {
+        dev::MainRunLoop::performOnMain([state = state_, handle = std::move(handle)] {
+            if (auto held = state.lock()) {
+                if (auto* manager = of(*held))
+                    handle(*manager);
+            }
         });
     }
+    std::weak_ptr<NativeState> state_;
 };
-
-ExtensionAdwhirl* ExtensionAdwhirl::current() {
-    return dynamic_cast<ExtensionAdwhirl*>(processState().managerInstance.get());
-}
 
 void ExtensionAdwhirl::makeViewController() {
     if (viewController)
@@ -131,7 +131,7 @@ void ExtensionAdwhirl::makeViewController() {
 }
 
 void ExtensionAdwhirl::ShowAdwhirl() {
-    ProcessState& state = processState();
+    NativeState& state = state_;
     const int type = state.adType;
     if (!state.enableAdRequest || (type != AD_INMOBI && type != AD_ADMOB))
         return;
@@ -141,7 +141,7 @@ void ExtensionAdwhirl::ShowAdwhirl() {
     auto root = rootView();
     const std::string id = state.adNetworkId.get();
     if (!bannerEvents_)
-        bannerEvents_ = std::make_shared<BannerEvents>();
+        bannerEvents_ = std::make_shared<BannerEvents>(state_);
     if (type == AD_INMOBI && !id.empty() && !state.inMobiInitialized) {
         state.inMobiInitialized = true;
         dev::ads::InMobi::initialize(id);
@@ -207,7 +207,7 @@ void ExtensionAdwhirl::ShowAdwhirl() {
 
 void ExtensionAdwhirl::HideAdwhirl() {
     hideHouseAd();
-    if (processState().adType == AD_NONE)
+    if (state_.adType == AD_NONE)
         return;
     for (const auto& container : {admobView, inmobiView}) {
         if (!container)
@@ -224,13 +224,13 @@ void ExtensionAdwhirl::SetHouseAdPos(int anchor) {
     if (!imageview)
         return;
     const dev::Size size = bannerSize();
-    if (const auto origin = anchorOrigin(anchor, int(size.width), int(size.height)))
-        placeWithAlpha(*imageview, *origin);
+    if (const auto origin = anchorOrigin(state_, anchor, int(size.width), int(size.height)))
+        placeWithAlpha(state_, *imageview, *origin);
 }
 
 void ExtensionAdwhirl::SetAdwhirlPos(int anchor) {
     SetHouseAdPos(anchor);
-    ProcessState& state = processState();
+    NativeState& state = state_;
     std::shared_ptr<dev::View> container;
     if (state.adType == AD_INMOBI)
         container = inmobiView;
@@ -242,33 +242,33 @@ void ExtensionAdwhirl::SetAdwhirlPos(int anchor) {
     const int h = state.adBannerHeight;
     dev::Point origin{0, 0};
     if (w != 0 && h != 0) {
-        const auto anchored = anchorOrigin(anchor, w, h);
+        const auto anchored = anchorOrigin(state_, anchor, w, h);
         if (!anchored)
             return;
         origin = *anchored;
     }
     if (container)
-        placeWithAlpha(*container, origin);
+        placeWithAlpha(state_, *container, origin);
 }
 
 void ExtensionAdwhirl::startAdMobRefreshTimer(double seconds) {
-    const int generation = ++processState().adMobRefreshId;
-    dev::MainRunLoop::performAfterDelay(seconds, [generation] {
-        if (auto* manager = current())
-            manager->refreshAdmob(generation);
-    });
+    const int generation = ++state_.adMobRefreshId;
+    dev::MainRunLoop::performAfterDelay(
+        seconds, whenManager(state_, [generation](ExtensionAdwhirl& manager) {
+            manager.refreshAdmob(generation);
+        }));
 }
 
 void ExtensionAdwhirl::startInMobiRefreshTimer(double seconds) {
-    const int generation = ++processState().inMobiRefreshId;
-    dev::MainRunLoop::performAfterDelay(seconds, [generation] {
-        if (auto* manager = current())
-            manager->refreshInmobi(generation);
-    });
+    const int generation = ++state_.inMobiRefreshId;
+    dev::MainRunLoop::performAfterDelay(
+        seconds, whenManager(state_, [generation](ExtensionAdwhirl& manager) {
+            manager.refreshInmobi(generation);
+        }));
 }
 
 void ExtensionAdwhirl::refreshAdmob(std::optional<int> generation) {
-    ProcessState& state = processState();
+    NativeState& state = state_;
     if (!state.enableAdRequest) {
         dev::log("refAdmob() error:enableAdRequest = 0");
         return;
@@ -293,7 +293,7 @@ void ExtensionAdwhirl::refreshAdmob(std::optional<int> generation) {
 }
 
 void ExtensionAdwhirl::refreshInmobi(std::optional<int> generation) {
-    ProcessState& state = processState();
+    NativeState& state = state_;
     if (!state.enableAdRequest) {
         dev::log("refInmobi() error:enableAdRequest = 0");
         return;
@@ -318,16 +318,16 @@ void ExtensionAdwhirl::refreshInmobi(std::optional<int> generation) {
 }
 
 void ExtensionAdwhirl::showIdleHouseAd() {
-    const int idle = processState().hAdIdleEnabled;
+    const int idle = state_.hAdIdleEnabled;
     dev::log("showIdleHouseAd() bRequestingAd:NO , Idle Ad Enabled:" + std::to_string(idle));
     if (idle > 0) {
         dev::log("show Idle House Ad.");
-        showHouseAd();
+        showHouseAd(state_);
     }
 }
 
 void ExtensionAdwhirl::adViewDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view) {
-    const int refresh = processState().adRefreshSeconds;
+    const int refresh = state_.adRefreshSeconds;
     if (!view) {
         dev::log("adsView = nil!");
         startAdMobRefreshTimer(shortDelay(refresh));
@@ -341,7 +341,7 @@ void ExtensionAdwhirl::adViewDidReceiveAd(const std::shared_ptr<dev::ads::AdMobB
 }
 
 void ExtensionAdwhirl::bannerDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view) {
-    const int refresh = processState().adRefreshSeconds;
+    const int refresh = state_.adRefreshSeconds;
     if (!view) {
         dev::log("adsView = nil!");
         startInMobiRefreshTimer(shortDelay(refresh));
@@ -362,7 +362,7 @@ template <class Banner>
 void takeReceivedBanner(ExtensionAdwhirl& manager, const std::shared_ptr<dev::View>& container,
                         const std::shared_ptr<Banner>& current,
                         const std::shared_ptr<Banner>& received, const char* showLine) {
-    ProcessState& state = processState();
+    NativeState& state = manager.state();
     if (current)
         current->removeFromSuperview();
     container->addSubview(received);
@@ -377,10 +377,11 @@ void takeReceivedBanner(ExtensionAdwhirl& manager, const std::shared_ptr<dev::Vi
              ", hAd Rate = " + std::to_string(state.hAdRate.load()) +
              ", hAd Enabled = " + std::to_string(state.hAdEnabled.load()) +
              ", hAd Ready = " + std::to_string(state.hAdReady ? 1 : 0));
-    if (x < state.hAdRate && state.hAdEnabled >= 1 && state.hAdReady && !checkHouseAdTarget()) {
+    if (x < state.hAdRate && state.hAdEnabled >= 1 && state.hAdReady &&
+        !checkHouseAdTarget(state)) {
         dev::log("show HAd");
         if (state.appEnableAdShow)
-            showHouseAd();
+            showHouseAd(state);
     } else {
         dev::log(showLine);
         manager.hideHouseAd();
@@ -390,7 +391,7 @@ void takeReceivedBanner(ExtensionAdwhirl& manager, const std::shared_ptr<dev::Vi
                 parent->bringSubviewToFront(container);
         }
     }
-    sendStatus("ReceiveAd");
+    sendStatus(state, "ReceiveAd");
 }
 
 }  // namespace
@@ -399,7 +400,7 @@ void ExtensionAdwhirl::AdmobDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBa
     dev::log("Admob ReceiveAd()");
     if (view && admobView)
         takeReceivedBanner(*this, admobView, banerView, view, "show Admob");
-    const int refresh = processState().adRefreshSeconds;
+    const int refresh = state_.adRefreshSeconds;
     if (admobView)
         startAdMobRefreshTimer(view ? refresh : shortDelay(refresh));
 }
@@ -408,7 +409,7 @@ void ExtensionAdwhirl::inmobiDidReceiveAd(const std::shared_ptr<dev::ads::InMobi
     dev::log("inmo ReceiveAd()");
     if (view && inmobiView)
         takeReceivedBanner(*this, inmobiView, inmobibanner, view, "show INMO");
-    const int refresh = processState().adRefreshSeconds;
+    const int refresh = state_.adRefreshSeconds;
     if (inmobiView)
         startInMobiRefreshTimer(view ? refresh : shortDelay(refresh));
 }
@@ -434,7 +435,7 @@ void ExtensionAdwhirl::AdmobReceiveAdError(const std::optional<dev::ads::AdError
     if (!admobView)
         return;
     dev::log("Admob ReceiveAdError()");
-    const int refresh = processState().adRefreshSeconds;
+    const int refresh = state_.adRefreshSeconds;
     if (!error) {
         startAdMobRefreshTimer(refresh);
         return;
@@ -448,7 +449,7 @@ void ExtensionAdwhirl::inmobiReceiveAdError(const std::optional<dev::ads::AdErro
     if (!inmobiView)
         return;
     dev::log("inmo ReceiveAdError()");
-    const int refresh = processState().adRefreshSeconds;
+    const int refresh = state_.adRefreshSeconds;
     if (!error) {
         startInMobiRefreshTimer(refresh);
         return;

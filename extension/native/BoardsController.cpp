@@ -1,27 +1,15 @@
 #include "extension/native/BoardsController.h"
 
-#include "device/core/DeviceCore.h"
+#include "device/core/Device.h"
+#include "extension/native/NativeState.h"
 #include "extension/native/StatusEvents.h"
 
 namespace ext::native {
 
 namespace gk = dev::gamekit;
 
-namespace {
-
-struct Slot {
-    std::weak_ptr<dev::DeviceCore> device;
-    std::shared_ptr<BoardsController> presenter;
-};
-
-Slot& slot() {
-    static Slot kept;
-    return kept;
-}
-
-}  // namespace
-
-BoardsController::BoardsController(FREContext ctx) : win(&dev::Window::key()), context(ctx) {}
+BoardsController::BoardsController(NativeState& state, FREContext ctx)
+    : win(&dev::Window::key()), context(ctx), state_(state.weak_from_this()) {}
 
 void BoardsController::displayLeaderboard() {
     display(std::nullopt, std::nullopt);
@@ -58,12 +46,14 @@ void BoardsController::displayAchievements() {
 // again, the one this presenter was made with is gone, and a level sent there would be lost.
 void BoardsController::leaderboardViewControllerDidFinish(gk::LeaderboardViewController& screen) {
     close(screen);
-    sendStatus("GameCenterViewRemoved");
+    if (auto state = state_.lock())
+        sendStatus(*state, "GameCenterViewRemoved");
 }
 
 void BoardsController::achievementViewControllerDidFinish(gk::AchievementViewController& screen) {
     close(screen);
-    sendStatus("GameCenterViewRemoved");
+    if (auto state = state_.lock())
+        sendStatus(*state, "GameCenterViewRemoved");
 }
 
 void BoardsControllerPad::present(std::shared_ptr<dev::ViewController> screen) {
@@ -88,24 +78,18 @@ void BoardsControllerPhone::close(dev::ViewController&) {
     view()->removeFromSuperview();
 }
 
-BoardsController& createBoardsController(FREContext context) {
-    Slot& kept = slot();
-    const auto device = dev::DeviceCore::current();
-    if (!kept.presenter || kept.device.lock() != device) {
-        kept.device = device;
-        if (device && device->profile().idiom == dev::Idiom::Pad)
-            kept.presenter = std::make_shared<BoardsControllerPad>(context);
+BoardsController& createBoardsController(NativeState& state, FREContext context) {
+    if (!state.presenter) {
+        if (dev::Device::running() && dev::Device::current().profile().idiom == dev::Idiom::Pad)
+            state.presenter = std::make_shared<BoardsControllerPad>(state, context);
         else
-            kept.presenter = std::make_shared<BoardsControllerPhone>(context);
+            state.presenter = std::make_shared<BoardsControllerPhone>(state, context);
     }
-    return *kept.presenter;
+    return *state.presenter;
 }
 
-BoardsController* boardsController() {
-    Slot& kept = slot();
-    if (kept.presenter && kept.device.lock() != dev::DeviceCore::current())
-        return nullptr;
-    return kept.presenter.get();
+BoardsController* boardsController(const NativeState& state) {
+    return state.presenter.get();
 }
 
 }  // namespace ext::native

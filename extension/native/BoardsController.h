@@ -10,6 +10,8 @@
 
 namespace ext::native {
 
+struct NativeState;
+
 // The leaderboard screen the extension shows: it never turns with the device, and declares
 // portrait and both landscape orientations (not upside down) as its own.
 class FlashGKLeaderboardViewController : public dev::gamekit::LeaderboardViewController {
@@ -23,7 +25,7 @@ class FlashGKLeaderboardViewController : public dev::gamekit::LeaderboardViewCon
 class BoardsController : public dev::gamekit::LeaderboardViewControllerDelegate,
                          public dev::gamekit::AchievementViewControllerDelegate {
   public:
-    BoardsController(FREContext context);
+    BoardsController(NativeState& state, FREContext context);
     ~BoardsController() override = default;
 
     void displayLeaderboard();
@@ -48,6 +50,8 @@ class BoardsController : public dev::gamekit::LeaderboardViewControllerDelegate,
 
   private:
     void display(std::optional<std::string> category, std::optional<int> timeScope);
+    // The level goes to the state's context of the moment; the screens may outlive the state.
+    std::weak_ptr<NativeState> state_;
 };
 
 // Pad: presents from the window's root view controller and holds the screen until it closes.
@@ -79,10 +83,10 @@ class BoardsControllerPhone : public dev::ViewController, public BoardsControlle
     }
 };
 
-// The presenter of the process: made by the first show request, by the device's idiom, and kept.
-// A new device run counts as a new process and gets its own.
-BoardsController& createBoardsController(FREContext context);
+// The presenter of the runtime: made by the first show request, by the device's idiom, and kept
+// in the runtime's native state.
+BoardsController& createBoardsController(NativeState& state, FREContext context);
 // The presenter made so far, or null.
-BoardsController* boardsController();
+BoardsController* boardsController(const NativeState& state);
 
 }  // namespace ext::native

@@ -6,7 +6,7 @@
 #include "extension/native/FRETypeConversion.h"
 #include "extension/native/Language.h"
 #include "extension/native/NativeFunctions.h"
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 
 namespace ext::native {
 
@@ -27,11 +27,11 @@ FREObject appDebug(FREContext, void*, uint32_t argc, FREObject argv[]) {
 
 // Whether an app that opens the URL is installed. Until the server switches the dialogs on,
 // the answer is false without asking the platform; a URL that cannot be read answers true.
-FREObject isAppOnDevice(FREContext, void*, uint32_t argc, FREObject argv[]) {
+FREObject isAppOnDevice(FREContext, void* functionData, uint32_t argc, FREObject argv[]) {
     const auto url = argc > 0 ? readString(argv[0]) : std::nullopt;
     if (!url)
         return newBool(true);
-    const bool showInner = processState().bShowInnerMoreApps;
+    const bool showInner = NativeState::of(functionData).bShowInnerMoreApps;
     const bool onDevice = !showInner && dev::Application::shared().canOpenURL(*url);
     dev::log(*url + ":" + (onDevice ? "1" : "0") +
              " ,bShowInnerMoreApps:" + (showInner ? "yes" : "no"));
@@ -45,9 +45,9 @@ FREObject getAppVersion(FREContext, void*, uint32_t, FREObject[]) {
 }
 
 // The whole value is kept for the memory threshold; the script side gets its low 32 bits.
-FREObject getDeviceMemory(FREContext, void*, uint32_t, FREObject[]) {
+FREObject getDeviceMemory(FREContext, void* functionData, uint32_t, FREObject[]) {
     const std::uint64_t memory = dev::realMemoryAvailable();
-    processState().deviceMemory = memory;
+    NativeState::of(functionData).deviceMemory = memory;
     dev::log("Device Mem:" + std::to_string(memory));
     return newUint(static_cast<std::uint32_t>(memory));
 }

@@ -79,7 +79,7 @@ void ExtensionAdwhirl::showDialog(const std::string& title, const std::string& c
                                   const std::string& ok, const std::string& cancel,
                                   const std::string& url,
                                   const std::optional<std::string>& action) {
-    ProcessState& state = processState();
+    NativeState& state = state_;
     dev::log("showDialog");
     if (action) {
         const std::string& word = *action;
@@ -172,7 +172,7 @@ void ExtensionAdwhirl::showDialog(const std::string& title, const std::string& c
 }
 
 void ExtensionAdwhirl::showDialogAction() {
-    ProcessState& state = processState();
+    NativeState& state = state_;
     if (!state.pendingUrl.get())
         return;
     if (Ctx && tryShowAppstore()) {
@@ -193,7 +193,7 @@ void ExtensionAdwhirl::showDialogAction() {
 }
 
 bool ExtensionAdwhirl::tryShowAppstore() {
-    ProcessState& state = processState();
+    NativeState& state = state_;
     const auto link = state.pendingUrl.get();
     if (state.inAppMode != AUTO_SHOW_INAPP || !link)
         return false;
@@ -219,7 +219,7 @@ bool ExtensionAdwhirl::tryShowAppstore() {
 }
 
 void ExtensionAdwhirl::alertViewClickedButtonAtIndex(dev::AlertView& alert, int index) {
-    ProcessState& state = processState();
+    NativeState& state = state_;
     if (!state.pendingUrl.get()) {
         // The rating alert.
         if (index == 0) {
@@ -282,7 +282,7 @@ void ExtensionAdwhirl::alertViewClickedButtonAtIndex(dev::AlertView& alert, int 
 void ExtensionAdwhirl::alertViewCancel(dev::AlertView& alert) {
     if (&alert == loadingAlert.get())
         return;
-    ProcessState& state = processState();
+    NativeState& state = state_;
     state.pendingUrl.set(std::nullopt);
     send("closingDialog");
     if (const auto action = state.pendingAction.take())

@@ -33,8 +33,7 @@ void removeBannerView(std::shared_ptr<V>& view) {
 
 }  // namespace
 
-ExtensionAdwhirl::ExtensionAdwhirl(FREContext ctx) {
-    ProcessState& state = processState();
+ExtensionAdwhirl::ExtensionAdwhirl(NativeState& state, FREContext ctx) : state_(state) {
     state.adType = AD_NONE;
     state.deviceMemory = dev::realMemoryAvailable();
     dev::log("Device Memory:" + std::to_string(state.deviceMemory.load()));
@@ -59,7 +58,7 @@ ExtensionAdwhirl::ExtensionAdwhirl(FREContext ctx) {
     // The sheet takes the root view's size of this moment.
     if (dev::Screen::installed()) {
         moreAppsSheet = JXActionSheet::initWithIconSheetDelegate(this);
-        registerStoreItems();
+        registerStoreItems(state.langIndex);
     }
     state.resetForContext();
     dev::ads::InMobi::setLogLevel(1);
@@ -86,15 +85,19 @@ ExtensionAdwhirl::ExtensionAdwhirl(FREContext ctx) {
     }
 
     // The fetches take their request values now, on the main thread, and never reach this
-    // object: they may outlive it.
+    // object: they may outlive it, and hold a share of the native state.
     values_ = RequestValues::ofDevice();
-    dev::DeviceThread::detach("getAdType", [values = values_] { getAdType(values); });
-    dev::DeviceThread::detach("getSkyCmd", [values = values_] { getSkyCmd(values); });
-    dev::DeviceThread::detach("getHouseAdCmd", [values = values_] { getHouseAdCmd(values); });
+    const auto shared = state.shared_from_this();
+    dev::DeviceThread::detach("getAdType",
+                              [shared, values = values_] { getAdType(*shared, values); });
+    dev::DeviceThread::detach("getSkyCmd",
+                              [shared, values = values_] { getSkyCmd(*shared, values); });
+    dev::DeviceThread::detach("getHouseAdCmd",
+                              [shared, values = values_] { getHouseAdCmd(*shared, values); });
 }
 
 ExtensionAdwhirl::~ExtensionAdwhirl() {
-    ProcessState& state = processState();
+    NativeState& state = state_;
     state.moreAppsIndexes = {};
     if (moreAppsSheet)
         moreAppsSheet->removeFromSuperview();
@@ -138,7 +141,7 @@ void ExtensionAdwhirl::dispose() {
     removeBannerView(imageview);
     if (loadingAlert)
         loadingAlert->dismissWithClickedButtonIndex(0, true);
-    processState().adType = AD_NONE;
+    state_.adType = AD_NONE;
     Ctx = nullptr;
 }
 

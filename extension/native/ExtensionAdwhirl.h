@@ -13,7 +13,7 @@
 #include "extension/native/JXActionSheet.h"
 #include "extension/native/MakerClient.h"
 #include "extension/native/Manager.h"
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 #include "runtime/extension/NativeExtension.h"
 
 namespace dev {
@@ -38,9 +38,9 @@ namespace ext::native {
 // thread.
 class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
   public:
-    // initWithContext: resets the context's values, registers for the lifecycle notifications
-    // and starts the three fetches.
-    explicit ExtensionAdwhirl(FREContext ctx);
+    // initWithContext: resets the context's values in the runtime's native state, registers for
+    // the lifecycle notifications and starts the three fetches.
+    ExtensionAdwhirl(NativeState& state, FREContext ctx);
     ~ExtensionAdwhirl() override;
     ExtensionAdwhirl(const ExtensionAdwhirl&) = delete;
     ExtensionAdwhirl& operator=(const ExtensionAdwhirl&) = delete;
@@ -124,8 +124,22 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
     void refreshAdmob(std::optional<int> generation);
     void refreshInmobi(std::optional<int> generation);
     void showIdleHouseAd();
-    // The manager of the context, or null.
-    static ExtensionAdwhirl* current();
+    // The manager the state has now, or null.
+    static ExtensionAdwhirl* of(NativeState& state) {
+        return dynamic_cast<ExtensionAdwhirl*>(state.managerInstance.get());
+    }
+    // Work for the main thread, later: it runs on the manager the state has then, if any (a
+    // later context's manager takes over what an earlier one scheduled).
+    template <class F>
+    static std::function<void()> whenManager(NativeState& state, F work) {
+        return [weak = state.weak_from_this(), work = std::move(work)] {
+            if (auto held = weak.lock()) {
+                if (auto* manager = of(*held))
+                    work(*manager);
+            }
+        };
+    }
+    NativeState& state() const { return state_; }
     // The main-thread halves of the banner clients' events.
     void AdmobDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view);
     void inmobiDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view);
@@ -154,6 +168,8 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
     void makeViewController();
 
   private:
+    NativeState& state_;
+
     // Dialogs, rating prompt and store page
     struct Delegate;
     // Runs `work` on this manager at the next tick, if it still exists then.

@@ -5,9 +5,10 @@
 #include "device/core/Device.h"
 #include "device/core/DeviceLog.h"
 
+#include "extension/native/BoardsController.h"
 #include "extension/native/ExtensionAdwhirl.h"
 #include "extension/native/NativeFunctions.h"
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 #include "extension/native/Reminder.h"
 
 // The entry points the runtime finds under the extension's identifier.
@@ -16,9 +17,12 @@ namespace ext::native {
 
 namespace {
 
-void ContextInitializer(void*, const uint8_t*, FREContext ctx, uint32_t* functionCount,
-                        const FRENamedFunction** functions) {
-    ProcessState& state = processState();
+using Home = NativeState::Home;
+
+void ContextInitializer(void* extensionData, const uint8_t*, FREContext ctx,
+                        uint32_t* functionCount, const FRENamedFunction** functions) {
+    NativeState& state = NativeState::ofExtensionData(extensionData);
+    FRESetContextNativeData(ctx, &state);
     state.context = ctx;
     // The reminder is scheduled anew at every start, so it first fires two days after the
     // latest one, then daily. No device, no reminder: the table is answered all the same.
@@ -29,14 +33,16 @@ void ContextInitializer(void*, const uint8_t*, FREContext ctx, uint32_t* functio
         dev::log(std::string("registerLocalNotification failed: ") + e.what());
     }
     state.managerInstance.reset();
-    state.managerInstance = std::make_unique<ExtensionAdwhirl>(ctx);
-    const auto table = functionTable();
-    *functionCount = static_cast<uint32_t>(table.size());
-    *functions = table.data();
+    state.managerInstance = std::make_unique<ExtensionAdwhirl>(state, ctx);
+    *functionCount = static_cast<uint32_t>(state.functions.size());
+    *functions = state.functions.data();
 }
 
 void ContextFinalizer(FREContext ctx) {
-    ProcessState& state = processState();
+    void* data = nullptr;
+    if (FREGetContextNativeData(ctx, &data) != FRE_OK || !data)
+        return;
+    NativeState& state = NativeState::of(data);
     state.managerInstance.reset();
     FREContext expected = ctx;
     state.context.compare_exchange_strong(expected, nullptr);
@@ -44,13 +50,21 @@ void ContextFinalizer(FREContext ctx) {
 
 void ExtensionInitializer(void** extensionData, FREContextInitializer* contextInitializer,
                           FREContextFinalizer* contextFinalizer) {
-    processState().returnObjects = std::make_shared<ReturnObjects>();
-    *extensionData = nullptr;
+    auto state = std::make_shared<NativeState>();
+    state->functions = functionTable(state.get());
+    *extensionData = new Home(std::move(state));
     *contextInitializer = ContextInitializer;
     *contextFinalizer = ContextFinalizer;
 }
 
-void ExtensionFinalizer(void*) {}
+// Main thread, as the runtime ends: what holds views goes now; threads still running keep their
+// share of the rest until they end.
+void ExtensionFinalizer(void* extensionData) {
+    auto* home = static_cast<Home*>(extensionData);
+    (*home)->managerInstance.reset();
+    (*home)->presenter.reset();
+    delete home;
+}
 
 }  // namespace
 

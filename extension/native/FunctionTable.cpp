@@ -1,5 +1,6 @@
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "device/core/DeviceLog.h"
 #include "extension/native/NativeFunctions.h"
@@ -65,8 +66,11 @@ static_assert(std::size(table) == 29);
 
 }  // namespace
 
-std::span<const FRENamedFunction> functionTable() {
-    return table;
+std::vector<FRENamedFunction> functionTable(void* functionData) {
+    std::vector<FRENamedFunction> made(std::begin(table), std::end(table));
+    for (FRENamedFunction& entry : made)
+        entry.functionData = functionData;
+    return made;
 }
 
 }  // namespace ext::native

@@ -12,7 +12,7 @@
 #include "extension/native/FRETypeConversion.h"
 #include "extension/native/GameCenterRecords.h"
 #include "extension/native/NativeFunctions.h"
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 #include "extension/native/StatusEvents.h"
 
 // The game service for the script side. Loads finish on the service's own thread: their handlers
@@ -53,11 +53,11 @@ bool supported() {
 }
 
 // The service when the local player is signed in; else "NotAuthenticated" and nothing.
-Service signedIn() {
+Service signedIn(const NativeState& state) {
     Service service = gk::GameService::shared();
     if (service && service->isAuthenticated())
         return service;
-    sendStatus("NotAuthenticated");
+    sendStatus(state, "NotAuthenticated");
     return nullptr;
 }
 
@@ -83,25 +83,21 @@ bool readCategoryAndInts(uint32_t argc, FREObject argv[], std::string& category,
     return true;
 }
 
-ReturnObjects& store() {
-    return *processState().returnObjects;
-}
-
 // What a load stored under the key of argument 0, taken out of the store.
-std::optional<std::any> takeEntry(uint32_t argc, FREObject argv[]) {
+std::optional<std::any> takeEntry(NativeState& state, uint32_t argc, FREObject argv[]) {
     std::string key;
     if (!readText(argc, argv, 0, key))
         return std::nullopt;
-    return store().take(key);
+    return state.returnObjects.take(key);
 }
 
 // The stored load of argument 0's key when it is a T; nothing but "NotAuthenticated" when the
 // player is signed out.
 template <typename T>
-std::shared_ptr<T> takeStored(uint32_t argc, FREObject argv[]) {
-    if (!signedIn())
+std::shared_ptr<T> takeStored(NativeState& state, uint32_t argc, FREObject argv[]) {
+    if (!signedIn(state))
         return nullptr;
-    const auto entry = takeEntry(argc, argv);
+    const auto entry = takeEntry(state, argc, argv);
     if (!entry)
         return nullptr;
     const auto* held = std::any_cast<std::shared_ptr<T>>(&*entry);
@@ -139,28 +135,30 @@ FREObject isSupported(FREContext, void*, uint32_t, FREObject[]) {
     return newBool(supported());
 }
 
-FREObject authenticateLocalPlayer(FREContext, void*, uint32_t, FREObject[]) {
+FREObject authenticateLocalPlayer(FREContext, void* functionData, uint32_t, FREObject[]) {
+    NativeState& state = NativeState::of(functionData);
     if (!supported()) {
-        sendStatus("LocalPlayerNotAuthenticated");
+        sendStatus(state, "LocalPlayerNotAuthenticated");
         return nullptr;
     }
     const Service service = gk::GameService::shared();
     if (!service)
         return nullptr;
     if (service->isAuthenticated()) {
-        sendStatus("LocalPlayerAuthenticated");
+        sendStatus(state, "LocalPlayerAuthenticated");
         return nullptr;
     }
     // The error is not looked at: the player's state after the attempt decides.
-    service->authenticate([service](gk::MaybeError) {
-        sendStatus(service->isAuthenticated() ? "LocalPlayerAuthenticated"
-                                              : "LocalPlayerNotAuthenticated");
+    service->authenticate([service, shared = state.shared_from_this()](gk::MaybeError) {
+        sendStatus(*shared, service->isAuthenticated() ? "LocalPlayerAuthenticated"
+                                                       : "LocalPlayerNotAuthenticated");
     });
     return nullptr;
 }
 
-FREObject getLocalPlayer(FREContext, void*, uint32_t, FREObject[]) {
-    const Service service = signedIn();
+FREObject getLocalPlayer(FREContext, void* functionData, uint32_t, FREObject[]) {
+    NativeState& state = NativeState::of(functionData);
+    const Service service = signedIn(state);
     if (!service)
         return nullptr;
     FREObject record = nullptr;
@@ -168,89 +166,99 @@ FREObject getLocalPlayer(FREContext, void*, uint32_t, FREObject[]) {
                                                                                     : nullptr;
 }
 
-FREObject reportScore(FREContext, void*, uint32_t argc, FREObject argv[]) {
+FREObject reportScore(FREContext, void* functionData, uint32_t argc, FREObject argv[]) {
+    NativeState& state = NativeState::of(functionData);
     std::string category;
     std::int32_t value = 0;
     if (!readCategoryAndInts(argc, argv, category, {&value}))
         return nullptr;
-    const Service service = signedIn();
+    const Service service = signedIn(state);
     if (!service)
         return nullptr;
     gk::Score score;
     score.category = category;
     score.value = value;  // widened with its sign
     score.date = std::chrono::system_clock::now();
-    service->reportScore(std::move(score), [](gk::MaybeError error) {
-        sendStatus(error ? "ScoreNotReported" : "ScoreReported");
-    });
+    service->reportScore(std::move(score),
+                         [shared = state.shared_from_this()](gk::MaybeError error) {
+                             sendStatus(*shared, error ? "ScoreNotReported" : "ScoreReported");
+                         });
     return nullptr;
 }
 
-FREObject reportAchievement(FREContext, void*, uint32_t argc, FREObject argv[]) {
+FREObject reportAchievement(FREContext, void* functionData, uint32_t argc, FREObject argv[]) {
+    NativeState& state = NativeState::of(functionData);
     std::string identifier;
     double value = 0;
     if (!readText(argc, argv, 0, identifier) || argc < 2 ||
         FREGetObjectAsDouble(argv[1], &value) != FRE_OK)
         return nullptr;
-    const Service service = signedIn();
+    const Service service = signedIn(state);
     if (!service)
         return nullptr;
     service->reportAchievement(
-        gk::Achievement{identifier, value * 100.0}, [](gk::MaybeError error) {
-            sendStatus(error ? "AchievementNotReported" : "AchievementReported");
+        gk::Achievement{identifier, value * 100.0},
+        [shared = state.shared_from_this()](gk::MaybeError error) {
+            sendStatus(*shared, error ? "AchievementNotReported" : "AchievementReported");
         });
     return nullptr;
 }
 
-FREObject getLocalPlayerFriends(FREContext, void*, uint32_t, FREObject[]) {
-    const Service service = signedIn();
+FREObject getLocalPlayerFriends(FREContext, void* functionData, uint32_t, FREObject[]) {
+    NativeState& state = NativeState::of(functionData);
+    const Service service = signedIn(state);
     if (!service)
         return nullptr;
-    service->loadFriends([service](std::optional<std::vector<std::string>> ids,
-                                   gk::MaybeError error) {
+    service->loadFriends([service, shared = state.shared_from_this()](
+                             std::optional<std::vector<std::string>> ids, gk::MaybeError error) {
         if (error || !ids) {
-            sendStatus("LoadFriendsFailed");
+            sendStatus(*shared, "LoadFriendsFailed");
             return;
         }
         if (ids->empty()) {
-            sendStatus("LoadFriendsComplete", store().store(std::move(*ids)));
+            sendStatus(*shared, "LoadFriendsComplete",
+                       shared->returnObjects.store(std::move(*ids)));
             return;
         }
-        service->loadPlayers(
-            *ids, [](std::optional<std::vector<gk::Player>> players, gk::MaybeError playersError) {
-                if (playersError || !players) {
-                    sendStatus("LoadFriendsFailed");
-                    return;
-                }
-                sendStatus("LoadFriendsComplete", store().store(std::move(*players)));
-            });
+        service->loadPlayers(*ids, [shared](std::optional<std::vector<gk::Player>> players,
+                                            gk::MaybeError playersError) {
+            if (playersError || !players) {
+                sendStatus(*shared, "LoadFriendsFailed");
+                return;
+            }
+            sendStatus(*shared, "LoadFriendsComplete",
+                       shared->returnObjects.store(std::move(*players)));
+        });
     });
     return nullptr;
 }
 
-FREObject getLocalPlayerScore(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    const Service service = signedIn();
+FREObject getLocalPlayerScore(FREContext, void* functionData, uint32_t argc, FREObject argv[]) {
+    NativeState& state = NativeState::of(functionData);
+    const Service service = signedIn(state);
     if (!service)
         return nullptr;
     std::string category;
     std::int32_t playerScope = 0, timeScope = 0;
     if (!readCategoryAndInts(argc, argv, category, {&playerScope, &timeScope}))
         return nullptr;
-    service->loadScores(
-        request(category, playerScope, timeScope, 1, 1),
-        [](std::optional<gk::Leaderboard> loaded, gk::MaybeError error) {
-            if (error || !loaded || !loaded->scores) {
-                sendStatus("LoadLocalPlayerScoreFailed");
-                return;
-            }
-            sendStatus("LoadLocalPlayerScoreComplete",
-                       store().store(std::make_shared<gk::Leaderboard>(std::move(*loaded))));
-        });
+    service->loadScores(request(category, playerScope, timeScope, 1, 1),
+                        [shared = state.shared_from_this()](std::optional<gk::Leaderboard> loaded,
+                                                            gk::MaybeError error) {
+                            if (error || !loaded || !loaded->scores) {
+                                sendStatus(*shared, "LoadLocalPlayerScoreFailed");
+                                return;
+                            }
+                            sendStatus(*shared, "LoadLocalPlayerScoreComplete",
+                                       shared->returnObjects.store(
+                                           std::make_shared<gk::Leaderboard>(std::move(*loaded))));
+                        });
     return nullptr;
 }
 
-FREObject getLeaderboard(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    const Service service = signedIn();
+FREObject getLeaderboard(FREContext, void* functionData, uint32_t argc, FREObject argv[]) {
+    NativeState& state = NativeState::of(functionData);
+    const Service service = signedIn(state);
     if (!service)
         return nullptr;
     std::string category;
@@ -260,9 +268,10 @@ FREObject getLeaderboard(FREContext, void*, uint32_t argc, FREObject argv[]) {
         return nullptr;
     service->loadScores(
         request(category, playerScope, timeScope, rangeStart, rangeLength),
-        [service](std::optional<gk::Leaderboard> loaded, gk::MaybeError error) {
+        [service, shared = state.shared_from_this()](std::optional<gk::Leaderboard> loaded,
+                                                     gk::MaybeError error) {
             if (error || !loaded || !loaded->scores) {
-                sendStatus("LoadLeaderboardFailed");
+                sendStatus(*shared, "LoadLeaderboardFailed");
                 return;
             }
             auto holder = std::make_shared<LeaderboardWithNames>(
@@ -270,24 +279,26 @@ FREObject getLeaderboard(FREContext, void*, uint32_t argc, FREObject argv[]) {
             std::vector<std::string> ids;
             for (const gk::Score& score : *holder->leaderboard->scores)
                 ids.push_back(score.playerID);
-            service->loadPlayers(ids, [holder](std::optional<std::vector<gk::Player>> players,
-                                               gk::MaybeError playersError) {
+            service->loadPlayers(ids, [holder, shared](
+                                          std::optional<std::vector<gk::Player>> players,
+                                          gk::MaybeError playersError) {
                 if (playersError || !players) {
-                    sendStatus("LoadLeaderboardFailed");
+                    sendStatus(*shared, "LoadLeaderboardFailed");
                     return;
                 }
                 auto names = std::make_shared<std::map<std::string, gk::Player>>();
                 for (gk::Player& player : *players)
                     names->emplace(player.playerID, std::move(player));
                 holder->names = std::move(names);
-                sendStatus("LoadLeaderboardComplete", store().store(holder));
+                sendStatus(*shared, "LoadLeaderboardComplete", shared->returnObjects.store(holder));
             });
         });
     return nullptr;
 }
 
-FREObject getStoredLeaderboard(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    const auto held = takeStored<LeaderboardWithNames>(argc, argv);
+FREObject getStoredLeaderboard(FREContext, void* functionData, uint32_t argc, FREObject argv[]) {
+    NativeState& state = NativeState::of(functionData);
+    const auto held = takeStored<LeaderboardWithNames>(state, argc, argv);
     if (!held)
         return nullptr;
     const LeaderboardWithNames& holder = *held;
@@ -325,8 +336,10 @@ FREObject getStoredLeaderboard(FREContext, void*, uint32_t argc, FREObject argv[
     return record;
 }
 
-FREObject getStoredLocalPlayerScore(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    const auto board = takeStored<gk::Leaderboard>(argc, argv);
+FREObject getStoredLocalPlayerScore(FREContext, void* functionData, uint32_t argc,
+                                    FREObject argv[]) {
+    NativeState& state = NativeState::of(functionData);
+    const auto board = takeStored<gk::Leaderboard>(state, argc, argv);
     if (!board)
         return nullptr;
     FREObject record = nullptr;
@@ -336,8 +349,9 @@ FREObject getStoredLocalPlayerScore(FREContext, void*, uint32_t argc, FREObject 
     return record;
 }
 
-FREObject getStoredPlayers(FREContext, void*, uint32_t argc, FREObject argv[]) {
-    const auto entry = takeEntry(argc, argv);
+FREObject getStoredPlayers(FREContext, void* functionData, uint32_t argc, FREObject argv[]) {
+    NativeState& state = NativeState::of(functionData);
+    const auto entry = takeEntry(state, argc, argv);
     if (!entry)
         return nullptr;
     std::vector<gk::Player> players;

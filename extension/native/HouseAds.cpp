@@ -12,7 +12,7 @@
 #include "device/ui/Window.h"
 #include "extension/native/ExtensionAdwhirl.h"
 #include "extension/native/LocalData.h"
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 #include "extension/native/ServerReplies.h"
 
 namespace ext::native {
@@ -35,8 +35,8 @@ bool canOpen(const std::string& url) {
     return answer;
 }
 
-std::shared_ptr<HouseAdEntry> entryAt(int index) {
-    const auto list = processState().houseAdArray.get();
+std::shared_ptr<HouseAdEntry> entryAt(const NativeState& state, int index) {
+    const auto list = state.houseAdArray.get();
     if (!list || index < 0 || index >= static_cast<int>(list->size()))
         return nullptr;
     return (*list)[static_cast<std::size_t>(index)];
@@ -48,8 +48,7 @@ void switchOff(HouseAdEntry& entry) {
 }
 
 // Step 12 of the entry reading: the entry is switched off for as long as the list lives.
-bool switchOffFully(HouseAdEntry& entry) {
-    ProcessState& state = processState();
+bool switchOffFully(NativeState& state, HouseAdEntry& entry) {
     state.hAdEnabled = 0;
     state.hAdIdleEnabled = 0;
     switchOff(entry);
@@ -58,8 +57,7 @@ bool switchOffFully(HouseAdEntry& entry) {
 
 }  // namespace
 
-bool setHouseAdCmd(const RequestValues& values) {
-    ProcessState& state = processState();
+bool setHouseAdCmd(NativeState& state, const RequestValues& values) {
     const auto list = state.houseAdArray.get();
     if (!list || list->empty()) {
         state.hAdEnabled = 0;
@@ -71,7 +69,7 @@ bool setHouseAdCmd(const RequestValues& values) {
     const int count = static_cast<int>(list->size());
     auto tryIndex = [&](int index) {
         state.hAdIndex = index;
-        if (getHouseAdByIndex(values, index))
+        if (getHouseAdByIndex(state, values, index))
             return state.hAdEnabled != 0;
         state.hAdEnabled = 0;
         return false;
@@ -92,11 +90,10 @@ bool setHouseAdCmd(const RequestValues& values) {
     return false;
 }
 
-bool getHouseAdByIndex(const RequestValues& values, int index) {
-    ProcessState& state = processState();
+bool getHouseAdByIndex(NativeState& state, const RequestValues& values, int index) {
     dev::log("get HAd By Index() index = " + std::to_string(index));
     state.hAdEnabled = 0;
-    const auto entry = entryAt(index);
+    const auto entry = entryAt(state, index);
     if (!entry)
         return false;
     HouseAdEntry& e = *entry;
@@ -118,71 +115,70 @@ bool getHouseAdByIndex(const RequestValues& values, int index) {
     const auto counter = e.integer("counter");
     state.hAdShow = counter.value_or(0);
     if (!counter)
-        return switchOffFully(e);
+        return switchOffFully(state, e);
     dev::log("hAd Show:" + std::to_string(*counter));
     const auto rate = e.integer("rate");
     state.hAdRate = rate.value_or(0);
     if (!rate)
-        return switchOffFully(e);
+        return switchOffFully(state, e);
     dev::log("hAd Rate:" + std::to_string(*rate));
     const auto suffix = e.text("Suffix");
     if (!suffix)
-        return switchOffFully(e);
+        return switchOffFully(state, e);
     state.hAdSuffix.set(*suffix);
     dev::log("hAd Image Suffix:" + *suffix);
     const auto schemes = e.text("URLSchemes");
     if (!schemes)
-        return switchOffFully(e);
+        return switchOffFully(state, e);
     state.hAdURLSchemes.set(*schemes);
     dev::log("hAd URL Schemes:" + *schemes);
     const auto urlName = e.text("URLName");
     if (!urlName)
-        return switchOffFully(e);
+        return switchOffFully(state, e);
     state.hAdURLName.set(*urlName);
     dev::log("hAd URL Name:" + *urlName);
 
-    if (checkHouseAdTarget())
-        return switchOffFully(e);
+    if (checkHouseAdTarget(state))
+        return switchOffFully(state, e);
 
     const auto appId = e.text("APPID");
     if (!appId)
-        return switchOffFully(e);
+        return switchOffFully(state, e);
     state.hAdAppId.set(*appId);
     dev::log("hAd appId:" + *appId);
     const auto url = e.text("url");
     if (!url)
-        return switchOffFully(e);
+        return switchOffFully(state, e);
     state.hAdAppUrl.set(*url);
     dev::log("hAd app Url:" + *url);
     const auto imageName = e.text("imageName");
     if (!imageName)
-        return switchOffFully(e);
+        return switchOffFully(state, e);
     const std::string file = *imageName + (values.pad ? "_ipad." : "_iphone.") + *suffix;
     // The name becomes a local path: one that could leave the documents folder is refused.
     if (!isPlainFileName(file))
-        return switchOffFully(e);
+        return switchOffFully(state, e);
     state.hAdImageName.set(file);
     dev::log("hAd image name:" + file);
     state.hAdCounter = 0;
 
-    if (fileExist(file)) {
+    if (fileExist(state, file)) {
         state.hAdReady = true;
         state.hAdCounter = 0;
-        showHouseAd();
+        showHouseAd(state);
         return true;
     }
     if (state.hAdEnabled < 1)
         return false;
     const std::string path = state.hAdImagePath.get();
     if (!path.empty()) {
-        startDownloadImage(values, ImageRecord{index, file, path});
+        startDownloadImage(state, values, ImageRecord{index, file, path});
         return true;
     }
-    return switchOffFully(e);
+    return switchOffFully(state, e);
 }
 
-bool checkHouseAdTarget() {
-    ProcessState& state = processState();
+bool checkHouseAdTarget(NativeState& state) {
     const std::string schemes = state.hAdURLSchemes.get();
     const std::string name = state.hAdURLName.get();
     if (schemes.empty() || name.empty()) {
@@ -203,22 +199,18 @@ bool checkHouseAdTarget() {
     return false;
 }
 
-void showHouseAd() {
-    const ProcessState& state = processState();
+void showHouseAd(NativeState& state) {
     if (!state.enableAdRequest) {
         dev::log("showHAd() error:enableAdRequest = 0");
     } else if (!state.appEnableAdShow) {
         dev::log("showHAd() error:appEnableAdShow = 0");
     } else {
-        dev::MainRunLoop::performOnMainAndWait([] {
-            if (auto* manager = ExtensionAdwhirl::current())
-                manager->loadHouseAd();
-        });
+        dev::MainRunLoop::performOnMainAndWait(ExtensionAdwhirl::whenManager(
+            state, [](ExtensionAdwhirl& manager) { manager.loadHouseAd(); }));
     }
 }
 
-bool changeHouseAdAuto(const RequestValues& values) {
-    ProcessState& state = processState();
+bool changeHouseAdAuto(NativeState& state, const RequestValues& values) {
     dev::log("changeHAdAuto() hAdCounter = " + std::to_string(state.hAdCounter.load()) +
              " hAdShow = " + std::to_string(state.hAdShow.load()) +
              " hAdIndex = " + std::to_string(state.hAdIndex.load()));
@@ -227,24 +219,23 @@ bool changeHouseAdAuto(const RequestValues& values) {
         return true;
     }
     if (state.hAdLoopDisabled) {
-        if (const auto entry = entryAt(state.hAdIndex))
+        if (const auto entry = entryAt(state, state.hAdIndex))
             switchOff(*entry);
     }
-    changeHouseAdManu(values);
+    changeHouseAdManu(state, values);
     return false;
 }
 
-void changeHouseAdManu(const RequestValues& values) {
-    ProcessState& state = processState();
+void changeHouseAdManu(NativeState& state, const RequestValues& values) {
     const int index = ++state.hAdIndex;
     state.hAdCounter = 0;
     dev::log("changeHAdManu() hAdCounter = 0 hAdShow = " + std::to_string(state.hAdShow.load()) +
              " hAdIndex = " + std::to_string(index));
-    setHouseAdCmd(values);
+    setHouseAdCmd(state, values);
 }
 
 void ExtensionAdwhirl::loadHouseAd() {
-    ProcessState& state = processState();
+    NativeState& state = state_;
     if (!state.enableAdRequest) {
         dev::log("loadHAd() error:enableAdRequest = 0");
         return;
@@ -268,20 +259,20 @@ void ExtensionAdwhirl::loadHouseAd() {
 
     if (state.hAdEnabled == 0) {
         dev::log("loadHAd() error:hAd Enabled = 0");
-        changeHouseAdManu(values_);
+        changeHouseAdManu(state, values_);
         return;
     }
-    if (checkHouseAdTarget()) {
+    if (checkHouseAdTarget(state)) {
         dev::log("loadHAd() error:target has been installed.");
-        changeHouseAdManu(values_);
+        changeHouseAdManu(state, values_);
         return;
     }
     if (!state.hAdReady) {
         dev::log("loadHAd() error:hAd Ready = 0");
-        changeHouseAdManu(values_);
+        changeHouseAdManu(state, values_);
         return;
     }
-    if (!changeHouseAdAuto(values_))
+    if (!changeHouseAdAuto(state, values_))
         return;
     if (!dev::Screen::installed())
         return;
@@ -307,9 +298,11 @@ void ExtensionAdwhirl::loadHouseAd() {
         imageview->setAutoresizingMask(dev::Autoresizing::FlexibleLeftMargin |
                                        dev::Autoresizing::FlexibleRightMargin);
         imageview->setUserInteractionEnabled(true);
-        auto tap = [](dev::TapGestureRecognizer& recognizer) {
-            if (auto* manager = current())
-                manager->handleSingleFingerEvent(recognizer);
+        auto tap = [weak = state.weak_from_this()](dev::TapGestureRecognizer& recognizer) {
+            if (auto held = weak.lock()) {
+                if (auto* manager = of(*held))
+                    manager->handleSingleFingerEvent(recognizer);
+            }
         };
         auto single = std::make_shared<dev::TapGestureRecognizer>(tap);
         single->setNumberOfTapsRequired(1);
@@ -324,23 +317,23 @@ void ExtensionAdwhirl::loadHouseAd() {
     }
     root->bringSubviewToFront(imageview);
     const int generation = ++state.hAdShowId;
-    dev::MainRunLoop::performAfterDelay(SHOW_SECONDS, [generation] {
-        if (auto* manager = current())
-            manager->houseAdShowEnd(generation);
-    });
+    dev::MainRunLoop::performAfterDelay(SHOW_SECONDS,
+                                        whenManager(state, [generation](ExtensionAdwhirl& manager) {
+                                            manager.houseAdShowEnd(generation);
+                                        }));
 }
 
 void ExtensionAdwhirl::houseAdShowEnd(std::optional<int> generation) {
     if (!generation)
         return;
-    ProcessState& state = processState();
+    NativeState& state = state_;
     if (*generation == state.hAdShowId) {
         if (state.adReceived) {
             dev::log("hAdShowEnd() : change to show adwhirl.");
             ShowAdwhirl();
         } else {
             dev::log("hAdShowEnd() : no ad. change to show another had.");
-            showHouseAd();
+            showHouseAd(state);
         }
         return;
     }
@@ -354,13 +347,13 @@ void ExtensionAdwhirl::hideHouseAd() {
     if (auto parent = imageview->superview())
         parent->sendSubviewToBack(imageview);
     imageview->setHidden(true);
-    ++processState().hAdShowId;
+    ++state_.hAdShowId;
     dev::log("hideHouseAd()");
 }
 
 void ExtensionAdwhirl::handleSingleFingerEvent(const dev::TapGestureRecognizer& recognizer) {
     dev::log(recognizer.numberOfTapsRequired() == 1 ? "single clicked." : "double clicked.");
-    const ProcessState& state = processState();
+    const NativeState& state = state_;
     const int mode = state.inAppMode;
     const std::string appId = state.hAdAppId.get();
     const std::string url = state.hAdAppUrl.get();

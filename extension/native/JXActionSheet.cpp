@@ -10,7 +10,6 @@
 #include "device/ui/Window.h"
 #include "extension/native/JXActionSheetLayout.h"
 #include "extension/native/MoreAppsCatalogue.h"
-#include "extension/native/ProcessState.h"
 
 namespace ext::native {
 
@@ -35,18 +34,16 @@ JXActionSheet::JXActionSheet(dev::Rect frame) : dev::View(frame) {}
 std::shared_ptr<JXActionSheet> JXActionSheet::initWithIconSheetDelegate(
     JXActionSheetDelegate* delegate) {
     const dev::Rect root = sheetRoot().bounds();
-    ProcessState& state = processState();
-    if (dev::Device::running() && dev::Device::current().profile().idiom == dev::Idiom::Pad)
-        state.sheetIsPad = true;
-    state.sheetShowing = false;
     auto sheet =
         std::make_shared<JXActionSheet>(dev::makeRect(0, 0, root.size.width, root.size.height));
+    sheet->pad_ =
+        dev::Device::running() && dev::Device::current().profile().idiom == dev::Idiom::Pad;
     sheet->build(delegate);
     return sheet;
 }
 
 void JXActionSheet::build(JXActionSheetDelegate* delegate) {
-    const SheetLayout& layout = SheetLayout::of(processState().sheetIsPad);
+    const SheetLayout& layout = SheetLayout::of(pad_);
     IconDelegate_ = delegate;
     setBackgroundColor(dev::Color::clear());
     setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
@@ -146,12 +143,7 @@ JXActionSheet::~JXActionSheet() {
           std::static_pointer_cast<dev::View>(pageControl_),
           std::static_pointer_cast<dev::View>(scrollView_), contentView_, backgroundMask_})
         removeSheetView(view);
-    processState().sheetShowing = false;
     dev::log("JXActionSheet dealloc() done.");
-}
-
-bool JXActionSheet::showing() const {
-    return processState().sheetShowing;
 }
 
 void JXActionSheet::setContentViewFrameY(double y) {
@@ -168,7 +160,7 @@ int JXActionSheet::reloadData() {
     if (n < 1)
         return 0;
     dev::log("reloadData()");
-    const SheetLayout& layout = SheetLayout::of(processState().sheetIsPad);
+    const SheetLayout& layout = SheetLayout::of(pad_);
     const dev::Size scroll = scrollView_->frame().size;
     const double contentWidth = contentView_->frame().size.width;
     const int rows = static_cast<int>((scroll.height - 10) / layout.rowPitch);
@@ -235,12 +227,12 @@ void JXActionSheet::show() {
             }
         },
         [](bool) { dev::log("show() finished."); });
-    processState().sheetShowing = true;
+    showing_ = true;
     dev::log("show() done.");
 }
 
 void JXActionSheet::dismiss() {
-    processState().sheetShowing = false;
+    showing_ = false;
     dev::log("dismiss()");
     std::weak_ptr<JXActionSheet> weak = self();
     dev::View::animate(

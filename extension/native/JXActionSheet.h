@@ -40,7 +40,9 @@ class JXActionSheet : public dev::View, public dev::ScrollViewDelegate {
 
     void show();
     void dismiss();
-    bool showing() const;
+    bool showing() const { return showing_; }
+    // Whether it was built on a pad (its cells are sized by this).
+    bool pad() const { return pad_; }
     // Lays out the delegate's entries; answers how many.
     int reloadData();
     // Puts the content view's top at y + 10.
@@ -83,6 +85,8 @@ class JXActionSheet : public dev::View, public dev::ScrollViewDelegate {
     std::int64_t itemCountforOneLine_ = 0;
     std::shared_ptr<dev::View> backgroundMask_;
     std::shared_ptr<dev::View> contentView_;
+    bool pad_ = false;
+    bool showing_ = false;
 };
 
 }  // namespace ext::native

@@ -1,12 +1,11 @@
 #include "extension/native/JXActionSheetCell.h"
 
 #include "extension/native/JXActionSheetLayout.h"
-#include "extension/native/ProcessState.h"
 
 namespace ext::native {
 
-JXActionSheetCell::JXActionSheetCell() {
-    const SheetLayout& layout = SheetLayout::of(processState().sheetIsPad);
+JXActionSheetCell::JXActionSheetCell(bool pad) {
+    const SheetLayout& layout = SheetLayout::of(pad);
     setFrame(dev::makeRect(0, 0, layout.cellSide, layout.cellSide));
     setBackgroundColor(dev::Color::clear());
 

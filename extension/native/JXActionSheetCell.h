@@ -12,7 +12,7 @@ namespace ext::native {
 // built on (a pad's cells are twice a phone's).
 class JXActionSheetCell : public dev::View {
   public:
-    JXActionSheetCell();
+    explicit JXActionSheetCell(bool pad);
 
     // The catalogue entry the cell shows.
     int index() const { return index_; }

@@ -7,7 +7,7 @@
 
 #include "device/core/DeviceCore.h"
 #include "device/core/DeviceLog.h"
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 #include "extension/native/ServerReplies.h"
 
 namespace ext::native {
@@ -67,7 +67,7 @@ void saveData(const std::string& text) {
     dev::log("saveData done!");
 }
 
-void readData() {
+void readData(NativeState& state) {
     const auto folder = documentsFolder();
     if (!folder) {
         dev::log("readData error:documentsDirectory is nil!");
@@ -89,7 +89,6 @@ void readData() {
         dev::log("readData error:ReadID is nil!");
         return;
     }
-    ProcessState& state = processState();
     if (id.rfind(INMOBI_PREFIX, 0) == 0) {
         id = id.substr(6);
         state.adType = AD_INMOBI;
@@ -98,14 +97,14 @@ void readData() {
     dev::log("readData done:" + id);
 }
 
-bool fileExist(const std::string& fileName) {
+bool fileExist(NativeState& state, const std::string& fileName) {
     const auto folder = documentsFolder();
     if (!folder) {
         dev::log("[fileExist]:documentsDirectory = nil!");
         return false;
     }
     const fs::path path = *folder / fileName;
-    processState().hAdImagePath.set(path.string());
+    state.hAdImagePath.set(path.string());
     std::error_code ec;
     if (!fs::exists(path, ec))
         return false;

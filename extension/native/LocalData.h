@@ -6,6 +6,8 @@
 
 namespace ext::native {
 
+struct NativeState;
+
 // The extension's files in the device's documents folder: "appleGames.data" (the last network
 // id the server chose) and the house-ad images.
 
@@ -20,10 +22,10 @@ bool writeAtomically(const std::filesystem::path& path, const std::string& bytes
 // Main thread: replaces "appleGames.data" with the text.
 void saveData(const std::string& text);
 // Main thread: reads "appleGames.data" into savedNetworkId; an "INMOB:" record sets adType 2.
-void readData();
+void readData(NativeState& state);
 // Whether a house-ad image of more than 1024 bytes is in the documents folder; a smaller one
 // counts as damaged and is deleted. Its full path becomes hAdImagePath either way. Unlike the
 // platform's version this leaves the process's current directory alone: other threads use it.
-bool fileExist(const std::string& fileName);
+bool fileExist(NativeState& state, const std::string& fileName);
 
 }  // namespace ext::native

@@ -12,7 +12,7 @@
 #include "extension/native/HouseAds.h"
 #include "extension/native/Language.h"
 #include "extension/native/LocalData.h"
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 #include "extension/native/Reminder.h"
 #include "extension/native/ServerReplies.h"
 
@@ -93,17 +93,16 @@ std::vector<std::pair<const char*, std::string>> commandQuery(const RequestValue
             {"netType", net}};
 }
 
-void showAdwhirlOnMain() {
-    dev::MainRunLoop::performOnMainAndWait([] {
-        if (auto& manager = processState().managerInstance)
+void showAdwhirlOnMain(NativeState& state) {
+    dev::MainRunLoop::performOnMainAndWait([&state] {
+        if (auto& manager = state.managerInstance)
             manager->ShowAdwhirl();
     });
 }
 
 // The network id recorded in the local data file, or the built-in one.
-std::string recordedNetworkId(const char* recordLine, const char* defaultLine) {
-    dev::MainRunLoop::performOnMainAndWait(readData);
-    ProcessState& state = processState();
+std::string recordedNetworkId(NativeState& state, const char* recordLine, const char* defaultLine) {
+    dev::MainRunLoop::performOnMainAndWait([&state] { readData(state); });
     if (auto saved = state.savedNetworkId.take()) {
         dev::log(recordLine + *saved);
         return *saved;
@@ -113,11 +112,6 @@ std::string recordedNetworkId(const char* recordLine, const char* defaultLine) {
 }
 
 }  // namespace
-
-ClientTiming& clientTiming() {
-    static ClientTiming* const timing = new ClientTiming;  // never destroyed, as processState()
-    return *timing;
-}
 
 RequestValues RequestValues::ofDevice() {
     RequestValues values;
@@ -153,12 +147,12 @@ std::string networkType() {
     }
 }
 
-void getAdType(const RequestValues& values) {
+void getAdType(NativeState& state, const RequestValues& values) {
     dev::log("[getAd] os:" + values.systemVersion);
     dev::log("[getAd] machine:" + values.machine);
     dev::log("[getAd] apps ver:" + values.version);
     dev::log("[getAd] ndk:3.0");
-    const ClientTiming timing = clientTiming();
+    const ClientTiming timing = state.timing.get();
     const Script script{"[getAd]", 8, timing.adType, "", "rData.length < contentLength", true};
     std::string reply;
     const bool answered = requestLoop(
@@ -179,15 +173,14 @@ void getAdType(const RequestValues& values) {
         });
     if (dev::DeviceThread::quitting())
         return;
-    ProcessState& state = processState();
     if (!answered) {
         state.adType = AD_ADMOB;
-        state.adNetworkId.set(
-            recordedNetworkId("[getAd] Network error, record:", "[getAd] Network error, default:"));
+        state.adNetworkId.set(recordedNetworkId(
+            state, "[getAd] Network error, record:", "[getAd] Network error, default:"));
         state.adRefreshSeconds = 60;
         state.adAlpha = 0.8f;
         dev::log("[getAd] Network error, Type:" + std::to_string(state.adType.load()));
-        showAdwhirlOnMain();
+        showAdwhirlOnMain(state);
         dev::log("[getAd] Exit");
         return;
     }
@@ -211,7 +204,8 @@ void getAdType(const RequestValues& values) {
             break;
         default:
             state.adType = AD_ADMOB;
-            state.adNetworkId.set(recordedNetworkId("Network ok, record:", "Network ok, default:"));
+            state.adNetworkId.set(
+                recordedNetworkId(state, "Network ok, record:", "Network ok, default:"));
             network = state.adType;
             break;
     }
@@ -220,13 +214,12 @@ void getAdType(const RequestValues& values) {
     state.adType = network;
     dev::log("Network ok, Type:" + std::to_string(network) +
              ", Time: " + std::to_string(state.adRefreshSeconds.load()) + "s");
-    showAdwhirlOnMain();
+    showAdwhirlOnMain(state);
     dev::log("[getAd] END");
 }
 
-void setSkyCmd(const std::string& word) {
+void setSkyCmd(NativeState& state, const std::string& word) {
     dev::log("cmd: " + word);
-    ProcessState& state = processState();
     const bool enoughMemory = state.deviceMemory.load() > LOW_MEMORY_BYTES;
     static constexpr const char* anchors[] = {"LeftOfTop",    "CenterOfTop",    "RightOfTop",
                                               "LeftOfBottom", "CenterOfBottom", "RightOfBottom"};
@@ -258,35 +251,34 @@ void setSkyCmd(const std::string& word) {
         state.showLoadingDirectOff = word == "disableShowLoadingDirect";
 }
 
-void getSkyCmd(const RequestValues& values) {
+void getSkyCmd(NativeState& state, const RequestValues& values) {
     const std::string net = networkType();
     dev::log("[getCmd] net:" + net);
     const Script script{
-        "[getCmd]", 8, clientTiming().skyCmd, "rData is nil", "rData.length < contentLength",
+        "[getCmd]", 8, state.timing.get().skyCmd, "rData is nil", "rData.length < contentLength",
         false};
     requestLoop(
         script, values.hosts,
         [&](const std::string& host) {
             return buildUrl(host, "getSkyCmd.php", commandQuery(values, net));
         },
-        [](const std::string& body) {
+        [&](const std::string& body) {
             for (const std::string& word : commandWords(body))
-                setSkyCmd(word);
+                setSkyCmd(state, word);
             return true;
         });
     if (!dev::DeviceThread::quitting())
         dev::log("[getCmd] END");
 }
 
-void getHouseAdCmd(const RequestValues& values) {
+void getHouseAdCmd(NativeState& state, const RequestValues& values) {
     const std::string net = networkType();
     const Script script{"[getHADCmd]",
                         20,
-                        clientTiming().houseAdCmd,
+                        state.timing.get().houseAdCmd,
                         "rData is nil.",
                         "rData.length < contentLength",
                         false};
-    ProcessState& state = processState();
     requestLoop(
         script, values.hosts,
         [&](const std::string& host) {
@@ -305,29 +297,32 @@ void getHouseAdCmd(const RequestValues& values) {
                 return false;
             state.hAdIndex = 0;
             state.hAdCounter = 0;
-            setHouseAdCmd(values);
+            setHouseAdCmd(state, values);
             return true;
         });
     if (!dev::DeviceThread::quitting())
         dev::log("[getHADCmd] END");
 }
 
-void startDownloadImage(const RequestValues& values, const std::optional<ImageRecord>& record) {
+void startDownloadImage(NativeState& state, const RequestValues& values,
+                        const std::optional<ImageRecord>& record) {
     if (!record)
         return;
     dev::DeviceThread::detach("downloadHouseAdImage",
-                              [values, record] { downloadHouseAdImage(values, record); });
+                              [shared = state.shared_from_this(), values, record] {
+                                  downloadHouseAdImage(*shared, values, record);
+                              });
 }
 
-void downloadHouseAdImage(const RequestValues& values, const std::optional<ImageRecord>& record) {
+void downloadHouseAdImage(NativeState& state, const RequestValues& values,
+                          const std::optional<ImageRecord>& record) {
     if (!record) {
         dev::log("[downloadImage] end, no para.");
         return;
     }
     const std::string net = networkType();
     const Script script{
-        "[downloadImage]", 8, clientTiming().image, "", "rData.length < contentLength", false};
-    ProcessState& state = processState();
+        "[downloadImage]", 8, state.timing.get().image, "", "rData.length < contentLength", false};
     requestLoop(
         script, values.hosts,
         [&](const std::string& host) {
@@ -346,7 +341,7 @@ void downloadHouseAdImage(const RequestValues& values, const std::optional<Image
             if (record->index == state.hAdIndex) {
                 state.hAdReady = true;
                 state.hAdCounter = 0;
-                showHouseAd();
+                showHouseAd(state);
             }
             return true;
         });

@@ -7,6 +7,8 @@
 
 namespace ext::native {
 
+struct NativeState;
+
 // The client of the maker's servers: three fetches that run once per context on device threads
 // of their own, and house-ad image downloads on demand. Each fetch tries the eight hosts in
 // order (a try after the eighth goes to the first) with blocking GETs, pausing between tries.
@@ -22,8 +24,6 @@ struct ClientTiming {
     FetchTiming houseAdCmd{60, 5};
     FetchTiming image{90, 5};
 };
-// The timing the fetches use from their next start (tests shorten it).
-ClientTiming& clientTiming();
 
 // The AdMob unit id used when neither the server nor the local data file names a network id.
 inline constexpr const char* DEFAULT_ADMOB_UNIT = "ca-app-pub-0000000000000000/0000000000";
@@ -44,16 +44,19 @@ struct ImageRecord {
     std::filesystem::path path;
 };
 
-// Thread bodies (device threads).
-void getAdType(const RequestValues& values);
-void getSkyCmd(const RequestValues& values);
-void getHouseAdCmd(const RequestValues& values);
-void downloadHouseAdImage(const RequestValues& values, const std::optional<ImageRecord>& record);
+// Thread bodies (device threads), on the runtime's native state; they take its timing as they
+// start.
+void getAdType(NativeState& state, const RequestValues& values);
+void getSkyCmd(NativeState& state, const RequestValues& values);
+void getHouseAdCmd(NativeState& state, const RequestValues& values);
+void downloadHouseAdImage(NativeState& state, const RequestValues& values,
+                          const std::optional<ImageRecord>& record);
 // Starts a device thread downloading one image; a missing record starts nothing.
-void startDownloadImage(const RequestValues& values, const std::optional<ImageRecord>& record);
+void startDownloadImage(NativeState& state, const RequestValues& values,
+                        const std::optional<ImageRecord>& record);
 
 // Applies one command word (any thread).
-void setSkyCmd(const std::string& word);
+void setSkyCmd(NativeState& state, const std::string& word);
 // "3G", "WIFI" or "GPRS", by the reachability of the device.
 std::string networkType();
 // The model name of the device.

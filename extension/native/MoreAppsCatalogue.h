@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 
 namespace ext::native {
 

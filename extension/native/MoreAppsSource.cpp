@@ -15,19 +15,19 @@
 namespace ext::native {
 
 void ExtensionAdwhirl::showMoreApps() {
-    if (processState().itemCount < 1)
+    if (state_.itemCount < 1)
         return;
     if (moreAppsSheet)
         moreAppsSheet->show();
-    sendStatus("ShowMoreApps");
+    sendStatus(state_, "ShowMoreApps");
 }
 
 int ExtensionAdwhirl::numberOfItemsInActionSheet() {
-    return processState().itemCount;
+    return state_.itemCount;
 }
 
 void ExtensionAdwhirl::reloadMoreApps() {
-    ProcessState& state = processState();
+    NativeState& state = state_;
     state.itemCount = MORE_APPS_ITEMS;
     for (auto& cell : moreAppsCells) {
         if (cell)
@@ -68,8 +68,8 @@ void ExtensionAdwhirl::shuffle(std::span<int> list, int len) {
 }
 
 std::shared_ptr<JXActionSheetCell> ExtensionAdwhirl::cellForActionAtIndex(int position) {
-    ProcessState& state = processState();
-    auto cell = std::make_shared<JXActionSheetCell>();
+    NativeState& state = state_;
+    auto cell = std::make_shared<JXActionSheetCell>(moreAppsSheet && moreAppsSheet->pad());
     const int e = state.moreAppsIndexes[static_cast<std::size_t>(position)];
     const CatalogueEntry& entry = catalogueEntries()[static_cast<std::size_t>(e)];
 
@@ -102,13 +102,13 @@ std::shared_ptr<JXActionSheetCell> ExtensionAdwhirl::cellForActionAtIndex(int po
 void ExtensionAdwhirl::DidTapOnItemAtIndex(int index) {
     dev::log("tap on " + std::to_string(index));
     const CatalogueEntry& entry = catalogueEntries()[static_cast<std::size_t>(index)];
-    if (processState().inAppMode != CLICK_JUMP && showAppInApp(std::string(entry.id)))
+    if (state_.inAppMode != CLICK_JUMP && showAppInApp(std::string(entry.id)))
         return;
     dev::Application::shared().openURL(std::string(entry.url));
 }
 
 void ExtensionAdwhirl::doBringActionSheetToFront() {
-    if (!processState().sheetShowing || !moreAppsSheet)
+    if (!moreAppsSheet || !moreAppsSheet->showing())
         return;
     dev::Window::key().rootViewController()->view()->bringSubviewToFront(moreAppsSheet);
     dev::log("doBringActionSheetToFront()");

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
+#include <vector>
 
 #include "runtime/extension/NativeExtension.h"
 
 namespace ext::native {
 
 // The native functions the script side calls by name, grouped by the file that holds them. Each
-// has the interface's signature; none lets an exception out (the table guards them).
+// has the interface's signature, and its function data is the runtime's NativeState; none lets an
+// exception out (the table guards them).
 #define BMX_NATIVE_FUNCTION(name) \
     FREObject name(FREContext ctx, void* functionData, uint32_t argc, FREObject argv[])
 
@@ -52,7 +53,8 @@ BMX_NATIVE_FUNCTION(getDeviceMemory);
 
 #undef BMX_NATIVE_FUNCTION
 
-// The 29 entries in the order the script side's interface fixes; the array lives for the process.
-std::span<const FRENamedFunction> functionTable();
+// The 29 entries in the order the script side's interface fixes, each with `functionData` (the
+// native side's state of the runtime).
+std::vector<FRENamedFunction> functionTable(void* functionData);
 
 }  // namespace ext::native

@@ -34,7 +34,7 @@ RatingTexts ratingTexts(Language language) {
 }  // namespace
 
 bool ExtensionAdwhirl::showRateAlert() {
-    if (processState().appRated)
+    if (state_.appRated)
         return true;
     later([](ExtensionAdwhirl& self) { self.showAlertView(); });
     return false;
@@ -43,7 +43,7 @@ bool ExtensionAdwhirl::showRateAlert() {
 void ExtensionAdwhirl::showAlertView() {
     const auto language = preferredLanguage();
     const RatingTexts texts = ratingTexts(language ? languageOf(*language) : Language::English);
-    ProcessState& state = processState();
+    NativeState& state = state_;
     const char* message = state.rate5Star ? texts.fiveStars : texts.plain;
     // Never over a dialog that waits or shows.
     if (state.pendingUrl.get())

@@ -5,7 +5,7 @@
 
 #include "device/core/DeviceLog.h"
 #include "extension/native/NativeFunctions.h"
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 
 namespace ext::native {
 
@@ -29,10 +29,10 @@ PointSize pointSizeFor(int longSide, int shortSide) {
 }
 
 // (width, height) in pixels, in either orientation.
-FREObject setResolution(FREContext, void*, uint32_t argc, FREObject argv[]) {
+FREObject setResolution(FREContext, void* functionData, uint32_t argc, FREObject argv[]) {
     if (argc != 2)
         return nullptr;
-    ProcessState& state = processState();
+    NativeState& state = NativeState::of(functionData);
     int32_t width = 0, height = 0;
     // A value read stays stored even when the next one cannot be read.
     if (FREGetObjectAsInt32(argv[0], &width) != FRE_OK)

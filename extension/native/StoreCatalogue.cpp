@@ -8,9 +8,8 @@
 
 namespace ext::native {
 
-void registerStoreItems() {
+void registerStoreItems(int language) {
     dev::StoreItems& store = dev::StoreItems::current();
-    const int language = processState().langIndex;
     store.add(GAME_STORE_ITEM_ID, "Skarven BMX", "Tovik Games · BMX stunts on fifteen tracks");
     for (const CatalogueEntry& app : catalogueEntries()) {
         const std::string_view title = language == 1   ? app.titleCn

@@ -130,7 +130,7 @@ void ExtensionAdwhirl::productViewControllerDidFinish(dev::StoreProductViewContr
 }
 
 void ExtensionAdwhirl::showLoading() {
-    const ProcessState& state = processState();
+    const NativeState& state = state_;
     if (loadingAlert || (state.showLoadingOff && state.inAppMode == CLICK_SHOW_INAPP) ||
         (state.inAppMode == AUTO_SHOW_INAPP && state.showLoadingDirectOff))
         return;

@@ -14,22 +14,19 @@ namespace rt {
 
 namespace {
 
-// A linked extension, as its native library registered it.
-struct Extension {
+// A linked extension, as its native library registered it. Filled by the libraries' static
+// initializers before main runs; read-only after that.
+struct Registration {
     FREInitializer initializer = nullptr;
     FREFinalizer finalizer = nullptr;
-    bool initialized = false;
-    void* data = nullptr;
-    FREContextInitializer contextInitializer = nullptr;
-    FREContextFinalizer contextFinalizer = nullptr;
 };
 
-std::map<std::string, Extension>& extensions() {
-    static std::map<std::string, Extension> linked;
+std::map<std::string, Registration>& registrations() {
+    static std::map<std::string, Registration> linked;
     return linked;
 }
 
-std::mutex& extensionsMutex() {
+std::mutex& registrationsMutex() {
     static std::mutex m;
     return m;
 }
@@ -38,6 +35,8 @@ std::mutex& extensionsMutex() {
 struct LiveContext {
     std::weak_ptr<ExtensionContext> context;
     MainThreadQueue* queue;
+    // What the native side keeps with the context (FRESetContextNativeData).
+    void* nativeData = nullptr;
 };
 
 struct LiveContexts {
@@ -53,11 +52,20 @@ LiveContexts& liveContexts() {
     return *live;
 }
 
-// Disposes the contexts a runtime still has open when it ends (the finalizers run), so that no
-// status report from a native thread reaches the runtime's queue after it is gone.
-struct RuntimeContexts {
-    explicit RuntimeContexts(Runtime& runtime) : queue(&runtime.mainQueue()) {}
-    ~RuntimeContexts() {
+// What one runtime made of the linked extensions: each initializer runs once per runtime, and
+// its data lives until the runtime ends. Then the contexts it still has open are disposed (their
+// finalizers run), so that no status report from a native thread reaches the runtime's queue
+// after it is gone, and then each extension's finalizer gets its data back.
+struct RuntimeExtensions {
+    struct Initialized {
+        FREFinalizer finalizer = nullptr;
+        void* data = nullptr;
+        FREContextInitializer contextInitializer = nullptr;
+        FREContextFinalizer contextFinalizer = nullptr;
+    };
+
+    explicit RuntimeExtensions(Runtime& runtime) : queue(&runtime.mainQueue()) {}
+    ~RuntimeExtensions() {
         std::vector<std::shared_ptr<ExtensionContext>> open;
         {
             auto& live = liveContexts();
@@ -71,8 +79,36 @@ struct RuntimeContexts {
         }
         for (const auto& context : open)
             context->dispose();
+        for (auto& [identifier, extension] : initialized) {
+            if (extension.finalizer) {
+                ObjectHandles::Frame frame;
+                extension.finalizer(extension.data);
+            }
+        }
     }
+
+    // The extension's initialization in this runtime, made on first use; null when no linked
+    // extension has the identifier.
+    Initialized* of(const std::string& identifier) {
+        if (auto it = initialized.find(identifier); it != initialized.end())
+            return &it->second;
+        Registration registration;
+        {
+            std::lock_guard lock(registrationsMutex());
+            auto it = registrations().find(identifier);
+            if (it == registrations().end())
+                return nullptr;
+            registration = it->second;
+        }
+        Initialized& made = initialized[identifier];
+        made.finalizer = registration.finalizer;
+        ObjectHandles::Frame frame;
+        registration.initializer(&made.data, &made.contextInitializer, &made.contextFinalizer);
+        return &made;
+    }
+
     MainThreadQueue* queue;
+    std::map<std::string, Initialized> initialized;
 };
 
 // The identifiers a runtime opens in the place of others (ExtensionContext::substitute).
@@ -96,8 +132,8 @@ extern "C" FREResult FRERegisterExtension(const char* identifier, FREInitializer
                                           FREFinalizer finalizer) {
     if (!identifier || !initializer)
         return FRE_INVALID_ARGUMENT;
-    std::lock_guard lock(rt::extensionsMutex());
-    auto [it, added] = rt::extensions().try_emplace(identifier);
+    std::lock_guard lock(rt::registrationsMutex());
+    auto [it, added] = rt::registrations().try_emplace(identifier);
     if (!added)
         return FRE_ILLEGAL_STATE;
     it->second.initializer = initializer;
@@ -113,6 +149,28 @@ extern "C" FREResult FREDispatchStatusEventAsync(FREContext ctx, const uint8_t* 
                                                   reinterpret_cast<const char*>(level));
 }
 
+extern "C" FREResult FRESetContextNativeData(FREContext ctx, void* nativeData) {
+    auto& live = rt::liveContexts();
+    std::lock_guard lock(live.mutex);
+    auto it = live.byId.find(reinterpret_cast<std::uintptr_t>(ctx));
+    if (it == live.byId.end())
+        return FRE_INVALID_ARGUMENT;
+    it->second.nativeData = nativeData;
+    return FRE_OK;
+}
+
+extern "C" FREResult FREGetContextNativeData(FREContext ctx, void** nativeData) {
+    if (!nativeData)
+        return FRE_INVALID_ARGUMENT;
+    auto& live = rt::liveContexts();
+    std::lock_guard lock(live.mutex);
+    auto it = live.byId.find(reinterpret_cast<std::uintptr_t>(ctx));
+    if (it == live.byId.end())
+        return FRE_INVALID_ARGUMENT;
+    *nativeData = it->second.nativeData;
+    return FRE_OK;
+}
+
 namespace rt {
 
 ExtensionContext::ExtensionContext(Token, FREContextFinalizer finalizer, MainThreadQueue* queue)
@@ -120,25 +178,12 @@ ExtensionContext::ExtensionContext(Token, FREContextFinalizer finalizer, MainThr
 
 std::shared_ptr<ExtensionContext> ExtensionContext::createExtensionContext(
     const std::string& extensionID, const std::optional<std::string>& contextType) {
-    Extension* extension = nullptr;
-    {
-        std::lock_guard lock(extensionsMutex());
-        auto it = extensions().find(substituted(extensionID));
-        if (it == extensions().end())
-            return nullptr;
-        extension = &it->second;
-    }
-    ObjectHandles::Frame frame;
-    if (!extension->initialized) {
-        extension->initialized = true;
-        extension->initializer(&extension->data, &extension->contextInitializer,
-                               &extension->contextFinalizer);
-    }
-    if (!extension->contextInitializer)
+    Runtime& runtime = Runtime::current();
+    auto* extension = runtime.state<RuntimeExtensions>().of(substituted(extensionID));
+    if (!extension || !extension->contextInitializer)
         return nullptr;
 
-    Runtime& runtime = Runtime::current();
-    runtime.state<RuntimeContexts>();
+    ObjectHandles::Frame frame;
     auto context = std::make_shared<ExtensionContext>(Token{}, extension->contextFinalizer,
                                                       &runtime.mainQueue());
     {
@@ -195,32 +240,25 @@ void ExtensionContext::dispose() {
     if (disposed_)
         return;
     disposed_ = true;
-    {
-        auto& live = liveContexts();
-        std::lock_guard lock(live.mutex);
-        live.byId.erase(id_);
-    }
     functions_.clear();
+    // The context stays known to the interface while its finalizer runs (for its native data);
+    // status reports sent meanwhile are dropped, as the context is disposed when they arrive.
     if (finalizer_) {
         ObjectHandles::Frame frame;
         finalizer_(reinterpret_cast<FREContext>(id_));
     }
+    auto& live = liveContexts();
+    std::lock_guard lock(live.mutex);
+    live.byId.erase(id_);
 }
 
 void ExtensionContext::substitute(const std::string& identifier, const std::string& replacement) {
     Runtime::current().state<Substitutions>().byIdentifier[identifier] = replacement;
 }
 
-void ExtensionContext::finalizeExtensions() {
-    std::lock_guard lock(extensionsMutex());
-    for (auto& [id, extension] : extensions()) {
-        if (!extension.initialized)
-            continue;
-        extension.initialized = false;
-        if (extension.finalizer)
-            extension.finalizer(extension.data);
-        extension.data = nullptr;
-    }
+void* ExtensionContext::extensionData(const std::string& identifier) {
+    auto* extension = Runtime::current().state<RuntimeExtensions>().of(substituted(identifier));
+    return extension ? extension->data : nullptr;
 }
 
 FREResult ExtensionContext::queueStatusEvent(FREContext handle, std::string code,

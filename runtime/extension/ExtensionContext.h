@@ -22,8 +22,8 @@ class MainThreadQueue;
 // its runtime ends is disposed then.
 class ExtensionContext : public EventDispatcher {
   public:
-    // Runs the extension's initializer the first time one of its contexts is made, then the
-    // context initializer. Null when no linked extension has the identifier.
+    // Runs the extension's initializer the first time the current runtime makes one of its
+    // contexts, then the context initializer. Null when no linked extension has the identifier.
     static std::shared_ptr<ExtensionContext> createExtensionContext(
         const std::string& extensionID, const std::optional<std::string>& contextType);
 
@@ -43,8 +43,10 @@ class ExtensionContext : public EventDispatcher {
     // the real one this way, with both linked into one program).
     static void substitute(const std::string& identifier, const std::string& replacement);
 
-    // Runs the finalizer of every extension whose initializer has run (at shutdown).
-    static void finalizeExtensions();
+    // The data the extension's initializer handed back in the current runtime, running the
+    // initializer first if no context has done so; null when no linked extension has the
+    // identifier. The extension's finalizer gets it back when the runtime ends.
+    static void* extensionData(const std::string& identifier);
 
     // Delivers a status report to the context of the handle on the main thread (any thread).
     static FREResult queueStatusEvent(FREContext handle, std::string code, std::string level);

@@ -52,7 +52,9 @@ typedef void (*FREContextInitializer)(void* extensionData, const uint8_t* contex
                                       const FRENamedFunction** functions);
 typedef void (*FREContextFinalizer)(FREContext ctx);
 
-/* Called once per process, before the first context of the extension is made. */
+/* Called once per runtime, before the runtime makes the first context of the extension; the
+ * data it sets is handed to every context initializer of that runtime and to the finalizer,
+ * which runs when the runtime ends (after its contexts' finalizers). */
 typedef void (*FREInitializer)(void** extensionDataToSet,
                                FREContextInitializer* contextInitializerToSet,
                                FREContextFinalizer* contextFinalizerToSet);
@@ -97,6 +99,11 @@ FREResult FRESetArrayElementAt(FREObject arrayOrVector, uint32_t index, FREObjec
 /* Queues a StatusEvent (code, level) for the context; delivered on the main thread at the next
  * frame tick, in sending order. Callable from any thread. */
 FREResult FREDispatchStatusEventAsync(FREContext ctx, const uint8_t* code, const uint8_t* level);
+
+/* What the native side keeps with one context: set it in the context initializer, read it until
+ * the context finalizer returns. FRE_INVALID_ARGUMENT for a context that is not open. */
+FREResult FRESetContextNativeData(FREContext ctx, void* nativeData);
+FREResult FREGetContextNativeData(FREContext ctx, void** nativeData);
 
 #ifdef __cplusplus
 }

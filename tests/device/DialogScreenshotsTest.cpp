@@ -21,7 +21,7 @@
 #include "device/ui/AlertView.h"
 #include "device/ui/Screen.h"
 #include "extension/facade/GCExtension.h"
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 #include "game/app/Main.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
@@ -29,6 +29,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
+#include "runtime/extension/ExtensionContext.h"
 #include "tests/device/PngBytes.h"
 #include "tests/support/PngImage.h"
 #include "tests/support/TempFolder.h"
@@ -102,14 +103,12 @@ fs::path takeDialogShot(const DialogShot& shot) {
     return out;
 }
 
-// The process-wide values the shots depend on, as a fresh start has them, but that the server
-// has switched dialogs on ("showPopWinApps") so that a web link makes a dialog too.
+// The values the shots depend on are a fresh start's (each shot has a runtime of its own), but
+// that the server has switched dialogs on ("showPopWinApps") so that a web link makes a dialog too.
 void freshValues() {
-    auto& state = ext::native::processState();
-    state.appRated = false;
-    state.rate5Star = false;
-    state.inAppMode = ext::native::CLICK_SHOW_INAPP;
-    state.bShowInnerMoreApps = false;
+    ext::native::NativeState::ofExtensionData(
+        rt::ExtensionContext::extensionData("com.tovik.extensions"))
+        .bShowInnerMoreApps = false;
 }
 
 void rate() {

@@ -16,7 +16,7 @@
 #include "device/ui/Window.h"
 #include "extension/native/ExtensionAdwhirl.h"
 #include "extension/native/MakerClient.h"
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 #include "runtime/loop/FrameLoop.h"
 #include "tests/extension_native/EightHostServer.h"
 #include "tests/extension_native/NativeFixture.h"
@@ -49,15 +49,6 @@ class AdsTest : public native_test::NativeTest {
   protected:
     void SetUp() override {
         NativeTest::SetUp();
-        ext::native::ProcessState& state = ext::native::processState();
-        state.inAppMode = ext::native::CLICK_SHOW_INAPP;
-        state.adPosition = 4;
-        state.adRefreshSeconds = 60;
-        state.adAlpha = 0.8f;
-        state.enableAdRequest = true;
-        state.appEnableAdShow = true;
-        state.hAdLoopDisabled = false;
-        ext::native::clientTiming() = ext::native::ClientTiming{};
         for (const char* size : {"320x50", "728x90"}) {
             const int w = std::stoi(size);
             const int h = std::stoi(std::string(size).substr(4));
@@ -88,8 +79,7 @@ class AdsTest : public native_test::NativeTest {
     }
 
     ext::native::ExtensionAdwhirl& manager() {
-        auto* m = dynamic_cast<ext::native::ExtensionAdwhirl*>(
-            ext::native::processState().managerInstance.get());
+        auto* m = dynamic_cast<ext::native::ExtensionAdwhirl*>(native().managerInstance.get());
         if (!m)
             throw std::logic_error("no manager");
         return *m;

@@ -16,12 +16,12 @@ class BannerMediationTest : public AdsTest {
     void startNetwork(int type, const std::string& banners, const std::string& profile = "phone") {
         startAds(kQuietServer + banners, profile);
         if (profile == "pad") {
-            processState().DeviceWidth = 1024;
-            processState().DeviceHeight = 768;
+            native().DeviceWidth = 1024;
+            native().DeviceHeight = 768;
         }
         ASSERT_TRUE(stepUntil("[getAd] END"));
-        processState().adType = type;
-        processState().adNetworkId.set("unit");
+        native().adType = type;
+        native().adNetworkId.set("unit");
     }
     bool stepUntilLine(const std::string& line, int limit = 20000) {
         for (int i = 0; i < limit && !logged(line); ++i)
@@ -62,8 +62,8 @@ TEST_F(BannerMediationTest, TheFirstBuildIsAtTheOriginAndLaterPlacesFollowTheAnc
     EXPECT_FALSE(second->hidden());
 
     // A received 320 x 50 banner at anchor 2 on a screen 568 points wide.
-    processState().DeviceWidth = 568;
-    processState().adPosition = 2;
+    native().DeviceWidth = 568;
+    native().adPosition = 2;
     manager().ShowAdwhirl();
     EXPECT_EQ(second->frame(), dev::makeRect(247, 0, 320, 50));
     // Anchors outside the six leave the place as it is.
@@ -89,7 +89,7 @@ TEST_F(BannerMediationTest, ErrorCodesPickTheRetryDelay) {
         const std::string route = c.type == AD_ADMOB ? "admob-banner" : "inmobi-banner";
         startNetwork(c.type,
                      "[reply " + route + "]\nno-fill = " + std::to_string(c.code) + " No ad\n");
-        processState().adRefreshSeconds = c.refresh;
+        native().adRefreshSeconds = c.refresh;
         manager().ShowAdwhirl();
         ASSERT_TRUE(stepUntilLine("error code: " + std::to_string(c.code)));
         EXPECT_TRUE(logged("Failed to receive ad with error: No ad"));
@@ -105,7 +105,7 @@ TEST_F(BannerMediationTest, AlphaOneMakesTheBannerOpaque) {
     for (const float alpha : {1.0f, 0.9f}) {
         SCOPED_TRACE(alpha);
         startNetwork(AD_INMOBI, "[reply inmobi-banner]\nfill = banners\n", "pad");
-        processState().adAlpha = alpha;
+        native().adAlpha = alpha;
         manager().ShowAdwhirl();
         ASSERT_TRUE(stepUntilLine("inmo ReceiveAd()"));
         const auto container = manager().inmobiContainer();
@@ -121,8 +121,8 @@ TEST_F(BannerMediationTest, AlphaOneMakesTheBannerOpaque) {
 TEST_F(BannerMediationTest, WithAdsNotToBeShownAReceivedBannerStaysBackButIsReportedAndRefreshed) {
     startNetwork(AD_ADMOB, "[reply admob-banner]\nfill = banners\n");
     listen();
-    processState().appEnableAdShow = false;
-    processState().adRefreshSeconds = 15;
+    native().appEnableAdShow = false;
+    native().adRefreshSeconds = 15;
     manager().ShowAdwhirl();
     const auto container = manager().admobContainer();
     // Something else on the root view, above the new container at the back.
@@ -160,7 +160,7 @@ TEST_F(BannerMediationTest, AfterDisposeAnActiveShowAdsShowsNothing) {
     ASSERT_TRUE(stepUntilLine("show Admob"));
     call("disposeNativeCode");
     EXPECT_EQ(manager().admobContainer(), nullptr);
-    EXPECT_EQ(processState().adType, AD_NONE);
+    EXPECT_EQ(native().adType, AD_NONE);
     const std::size_t views = root()->subviews().size();
     call("showAds");
     stepSeconds(2);

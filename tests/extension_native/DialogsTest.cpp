@@ -25,7 +25,6 @@
 namespace native_test {
 namespace {
 
-using ext::native::processState;
 using rt::Value;
 using Strings = std::vector<std::string>;
 
@@ -46,38 +45,21 @@ struct WatchedManager : ext::native::ExtensionAdwhirl {
 
 class DialogsTest : public NativeTest {
   protected:
-    void SetUp() override {
-        NativeTest::SetUp();
-        auto& state = processState();
-        state.bShowInnerMoreApps = false;
-        state.inAppMode = ext::native::CLICK_SHOW_INAPP;
-        state.appRated = false;
-        state.rate5Star = false;
-        state.adPosition = 4;
-        state.appEnableAdShow = true;
-        state.enableAdRequest = true;
-        state.showLoadingOff = false;
-        state.showLoadingDirectOff = false;
-        for (auto* text : {&state.pendingUrl, &state.pendingTitle, &state.pendingContent,
-                           &state.pendingOk, &state.pendingCancel, &state.pendingAction})
-            text->set(std::nullopt);
-    }
-
     // Starts a device of the profile as `adjust` changes it, with a watched manager in place of
-    // the one the context made.
+    // the one the context made, and the dialogs switched on as "showPopWinApps" does.
     template <class Adjust>
     void startWatched(Adjust adjust) {
         start("phone", [&](dev::DeviceProfile& p) {
             p.storePage.latencySeconds = 0.5;
             adjust(p);
         });
-        auto* made =
-            dynamic_cast<ext::native::ExtensionAdwhirl*>(processState().managerInstance.get());
+        native().bShowInnerMoreApps = false;
+        auto* made = dynamic_cast<ext::native::ExtensionAdwhirl*>(native().managerInstance.get());
         ASSERT_NE(made, nullptr);
-        auto watched = std::make_unique<WatchedManager>(made->context());
+        auto watched = std::make_unique<WatchedManager>(native(), made->context());
         watched->banners = &banners;
         manager = watched.get();
-        processState().managerInstance = std::move(watched);
+        native().managerInstance = std::move(watched);
         context->addEventListener(rt::StatusEvent::STATUS, rt::Listener([this](rt::Event& event) {
                                       heard.push_back(static_cast<rt::StatusEvent&>(event).level());
                                   }));
@@ -155,7 +137,7 @@ TEST(DialogLinks, ItemIdsAreCutAfterTheFirstIdUpToAQuestionMarkOrTheNextId) {
 
 TEST_F(DialogsTest, ActionWordsAreCarriedOutAtOnceWithTheirLevels) {
     startWatched([](dev::DeviceProfile& p) { p.memoryBytes = 350000001; });
-    auto& state = processState();
+    auto& state = native();
     const struct {
         std::string word;
         std::string title;
@@ -212,7 +194,7 @@ TEST_F(DialogsTest, ActionWordsAreCarriedOutAtOnceWithTheirLevels) {
 
 TEST_F(DialogsTest, StoreModesNeedMoreThanTheMemoryThreshold) {
     startWatched([](dev::DeviceProfile& p) { p.memoryBytes = 350000000; });
-    auto& state = processState();
+    auto& state = native();
     EXPECT_EQ(state.inAppMode, ext::native::CLICK_JUMP);
     for (const char* word : {"AUTO_SHOW_INAPP", "CLICK_SHOW_INAPP"}) {
         heard.clear();
@@ -225,7 +207,7 @@ TEST_F(DialogsTest, StoreModesNeedMoreThanTheMemoryThreshold) {
 
 TEST_F(DialogsTest, OneDialogAtATimeAndActionWordsStillWorkWhileItShows) {
     startWatched();
-    auto& state = processState();
+    auto& state = native();
     popWindow("Update", "itms-apps://itunes.apple.com/app/id700000001", "first");
     EXPECT_EQ(alertsShown(), 0u) << "shown only once popWindow has returned";
     step(10);
@@ -254,7 +236,7 @@ TEST_F(DialogsTest, OneDialogAtATimeAndActionWordsStillWorkWhileItShows) {
 
 TEST_F(DialogsTest, WithTheInnerSheetOnlyAStoreLinkMakesADialog) {
     startWatched();
-    auto& state = processState();
+    auto& state = native();
     state.bShowInnerMoreApps = true;
     popWindow("Web", "http://example.com/");
     step(10);
@@ -272,7 +254,7 @@ TEST_F(DialogsTest, WithTheInnerSheetOnlyAStoreLinkMakesADialog) {
 
 TEST_F(DialogsTest, ModeZeroOpensTheStorePageOfAFiveDigitWordWithoutAnAlert) {
     startWatched();
-    auto& state = processState();
+    auto& state = native();
     state.inAppMode = ext::native::AUTO_SHOW_INAPP;
     popWindow("Get it", "http://example.com/app", "12345");
     step(2);  // the dialog's turn, then its levels reach the script side
@@ -321,10 +303,10 @@ TEST_F(DialogsTest, ConfirmingAStoreLinkWithoutAWordRatesAndGivesCoins) {
     step(10);
     press(kEnter);
     EXPECT_EQ(opened(), Strings{"itms-apps://itunes.apple.com/app/id700000001"});
-    EXPECT_TRUE(processState().appRated);
+    EXPECT_TRUE(native().appRated);
     EXPECT_EQ(heard, (Strings{"showingDialog", "haveDoRated", "GIFT_1000_COINS", "closingDialog"}));
     EXPECT_TRUE(logged("Open AppStore by Safari - A!"));
-    EXPECT_FALSE(processState().pendingUrl.get());
+    EXPECT_FALSE(native().pendingUrl.get());
 
     // Rated: the rating prompt answers true and shows nothing.
     heard.clear();
@@ -366,7 +348,7 @@ TEST_F(DialogsTest, ConfirmingOtherLinksSendsTheWordOrTheLink) {
         EXPECT_EQ(Strings(now.begin() + static_cast<long>(before), now.end()), c.opened) << c.url;
     }
     EXPECT_TRUE(logged("Open AppStore by Safari - E!"));
-    EXPECT_FALSE(processState().appRated);
+    EXPECT_FALSE(native().appRated);
 }
 
 TEST_F(DialogsTest, CancellingSendsClosingThenTheWordAndRefreshesTheBannersFiveSecondsLater) {
@@ -384,8 +366,8 @@ TEST_F(DialogsTest, CancellingSendsClosingThenTheWordAndRefreshesTheBannersFiveS
         if (action)
             levels.push_back(*action);
         EXPECT_EQ(heard, levels);
-        EXPECT_FALSE(processState().pendingUrl.get());
-        EXPECT_FALSE(processState().pendingAction.get());
+        EXPECT_FALSE(native().pendingUrl.get());
+        EXPECT_FALSE(native().pendingAction.get());
         step(148);
         EXPECT_TRUE(banners.empty());
         step(2);
@@ -419,7 +401,7 @@ TEST_F(DialogsTest, TheRatingAlertSpeaksTheUsersLanguage) {
     };
     for (const auto& c : cases) {
         startWatched([&](dev::DeviceProfile& p) { p.languages = c.languages; });
-        processState().rate5Star = c.fiveStars;
+        native().rate5Star = c.fiveStars;
         EXPECT_FALSE(call("rateForGame").toBoolean());
         EXPECT_EQ(alertsShown(), 0u) << "shown once the call has returned";
         step(10);
@@ -427,7 +409,7 @@ TEST_F(DialogsTest, TheRatingAlertSpeaksTheUsersLanguage) {
         EXPECT_EQ(heard, Strings{"showingDialog"});
         press(kEscape);
         EXPECT_EQ(heard, (Strings{"showingDialog", "closingDialog"}));
-        EXPECT_FALSE(processState().appRated);
+        EXPECT_FALSE(native().appRated);
         heard.clear();
         context->dispose();
         context.reset();
@@ -458,7 +440,7 @@ TEST_F(DialogsTest, ModeOneOpensTheGamesOwnItemFromAnAppActiveDialogAndRates) {
     EXPECT_EQ(alertTexts(), (Strings{"正在加载AppStore下载页面", "繼續"}));
     EXPECT_EQ(heard, (Strings{"showingDialog", "showingDialog", "haveDoRated", "appActive",
                               "closingDialog"}));
-    EXPECT_TRUE(processState().appRated);
+    EXPECT_TRUE(native().appRated);
     EXPECT_TRUE(opened().empty());
     step(60);
     auto page = std::dynamic_pointer_cast<dev::StoreProductViewController>(storePage());
@@ -468,7 +450,7 @@ TEST_F(DialogsTest, ModeOneOpensTheGamesOwnItemFromAnAppActiveDialogAndRates) {
 
 TEST_F(DialogsTest, WithoutALoadingAlertTheLoadedPageIsPresentedAtOnce) {
     startWatched([](dev::DeviceProfile& p) { p.languages = {}; });
-    processState().showLoadingOff = true;
+    native().showLoadingOff = true;
     popWindow("Get", "http://example.com/", "70000");
     step(10);
     press(kEnter);
@@ -481,7 +463,7 @@ TEST_F(DialogsTest, WithoutALoadingAlertTheLoadedPageIsPresentedAtOnce) {
 
     // In mode 0 the other switch governs, and the loading alert shows (texts without a language).
     storePage()->dismissViewController(false);
-    processState().inAppMode = ext::native::AUTO_SHOW_INAPP;
+    native().inAppMode = ext::native::AUTO_SHOW_INAPP;
     manager->showAppInApp("70001");
     EXPECT_EQ(alertTexts(), (Strings{"Loading the appstore download page", "Continue"}));
 }
@@ -538,7 +520,7 @@ TEST_F(DialogsTest, AManagerGoneWhileThePageWaitsForTheLoadingAlertLeavesNothing
     manager->showAppInApp("70000");
     step(20);  // loaded: the alert fades and a thread waits for it to go
     EXPECT_TRUE(logged("CloseLoading()"));
-    processState().managerInstance.reset();  // as the context finalizer does
+    native().managerInstance.reset();  // as the context finalizer does
     manager = nullptr;
     step(60);
     EXPECT_TRUE(logged("CloseLoading() loadingview == nil"));

@@ -18,7 +18,6 @@
 namespace native_test {
 namespace {
 
-using ext::native::processState;
 using rt::Value;
 using Strings = std::vector<std::string>;
 using nlohmann::json;
@@ -175,21 +174,21 @@ TEST_F(GameServiceTest, WithoutSignInEveryRequestButThePlayersFetchIsRefused) {
         {"getStoredLocalPlayerScore", {Value("2")}},
     };
     // Entries stay in the store when the fetch is refused.
-    processState().returnObjects->put("1", std::any(1));
-    processState().returnObjects->put("2", std::any(2));
+    native().returnObjects.put("1", std::any(1));
+    native().returnObjects.put("2", std::any(2));
     for (const auto& [name, args] : refused) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(call(name, args).isNullish());
         EXPECT_EQ(expectOnly("NotAuthenticated"), "");
     }
-    EXPECT_TRUE(processState().returnObjects->contains("1"));
-    EXPECT_TRUE(processState().returnObjects->contains("2"));
+    EXPECT_TRUE(native().returnObjects.contains("1"));
+    EXPECT_TRUE(native().returnObjects.contains("2"));
     EXPECT_TRUE(service()->reportedScores().empty());
 
     // The players fetch does not ask: it takes the entry.
-    processState().returnObjects->put("3", std::any(std::vector<std::string>{}));
+    native().returnObjects.put("3", std::any(std::vector<std::string>{}));
     EXPECT_EQ(call("getStoredPlayers", {Value("3")}).length(), 0u);
-    EXPECT_FALSE(processState().returnObjects->contains("3"));
+    EXPECT_FALSE(native().returnObjects.contains("3"));
     step(30);
     EXPECT_TRUE(heard.empty());
 }

@@ -47,12 +47,12 @@ class HouseAdsTest : public AdsTest {
                      "\n[reply getHouseAdImage.php]\nimage-folder = images\n" + more,
                  profile);
         if (profile == "pad") {
-            processState().DeviceWidth = 1024;
-            processState().DeviceHeight = 768;
+            native().DeviceWidth = 1024;
+            native().DeviceHeight = 768;
         }
     }
     std::vector<std::string> counts() const { return lines("changeHAdAuto()"); }
-    std::shared_ptr<const HouseAdList> list() const { return processState().houseAdArray.get(); }
+    std::shared_ptr<const HouseAdList> list() const { return native().houseAdArray.get(); }
 };
 
 TEST_F(HouseAdsTest, AnEntryGetsItsShowsThenTheLoopDecides) {
@@ -99,9 +99,9 @@ TEST_F(HouseAdsTest, TheRateDrawDecidesBetweenAReceivedBannerAndTheHouseAd) {
         startList({entry("a", R"("counter": 100, "rate": )" + std::to_string(rate))}, {"a"}, "x",
                   "phone", "[reply admob-banner]\nfill = banners\n");
         ASSERT_TRUE(stepUntil("[downloadImage] END"));
-        processState().adType = AD_ADMOB;
-        processState().adNetworkId.set("unit");
-        processState().adRefreshSeconds = 15;
+        native().adType = AD_ADMOB;
+        native().adNetworkId.set("unit");
+        native().adRefreshSeconds = 15;
         manager().ShowAdwhirl();
         ASSERT_TRUE(stepUntil("Admob ReceiveAd()", 6));
         const auto draws = lines("Received successfully, x = ");
@@ -130,8 +130,8 @@ TEST_F(HouseAdsTest, AnEntryWithoutShowsIsPassedAtItsFirstShow) {
     ASSERT_TRUE(stepUntil("[downloadImage] END", 2));
     step();
     EXPECT_TRUE(logged("changeHAdManu() hAdCounter = 0 hAdShow = 0 hAdIndex = 1"));
-    EXPECT_EQ(processState().hAdIndex, 1);
-    EXPECT_EQ(processState().hAdImageName.get(), "b_iphone.png");
+    EXPECT_EQ(native().hAdIndex, 1);
+    EXPECT_EQ(native().hAdImageName.get(), "b_iphone.png");
     EXPECT_EQ(counts().back(), "changeHAdAuto() hAdCounter = 0 hAdShow = 1 hAdIndex = 1");
     EXPECT_FALSE(manager().houseAdView()->hidden());
 }
@@ -155,8 +155,8 @@ TEST_F(HouseAdsTest, EntriesAreSwitchedOffOrSkippedAsTheirKeysSay) {
     EXPECT_EQ(value(2, "idleEnable"), 0);
     EXPECT_EQ(value(3, "enable"), -1);  // never downloaded
     EXPECT_EQ(server->asked("getHouseAdImage.php"), 1u);
-    EXPECT_EQ(processState().hAdIndex, 4);
-    EXPECT_EQ(processState().hAdImageName.get(), "good_iphone.png");
+    EXPECT_EQ(native().hAdIndex, 4);
+    EXPECT_EQ(native().hAdImageName.get(), "good_iphone.png");
 }
 
 TEST_F(HouseAdsTest, ATapOpensTheStorePageOrTheLinkInEachStoreMode) {
@@ -169,7 +169,7 @@ TEST_F(HouseAdsTest, ATapOpensTheStorePageOrTheLinkInEachStoreMode) {
     // the load fails and its loading alert goes away before the next tap.
     for (const int mode : {CLICK_JUMP, AUTO_SHOW_INAPP, CLICK_SHOW_INAPP}) {
         SCOPED_TRACE(mode);
-        processState().inAppMode = mode;
+        native().inAppMode = mode;
         const bool storePage = mode != CLICK_JUMP;
         // One tap waits for the double tap to fail; two taps are one double tap.
         tap({at.midX(), at.midY()});

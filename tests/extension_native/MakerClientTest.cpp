@@ -8,7 +8,7 @@
 #include "extension/native/ExtensionAdwhirl.h"
 #include "extension/native/LocalData.h"
 #include "extension/native/MakerClient.h"
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 #include "runtime/loop/FrameLoop.h"
 #include "tests/extension_native/EightHostServer.h"
 #include "tests/extension_native/NativeFixture.h"
@@ -23,18 +23,6 @@ using native_test::NativeTest;
 // The manager and its fetches on a device whose hosts are a maker-server's.
 class MakerClientTest : public NativeTest {
   protected:
-    void SetUp() override {
-        NativeTest::SetUp();
-        ProcessState& state = processState();
-        state.inAppMode = CLICK_SHOW_INAPP;
-        state.adPosition = 4;
-        state.adRefreshSeconds = 60;
-        state.adAlpha = 0.8f;
-        state.langIndex = 0;
-        state.savedNetworkId.set(std::nullopt);
-        clientTiming() = ClientTiming{};
-    }
-
     // Starts the device with the server's hosts (host 1 replaced when given) and the context.
     void startWith(EightHostServer& server, std::function<void(dev::DeviceProfile&)> adjust = {},
                    std::optional<std::string> firstHost = std::nullopt) {
@@ -114,7 +102,7 @@ TEST_F(MakerClientTest, TheAdConfigurationSetsNetworkRefreshAlphaAndTheDataFile)
         if (!c.recorded.empty())
             writeDocument(DATA_FILE, c.recorded);
         ASSERT_TRUE(stepUntil("[getAd] END"));
-        const ProcessState& state = processState();
+        const NativeState& state = native();
         EXPECT_EQ(state.adType, c.adType);
         EXPECT_EQ(state.adNetworkId.get(), c.networkId);
         EXPECT_EQ(state.adRefreshSeconds, c.refresh);
@@ -135,7 +123,7 @@ TEST_F(MakerClientTest, AFourByteReplyIsRetriedOnTheNextHostAfterThePause) {
     EXPECT_TRUE(logged("[getAd] rData.length < contentLength"));
     EXPECT_TRUE(logged("[getAd] tryCnt = 1"));
     EXPECT_GE(seconds(), 3.0);
-    EXPECT_EQ(processState().adNetworkId.get(), "id");
+    EXPECT_EQ(native().adNetworkId.get(), "id");
 }
 
 TEST_F(MakerClientTest, WithEveryHostDownTheRecordedInMobiIdIsUsedAfterEightTries) {
@@ -146,7 +134,7 @@ TEST_F(MakerClientTest, WithEveryHostDownTheRecordedInMobiIdIsUsedAfterEightTrie
     startWith(server);
     writeDocument(DATA_FILE, "INMOB:saved-id");
     ASSERT_TRUE(stepUntil("[getAd] Exit"));
-    const ProcessState& state = processState();
+    const NativeState& state = native();
     EXPECT_EQ(state.adType, AD_INMOBI);
     EXPECT_EQ(state.adNetworkId.get(), "saved-id");
     EXPECT_EQ(state.adRefreshSeconds, 60);
@@ -177,13 +165,12 @@ TEST_F(MakerClientTest, EveryFailedTryMovesToTheNextHost) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        clientTiming().skyCmd.timeout = 4;
+        timing.skyCmd.timeout = 4;
         EightHostServer server(c.hostRule + "[reply getSkyCmd.php]\nraw = CenterOfTop\n",
                                scenarioDir.path());
         std::optional<RawHttpServer> raw;
         if (!c.raw.empty())
             raw.emplace(c.raw, c.holdOpen);
-        processState().adPosition = 4;
         clearData();
         startWith(server, {},
                   raw ? std::optional("127.0.0.1:" + std::to_string(raw->port())) : std::nullopt);
@@ -196,7 +183,7 @@ TEST_F(MakerClientTest, EveryFailedTryMovesToTheNextHost) {
         EXPECT_TRUE(logged(c.logLine));
         EXPECT_TRUE(logged("[getCmd] tryCnt = 1"));
         EXPECT_EQ(server.hostsAsked("getSkyCmd.php").back(), 2);
-        EXPECT_EQ(processState().adPosition, 1);
+        EXPECT_EQ(native().adPosition, 1);
         TearDown();
     }
 }
@@ -207,12 +194,11 @@ TEST_F(MakerClientTest, CommandWordsApplyInOrderAndRespectLowMemory) {
         scenarioDir.path());
     startWith(server, [](dev::DeviceProfile& p) { p.memoryBytes = 300000000; });
     ASSERT_TRUE(stepUntil("[getCmd] END"));
-    const ProcessState& state = processState();
+    const NativeState& state = native();
     EXPECT_EQ(state.inAppMode, CLICK_JUMP);  // AUTO_SHOW_INAPP ignored on a low-memory device
     EXPECT_EQ(state.adPosition, 1);
     EXPECT_TRUE(state.rate5Star);
     EXPECT_TRUE(logged("cmd: "));  // the empty last word
-    processState().rate5Star = false;
 }
 
 TEST_F(MakerClientTest, AnEmptyHouseAdListIsTriedTwentyTimesThenOnHostOne) {
@@ -244,8 +230,8 @@ TEST_F(MakerClientTest, HouseAdImagesOfAtMost1024BytesAreFetchedAgain) {
         ASSERT_TRUE(stepUntil(fetched ? "[downloadImage] END" : "[getHADCmd] END"));
         EXPECT_EQ(server.hostsAsked("getHouseAdImage.php").size(), fetched ? 1u : 0u);
         EXPECT_EQ(readDocument("ad_iphone.png").size(), fetched ? 2000u : 1025u);
-        EXPECT_TRUE(processState().hAdReady);
-        EXPECT_EQ(processState().hAdImagePath.get(), (documents() / "ad_iphone.png").string());
+        EXPECT_TRUE(native().hAdReady);
+        EXPECT_EQ(native().hAdImagePath.get(), (documents() / "ad_iphone.png").string());
         TearDown();
     }
 }
@@ -286,7 +272,7 @@ TEST_F(MakerClientTest, RequestValuesArriveWholeAndServerNamesNeverLeaveTheDocum
             // Switched off (the list, left with no entry, is dropped), and nothing written
             // beside the documents folder.
             EXPECT_TRUE(logged("setHAdCmd(): all house ad have been showed."));
-            EXPECT_EQ(processState().houseAdArray.get(), nullptr);
+            EXPECT_EQ(native().houseAdArray.get(), nullptr);
             EXPECT_FALSE(std::filesystem::exists(documents().parent_path() / "x_iphone.png"));
         }
         TearDown();
@@ -305,27 +291,27 @@ TEST_F(MakerClientTest, TheManagerStartsWithTheMemoryAndLanguageRules) {
          {Case{350000000, {"zh-TW"}, CLICK_JUMP, 2}, Case{350000001, {"zh"}, CLICK_SHOW_INAPP, 0},
           Case{350000001, {"zh-Hans"}, CLICK_SHOW_INAPP, 1}}) {
         SCOPED_TRACE(c.memory);
-        processState().inAppMode = CLICK_SHOW_INAPP;
-        processState().langIndex = 0;
         startWith(server, [&](dev::DeviceProfile& p) {
             p.memoryBytes = c.memory;
             p.languages = c.languages;
         });
-        EXPECT_EQ(processState().inAppMode, c.inAppMode);
-        EXPECT_EQ(processState().langIndex, c.langIndex);
+        EXPECT_EQ(native().inAppMode, c.inAppMode);
+        EXPECT_EQ(native().langIndex, c.langIndex);
         TearDown();
     }
-    // No preferred language leaves the index as it was.
-    processState().langIndex = 1;
+    // No preferred language leaves the index as it was (here: at a second context).
     startWith(server, [](dev::DeviceProfile& p) { p.languages = {}; });
-    EXPECT_EQ(processState().langIndex, 1);
-    processState().langIndex = 0;
+    EXPECT_EQ(native().langIndex, 0);
+    native().langIndex = 1;
+    context->dispose();
+    open();
+    EXPECT_EQ(native().langIndex, 1);
 }
 
 TEST_F(MakerClientTest, ASecondContextResetsTheHouseAdStateAndKeepsTheSwitches) {
     EightHostServer server("", scenarioDir.path());
     startWith(server);
-    ProcessState& state = processState();
+    NativeState& state = native();
     state.hAdIndex = 3;
     state.hAdReady = true;
     state.adNetworkId.set("old");
@@ -339,18 +325,17 @@ TEST_F(MakerClientTest, ASecondContextResetsTheHouseAdStateAndKeepsTheSwitches) 
     EXPECT_EQ(state.adNetworkId.get(), "");
     EXPECT_TRUE(state.rate5Star);
     EXPECT_EQ(state.adPosition, 2);
-    state.rate5Star = false;
 }
 
 TEST_F(MakerClientTest, DisposeLeavesNoNetworkAndTheContext) {
     EightHostServer server("[reply getAdType.php]\nraw = 3048id\n", scenarioDir.path());
     startWith(server);
     ASSERT_TRUE(stepUntil("[getAd] END"));
-    EXPECT_EQ(processState().adType, AD_ADMOB);
-    auto* manager = dynamic_cast<ExtensionAdwhirl*>(processState().managerInstance.get());
+    EXPECT_EQ(native().adType, AD_ADMOB);
+    auto* manager = dynamic_cast<ExtensionAdwhirl*>(native().managerInstance.get());
     ASSERT_NE(manager, nullptr);
     call("disposeNativeCode");
-    EXPECT_EQ(processState().adType, AD_NONE);
+    EXPECT_EQ(native().adType, AD_NONE);
     EXPECT_EQ(manager->context(), nullptr);
 }
 

@@ -16,20 +16,9 @@
 
 namespace native_test {
 
-// A started device with the real manager and its more-apps sheet, the shuffle's clock fixed and
-// the process-wide switches the sheet reads put back to their initial values.
+// A started device with the real manager and its more-apps sheet, the shuffle's clock fixed.
 class MoreAppsTest : public NativeTest {
   protected:
-    void SetUp() override {
-        NativeTest::SetUp();
-        auto& state = ext::native::processState();
-        state.showNativeMore = false;
-        state.inAppMode = ext::native::CLICK_SHOW_INAPP;
-        state.langIndex = 0;
-        state.sheetIsPad = false;
-        state.sheetShowing = false;
-    }
-
     template <class Adjust>
     void startSheet(const std::string& profile, Adjust adjust) {
         start(profile, adjust);
@@ -43,8 +32,7 @@ class MoreAppsTest : public NativeTest {
     }
 
     ext::native::ExtensionAdwhirl& manager() {
-        auto* made = dynamic_cast<ext::native::ExtensionAdwhirl*>(
-            ext::native::processState().managerInstance.get());
+        auto* made = dynamic_cast<ext::native::ExtensionAdwhirl*>(native().managerInstance.get());
         EXPECT_NE(made, nullptr);
         return *made;
     }
@@ -71,7 +59,7 @@ class MoreAppsTest : public NativeTest {
 
     // Catalogue indexes of the listed entries, in display order.
     std::vector<int> listed() {
-        const auto& state = ext::native::processState();
+        const auto& state = native();
         return std::vector<int>(state.moreAppsIndexes.begin(),
                                 state.moreAppsIndexes.begin() + state.itemCount);
     }

@@ -15,7 +15,7 @@
 #include "device/profile/DeviceProfile.h"
 #include "device/ui/Screen.h"
 #include "extension/native/ExtensionAdwhirl.h"
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 #include "game/app/Main.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
@@ -23,10 +23,16 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
+#include "runtime/extension/ExtensionContext.h"
 #include "tests/support/PngImage.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
+
+ext::native::NativeState& native() {
+    return ext::native::NativeState::ofExtensionData(
+        rt::ExtensionContext::extensionData("com.tovik.extensions"));
+}
 
 namespace fs = std::filesystem;
 
@@ -46,11 +52,6 @@ Shots takeShots(const std::string& profileName) {
     fs::create_directories(dir);
     const Shots shots{dir / ("more-apps-" + profileName + "-first.png"),
                       dir / ("more-apps-" + profileName + "-last.png")};
-    auto& state = ext::native::processState();
-    state.showNativeMore = true;
-    state.langIndex = 0;
-    state.sheetIsPad = false;
-
     rt::RuntimeOptions options;
     options.dataDir = data;
     options.device = true;
@@ -60,6 +61,7 @@ Shots takeShots(const std::string& profileName) {
     rt::Runtime runtime(options);
     runtime.setSoundMixer(std::make_shared<rt::RecordingMixer>());
     dev::Device::start(runtime, dev::DeviceProfile::find(profileName));
+    native().showNativeMore = true;
     registerSymbols();
     rt::Stage stage;
 
@@ -73,8 +75,8 @@ Shots takeShots(const std::string& profileName) {
     rt::HeadlessBackend backend(runtime, stage, headless);
     stage.addChild(std::make_shared<Main>());
     backend.setAfterFrame([&](std::uint64_t frame) {
-        auto* manager = dynamic_cast<ext::native::ExtensionAdwhirl*>(
-            ext::native::processState().managerInstance.get());
+        auto* manager =
+            dynamic_cast<ext::native::ExtensionAdwhirl*>(native().managerInstance.get());
         if (!manager)
             return;
         if (frame == kOpenFrame) {
@@ -94,7 +96,6 @@ Shots takeShots(const std::string& profileName) {
     backend.run();
     stage.removeChildren();
     rt::setTraceSink(nullptr);
-    state.showNativeMore = false;
     std::printf("device screenshot: %s\ndevice screenshot: %s\n", shots.first.c_str(),
                 shots.last.c_str());
     return shots;

@@ -17,7 +17,6 @@ namespace {
 
 using ext::native::CATALOGUE_FALLBACK;
 using ext::native::catalogueEntries;
-using ext::native::processState;
 using Strings = std::vector<std::string>;
 
 struct LayoutCase {
@@ -68,9 +67,8 @@ TEST_F(MoreAppsTest, LayoutOnThePhoneAndThePad) {
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.profile);
-        processState().sheetIsPad = false;
         startSheet(c.profile);
-        processState().showNativeMore = true;
+        native().showNativeMore = true;
         auto& s = sheet();
         EXPECT_EQ(s.frame(), dev::makeRect(0, 0, c.content.size.width, c.content.minY()));
         EXPECT_EQ(s.contentView()->frame(), c.content);
@@ -114,7 +112,7 @@ TEST_F(MoreAppsTest, LayoutOnThePhoneAndThePad) {
 
 TEST_F(MoreAppsTest, TheFirstColumnCentreIsWorkedOutInSinglePrecision) {
     startSheet();
-    processState().showNativeMore = true;
+    native().showNativeMore = true;
     sheet().reloadData();
     // (464 x 1) / 12 rounded to a float, then 8 added in double.
     EXPECT_EQ(manager().cells()[0]->center().x, static_cast<double>(464.0f / 12.0f) + 8);
@@ -161,7 +159,7 @@ TEST_F(MoreAppsTest, TheCatalogueFilter) {
             for (int i : c.installed)
                 profile.installedSchemes.push_back(schemeName(i));
         });
-        processState().showNativeMore = c.showNativeMore;
+        native().showNativeMore = c.showNativeMore;
         dev::log("filter: " + std::string(c.name));
         manager().reloadMoreApps();
         std::vector<int> got = listed();
@@ -174,7 +172,7 @@ TEST_F(MoreAppsTest, TheCatalogueFilter) {
             }
         }
         EXPECT_EQ(got, expected);
-        EXPECT_EQ(processState().itemCount, static_cast<int>(expected.size()));
+        EXPECT_EQ(native().itemCount, static_cast<int>(expected.size()));
         const auto lines = logFrom("filter: " + std::string(c.name));
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "the last one, we let it show."),
                   c.lastOneLine ? 1 : 0);
@@ -184,7 +182,7 @@ TEST_F(MoreAppsTest, TheCatalogueFilter) {
 
 TEST_F(MoreAppsTest, TheShuffleIsSeededByTheTimeInSeconds) {
     startSheet();
-    processState().showNativeMore = true;
+    native().showNativeMore = true;
     manager().reloadMoreApps();
     const std::vector<int> first = listed();
     manager().reloadMoreApps();
@@ -209,7 +207,7 @@ TEST_F(MoreAppsTest, ShowSlidesUpAndADoubleTapOnCloseDismissesOnce) {
     startSheet();
     manager().showMoreApps();
     EXPECT_TRUE(sheetOnScreen());
-    EXPECT_TRUE(processState().sheetShowing);
+    EXPECT_TRUE(sheet().showing());
     EXPECT_TRUE(sheet().showing());
     step(1);
     EXPECT_EQ(heard, Strings{"ShowMoreApps"});
@@ -224,7 +222,7 @@ TEST_F(MoreAppsTest, ShowSlidesUpAndADoubleTapOnCloseDismissesOnce) {
 
     tap(*sheet().close_btn());
     tap(*sheet().close_btn());
-    EXPECT_FALSE(processState().sheetShowing);
+    EXPECT_FALSE(sheet().showing());
     EXPECT_TRUE(sheetOnScreen());  // until the slide down has ended
     settle();
     EXPECT_FALSE(sheetOnScreen());
@@ -245,15 +243,15 @@ TEST_F(MoreAppsTest, ShowSlidesUpAndADoubleTapOnCloseDismissesOnce) {
     EXPECT_DOUBLE_EQ(sheet().backgroundMask()->alpha(), 0.6);
     EXPECT_FALSE(sheet().hidden());
     tap(*sheet().close_btn());
-    EXPECT_TRUE(processState().sheetShowing);
+    EXPECT_TRUE(sheet().showing());
     settle();
-    EXPECT_FALSE(processState().sheetShowing);
+    EXPECT_FALSE(sheet().showing());
     EXPECT_TRUE(logged("single clicked."));
 }
 
 TEST_F(MoreAppsTest, EachOpeningMakesNewCellsAndDropsTheOldOnes) {
     startSheet();
-    processState().showNativeMore = true;
+    native().showNativeMore = true;
     manager().showMoreApps();
     settle();
     const auto old = manager().cells()[0];
@@ -269,7 +267,7 @@ TEST_F(MoreAppsTest, EachOpeningMakesNewCellsAndDropsTheOldOnes) {
 
 TEST_F(MoreAppsTest, NothingListedShowsNothing) {
     startSheet();
-    processState().itemCount = 0;
+    native().itemCount = 0;
     manager().showMoreApps();
     step(2);
     EXPECT_FALSE(sheetOnScreen());
@@ -278,7 +276,7 @@ TEST_F(MoreAppsTest, NothingListedShowsNothing) {
 
 TEST_F(MoreAppsTest, PagingByDragAndByThePageControl) {
     startSheet();
-    processState().showNativeMore = true;
+    native().showNativeMore = true;
     manager().showMoreApps();
     settle();
     auto& screen = dev::Screen::current();
@@ -309,8 +307,8 @@ TEST_F(MoreAppsTest, ATapOnAnIconInEachStoreMode) {
          {ext::native::AUTO_SHOW_INAPP, ext::native::CLICK_SHOW_INAPP, ext::native::CLICK_JUMP}) {
         SCOPED_TRACE(mode);
         startSheet();
-        processState().showNativeMore = true;
-        processState().inAppMode = mode;
+        native().showNativeMore = true;
+        native().inAppMode = mode;
         manager().showMoreApps();
         settle();
         const auto cell = manager().cells()[1];
@@ -324,7 +322,7 @@ TEST_F(MoreAppsTest, ATapOnAnIconInEachStoreMode) {
         }
         EXPECT_EQ(dev::Application::shared().openedURLs(),
                   storePage ? Strings{} : Strings{std::string(app.url)});
-        EXPECT_FALSE(processState().sheetShowing);
+        EXPECT_FALSE(sheet().showing());
         settle();
         EXPECT_FALSE(sheetOnScreen());
         TearDown();
@@ -359,7 +357,6 @@ TEST_F(MoreAppsTest, TheSheetGoesWithTheManager) {
     context.reset();
     EXPECT_TRUE(weak.expired());
     EXPECT_EQ(root().subviews().size(), 0u);
-    EXPECT_FALSE(processState().sheetShowing);
     EXPECT_TRUE(logged("JXActionSheet dealloc()"));
     EXPECT_TRUE(logged("JXActionSheet dealloc() done."));
 }

@@ -15,7 +15,6 @@
 namespace native_test {
 namespace {
 
-using ext::native::processState;
 using rt::Value;
 using Strings = std::vector<std::string>;
 
@@ -50,9 +49,10 @@ TEST_F(NativeTest, TheTableHasTheTwentyNineFunctionsInTheirOrder) {
                               "getAppVersion",
                               "getDeviceMemory"};
     Strings names;
-    for (const FRENamedFunction& entry : ext::native::functionTable()) {
+    int data = 0;
+    for (const FRENamedFunction& entry : ext::native::functionTable(&data)) {
         names.push_back(reinterpret_cast<const char*>(entry.name));
-        EXPECT_EQ(entry.functionData, nullptr);
+        EXPECT_EQ(entry.functionData, &data);
     }
     EXPECT_EQ(names, expected);
 
@@ -92,7 +92,7 @@ TEST_F(NativeTest, SetResolutionStoresPixelsShortSideFirstAndPointsLongSideFirst
         {1242, 2208, 1242, 2208, 736, 414},   {828, 1472, 828, 1472, 736, 414},
         {1000, 1472, 1000, 1472, 1472, 1000}, {768, 1024, 768, 1024, 1024, 768},
     };
-    auto& state = processState();
+    auto& state = native();
     for (const Case& c : cases) {
         call("setResolution", {Value(c.width), Value(c.height)});
         const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
@@ -114,7 +114,7 @@ TEST_F(NativeTest, SetResolutionStoresPixelsShortSideFirstAndPointsLongSideFirst
 
 TEST_F(NativeTest, SetResolutionReadsOnlyTwoArgumentsAndKeepsWhatItRead) {
     start();
-    auto& state = processState();
+    auto& state = native();
     call("setResolution", {Value(640), Value(960), Value(1)});
     EXPECT_EQ(state.screenResolutionX, 320);
     EXPECT_EQ(state.screenResolutionY, 480);
@@ -192,7 +192,7 @@ TEST_F(NativeTest, ForwardingFunctionsReachTheManagerOnlyWhileItExists) {
     // The context finalizer releases the manager.
     context->dispose();
     EXPECT_TRUE(gone);
-    EXPECT_EQ(processState().managerInstance, nullptr);
+    EXPECT_EQ(native().managerInstance, nullptr);
 }
 
 TEST_F(NativeTest, StatusEventsFromSeveralThreadsArriveOnTheMainThreadInSendingOrder) {
@@ -209,11 +209,13 @@ TEST_F(NativeTest, StatusEventsFromSeveralThreadsArriveOnTheMainThreadInSendingO
     // The lock fixes the order in which the threads send; the runtime must keep it.
     std::mutex order;
     Strings sent;
+    const ext::native::NativeState& state = native();
     auto sender = [&](const std::string& name) {
         for (int i = 0; i < 40; ++i) {
             std::lock_guard lock(order);
             const std::string level = name + std::to_string(i);
-            ASSERT_EQ(ext::native::sendStatus(level, i % 10 == 0 ? "key" + level : ""), FRE_OK);
+            ASSERT_EQ(ext::native::sendStatus(state, level, i % 10 == 0 ? "key" + level : ""),
+                      FRE_OK);
             sent.push_back((i % 10 == 0 ? "key" + level : "") + "/" + level);
         }
     };
@@ -228,7 +230,7 @@ TEST_F(NativeTest, StatusEventsFromSeveralThreadsArriveOnTheMainThreadInSendingO
 
     // Once the context is finalized the events are refused and lost.
     context->dispose();
-    EXPECT_EQ(ext::native::sendStatus("ReceiveAd"), FRE_INVALID_ARGUMENT);
+    EXPECT_EQ(ext::native::sendStatus(native(), "ReceiveAd"), FRE_INVALID_ARGUMENT);
 }
 
 }  // namespace

@@ -12,8 +12,9 @@
 
 #include "device/core/Device.h"
 #include "device/profile/DeviceProfile.h"
+#include "extension/native/MakerClient.h"
 #include "extension/native/Manager.h"
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/extension/ExtensionContext.h"
 #include "tests/support/TempFolder.h"
@@ -46,8 +47,7 @@ struct RecordingManager : ext::native::Manager {
 };
 
 // A runtime with a started device and a context of the real native library, as the facade opens
-// it. The process-wide values are put back to their initial state first, since every test shares
-// the process.
+// it. Every test has a runtime of its own, and with it a fresh native state.
 class NativeTest : public ::testing::Test {
   protected:
     static rt::RuntimeOptions options(const std::filesystem::path& dir) {
@@ -55,16 +55,6 @@ class NativeTest : public ::testing::Test {
         o.dataDir = dir;
         o.device = true;
         return o;
-    }
-
-    void SetUp() override {
-        auto& state = ext::native::processState();
-        state.screenResolutionX = 320;
-        state.screenResolutionY = 480;
-        state.DeviceWidth = 480;
-        state.DeviceHeight = 320;
-        state.deviceMemory = 0;
-        state.bShowInnerMoreApps = true;
     }
 
     void TearDown() override {
@@ -92,17 +82,25 @@ class NativeTest : public ::testing::Test {
         start(profileName, [](dev::DeviceProfile&) {});
     }
 
+    // Opens a context; the maker-server client takes `timing` as it starts.
     void open() {
+        native().timing.set(timing);
         context =
             rt::ExtensionContext::createExtensionContext("com.tovik.extensions", std::nullopt);
         ASSERT_NE(context, nullptr);
+    }
+
+    // The runtime's native state (its initializer runs on first use).
+    ext::native::NativeState& native() const {
+        return ext::native::NativeState::ofExtensionData(
+            rt::ExtensionContext::extensionData("com.tovik.extensions"));
     }
 
     // Installs a recording manager in the slot the context initializer fills.
     RecordingManager& installManager() {
         auto made = std::make_unique<RecordingManager>();
         RecordingManager& manager = *made;
-        ext::native::processState().managerInstance = std::move(made);
+        native().managerInstance = std::move(made);
         return manager;
     }
 
@@ -123,6 +121,7 @@ class NativeTest : public ::testing::Test {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
+    ext::native::ClientTiming timing;
     TempFolder dataDir{"bmx-native"};
     std::optional<rt::Runtime> runtime;
     std::shared_ptr<rt::ExtensionContext> context;

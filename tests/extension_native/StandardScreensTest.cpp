@@ -38,7 +38,7 @@ class StandardScreensTest : public NativeTest {
     }
     // The screen shown now, wherever the presenter put it.
     std::shared_ptr<dev::ViewController> shown() {
-        BoardsController* presenter = ext::native::boardsController();
+        BoardsController* presenter = ext::native::boardsController(native());
         if (auto* phone = dynamic_cast<BoardsControllerPhone*>(presenter))
             return phone->presentedViewController();
         if (dynamic_cast<BoardsControllerPad*>(presenter))
@@ -102,7 +102,7 @@ TEST_F(StandardScreensTest, AnUnreadableArgumentShowsNothingAndMakesNoPresenter)
     call("showStandardLeaderboardWithTimescope", {Value("week")});
     call("showStandardLeaderboardWithCategoryAndTimescope", {Value("board")});
     step(30);
-    EXPECT_EQ(ext::native::boardsController(), nullptr);
+    EXPECT_EQ(ext::native::boardsController(native()), nullptr);
     EXPECT_TRUE(heard.empty());
 }
 
@@ -110,7 +110,7 @@ TEST_F(StandardScreensTest, PhoneAndPadPresentTheirOwnWay) {
     // Phone: the presenter's own view is on the window while the screen shows.
     startOn("phone");
     call("showStandardLeaderboardWithCategory", {Value("com.mirel.tanq.board.Skarv")});
-    BoardsController* first = ext::native::boardsController();
+    BoardsController* first = ext::native::boardsController(native());
     auto* phone = dynamic_cast<BoardsControllerPhone*>(first);
     ASSERT_NE(phone, nullptr);
     EXPECT_EQ(phone->view()->superview().get(), &dev::Window::key());
@@ -120,7 +120,7 @@ TEST_F(StandardScreensTest, PhoneAndPadPresentTheirOwnWay) {
     // A second request uses the same presenter.
     call("showStandardLeaderboardWithCategoryAndTimescope",
          {Value("com.mirel.tanq.board.Skarv"), Value(0)});
-    EXPECT_EQ(ext::native::boardsController(), first);
+    EXPECT_EQ(ext::native::boardsController(native()), first);
     step(30);
     tapDone();
     EXPECT_EQ(heard, (Strings{"GameCenterViewRemoved", "GameCenterViewRemoved"}));
@@ -130,7 +130,7 @@ TEST_F(StandardScreensTest, PhoneAndPadPresentTheirOwnWay) {
     heard.clear();
     startOn("pad");
     call("showStandardLeaderboard");
-    auto* pad = dynamic_cast<BoardsControllerPad*>(ext::native::boardsController());
+    auto* pad = dynamic_cast<BoardsControllerPad*>(ext::native::boardsController(native()));
     ASSERT_NE(pad, nullptr);
     step(30);
     EXPECT_EQ(pad->held(), dev::Window::key().rootViewController()->presentedViewController());

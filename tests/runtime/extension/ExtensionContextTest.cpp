@@ -17,10 +17,15 @@ namespace {
 // A small native extension written against the C interface, the way a real one is.
 struct Bridge {
     static inline int initializerRuns = 0;
+    // The data each finalizer got back, in order.
+    static inline std::vector<int> finalizedData;
     static inline int contextsMade = 0;
     static inline int contextsFinalized = 0;
     static inline std::string lastType;
     static inline FREContext lastContext = nullptr;
+    static inline void* lastData = nullptr;
+    // The native data the last context finalizer found kept with its context.
+    static inline void* finalizedWith = nullptr;
 };
 
 FREObject toU8(const std::string& s) {
@@ -131,27 +136,39 @@ const FRENamedFunction table[] = {
     {u8("nothing"), nullptr, nothing},
 };
 
-void contextInitializer(void*, const uint8_t* type, FREContext ctx, uint32_t* count,
+void contextInitializer(void* data, const uint8_t* type, FREContext ctx, uint32_t* count,
                         const FRENamedFunction** functions) {
     ++Bridge::contextsMade;
+    Bridge::lastData = data;
+    FRESetContextNativeData(ctx, data);
     Bridge::lastType = type ? reinterpret_cast<const char*>(type) : "(null)";
     Bridge::lastContext = ctx;
     *count = sizeof(table) / sizeof(table[0]);
     *functions = table;
 }
 
-void contextFinalizer(FREContext) {
+void contextFinalizer(FREContext ctx) {
     ++Bridge::contextsFinalized;
+    void* kept = nullptr;
+    FREGetContextNativeData(ctx, &kept);
+    Bridge::finalizedWith = kept;
 }
 
+// Each run's data is the run's number.
 void initializer(void** data, FREContextInitializer* ci, FREContextFinalizer* cf) {
     ++Bridge::initializerRuns;
-    *data = nullptr;
+    *data = new int(Bridge::initializerRuns);
     *ci = contextInitializer;
     *cf = contextFinalizer;
 }
 
-FRE_REGISTER_EXTENSION("test.bridge", initializer, nullptr);
+void finalizer(void* data) {
+    auto* run = static_cast<int*>(data);
+    Bridge::finalizedData.push_back(*run);
+    delete run;
+}
+
+FRE_REGISTER_EXTENSION("test.bridge", initializer, finalizer);
 
 class ExtensionContextTest : public ::testing::Test {
   protected:
@@ -169,21 +186,52 @@ class ExtensionContextTest : public ::testing::Test {
 TEST_F(ExtensionContextTest, ContextsOfLinkedExtensionsOnly) {
     EXPECT_EQ(rt::ExtensionContext::createExtensionContext("no.such.extension", std::nullopt),
               nullptr);
-    int runsBefore = Bridge::initializerRuns;
     int made = Bridge::contextsMade, finalized = Bridge::contextsFinalized;
     auto first = rt::ExtensionContext::createExtensionContext("test.bridge", std::nullopt);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(Bridge::lastType, "(null)");
+    void* data = Bridge::lastData;
+    ASSERT_NE(data, nullptr);
     auto second = rt::ExtensionContext::createExtensionContext("test.bridge", "kind");
     EXPECT_EQ(Bridge::lastType, "kind");
-    EXPECT_LE(Bridge::initializerRuns, 1);  // once per process
-    EXPECT_EQ(Bridge::initializerRuns - runsBefore, runsBefore == 0 ? 1 : 0);
+    EXPECT_EQ(Bridge::lastData, data);  // one initializer run serves the runtime's contexts
+    EXPECT_EQ(rt::ExtensionContext::extensionData("test.bridge"), data);
+    EXPECT_EQ(rt::ExtensionContext::extensionData("no.such.extension"), nullptr);
     EXPECT_EQ(Bridge::contextsMade - made, 2);
     first->dispose();
     first->dispose();
     EXPECT_EQ(Bridge::contextsFinalized - finalized, 1);
     second.reset();  // a context dropped without dispose is finalized too
     EXPECT_EQ(Bridge::contextsFinalized - finalized, 2);
+}
+
+TEST(ExtensionRuns, EachRuntimeRunsTheInitializerAndFinalizerOnce) {
+    const int runs = Bridge::initializerRuns;
+    const std::size_t finalized = Bridge::finalizedData.size();
+    int firstRun = 0;
+    {
+        rt::Runtime runtime;
+        auto ctx = rt::ExtensionContext::createExtensionContext("test.bridge", std::nullopt);
+        firstRun = *static_cast<int*>(Bridge::lastData);
+        EXPECT_EQ(Bridge::initializerRuns, runs + 1);
+        ctx->dispose();
+        EXPECT_EQ(*static_cast<int*>(Bridge::finalizedWith), firstRun);
+        void* gone = nullptr;
+        EXPECT_EQ(FREGetContextNativeData(Bridge::lastContext, &gone), FRE_INVALID_ARGUMENT);
+        // Still the same run: the data outlives the context.
+        EXPECT_EQ(*static_cast<int*>(rt::ExtensionContext::extensionData("test.bridge")), firstRun);
+        EXPECT_EQ(Bridge::finalizedData.size(), finalized);
+    }
+    // The runtime's end hands the data back, after the contexts it left open.
+    ASSERT_EQ(Bridge::finalizedData.size(), finalized + 1);
+    EXPECT_EQ(Bridge::finalizedData.back(), firstRun);
+    {
+        rt::Runtime next;  // a new runtime is a new start
+        auto ctx = rt::ExtensionContext::createExtensionContext("test.bridge", std::nullopt);
+        EXPECT_EQ(Bridge::initializerRuns, runs + 2);
+        EXPECT_EQ(*static_cast<int*>(Bridge::lastData), firstRun + 1);
+    }
+    EXPECT_EQ(Bridge::finalizedData.size(), finalized + 2);
 }
 
 TEST_F(ExtensionContextTest, SubstitutionOpensTheReplacementForItsRuntimeOnly) {

@@ -1,15 +1,8 @@
-#include "extension/native/ProcessState.h"
+#include "extension/native/NativeState.h"
 
 namespace ext::native {
 
-// Never destroyed: the client's threads may still read it while a program that exits with its
-// device running destroys its statics.
-ProcessState& processState() {
-    static ProcessState* const state = new ProcessState;
-    return *state;
-}
-
-void ProcessState::resetForContext() {
+void NativeState::resetForContext() {
     adMobRefreshId = 0;
     inMobiRefreshId = 0;
     inMobiInitialized = false;

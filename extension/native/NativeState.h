@@ -6,9 +6,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "extension/native/Guarded.h"
 #include "extension/native/HouseAdList.h"
+#include "extension/native/MakerClient.h"
 #include "extension/native/Manager.h"
 #include "extension/native/ReturnObjects.h"
 #include "runtime/extension/NativeExtension.h"
@@ -25,12 +27,24 @@ inline constexpr std::uint64_t LOW_MEMORY_BYTES = 350000000;
 // Entries of the more-apps sheet.
 inline constexpr int MORE_APPS_ITEMS = 53;
 
-// The values the native side shares for the whole process, under the names the extension's
-// design gives them, with their initial values. They keep what they hold across a second context
-// in the same process, except those resetForContext() puts back. The server threads write many
-// of them while the main thread reads them: those are atomics, texts and the house-ad list are
-// Guarded (read and written whole under a lock). The rest belong to the main thread.
-struct ProcessState {
+class BoardsController;
+
+// The native side's state in one runtime, under the names the extension's design gives them,
+// with their initial values. The extension's initializer makes it once per runtime and hands it
+// to the runtime as the extension's data; the context initializer passes it on to the native
+// functions (as their function data) and to the manager, and the threads the manager starts hold
+// a share of it, so it outlives a runtime that ends while they are still running. Its values
+// keep what they hold across a second context in the same runtime, except those
+// resetForContext() puts back; a new runtime starts afresh. The server threads write many of them
+// while the main thread reads them: those are atomics, texts and the house-ad list are Guarded
+// (read and written whole under a lock). The rest belong to the main thread.
+struct NativeState : std::enable_shared_from_this<NativeState> {
+    // The extension's data: the runtime's share of the state.
+    using Home = std::shared_ptr<NativeState>;
+    static NativeState& ofExtensionData(void* data) { return **static_cast<Home*>(data); }
+    // The state behind a native function's function data (or a context's native data).
+    static NativeState& of(void* data) { return *static_cast<NativeState*>(data); }
+
     // Pixels, short side then long side, after setResolution.
     std::atomic<int> screenResolutionX{320};
     std::atomic<int> screenResolutionY{480};
@@ -85,21 +99,24 @@ struct ProcessState {
     // The dialog waiting to be shown or answered: a present pendingUrl (even empty) means one is.
     Guarded<std::optional<std::string>> pendingUrl, pendingTitle, pendingContent, pendingOk,
         pendingCancel, pendingAction;
-    bool sheetIsPad = false;
-    bool sheetShowing = false;
 
     // The context the status events go to; null once it is finalized (events are then refused).
     std::atomic<FREContext> context{nullptr};
     // Main thread: the manager object, from the context initializer to the context finalizer.
     std::unique_ptr<Manager> managerInstance;
-    // Made by the extension initializer.
-    std::shared_ptr<ReturnObjects> returnObjects;
+    // Game Center loads waiting for the script side.
+    ReturnObjects returnObjects;
+    // Main thread: the leaderboard and achievement screens' presenter, made on first use.
+    std::shared_ptr<BoardsController> presenter;
+    // The maker-server client's timing, taken by each fetch as it starts (tests shorten it).
+    Guarded<ClientTiming> timing;
+    // The native functions' table, with this state as their function data; it outlives every
+    // context of the runtime.
+    std::vector<FRENamedFunction> functions;
 
     // What a new manager puts back as it starts: the generations, the house-ad state and the
     // network id in use.
     void resetForContext();
 };
-
-ProcessState& processState();
 
 }  // namespace ext::native
