@@ -36,25 +36,31 @@ Device& Device::start(rt::Runtime& runtime, DeviceProfile profile) {
 
 Device::Device(rt::Runtime& runtime, DeviceProfile profile)
     : core_(std::make_shared<DeviceCore>(runtime, std::move(profile))) {
-    previous_ = DeviceCore::exchangeCurrent(core_);
+    previous_ = DeviceCore::exchangeRunning(core_);
 }
 
 Device::~Device() {
     // Threads may still log and hand work over while they are woken and joined.
     core_->threads().quit();
-    DeviceCore::exchangeCurrent(previous_);
+    DeviceCore::exchangeRunning(previous_);
+}
+
+Device* Device::ofRuntime() {
+    if (!rt::Runtime::exists())
+        return nullptr;
+    auto* slot = rt::Runtime::current().stateIfMade<DeviceSlot>();
+    return slot ? slot->device.get() : nullptr;
 }
 
 Device& Device::current() {
-    auto core = DeviceCore::current();
-    if (!core || !rt::Runtime::exists() || &core->runtime() != &rt::Runtime::current())
+    Device* device = ofRuntime();
+    if (!device)
         throw std::logic_error("no device has been started");
-    return *rt::Runtime::current().state<DeviceSlot>().device;
+    return *device;
 }
 
 bool Device::running() {
-    auto core = DeviceCore::current();
-    return core && rt::Runtime::exists() && &core->runtime() == &rt::Runtime::current();
+    return ofRuntime() != nullptr;
 }
 
 const DeviceProfile& Device::profile() const {

@@ -25,6 +25,8 @@ class Device {
     static Device& current();
     // Whether the current runtime has a device.
     static bool running();
+    // Main thread: the current runtime's device, or null (no runtime, or no device started).
+    static Device* ofRuntime();
 
     explicit Device(rt::Runtime& runtime, DeviceProfile profile);
     ~Device();

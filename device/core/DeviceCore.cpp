@@ -3,14 +3,25 @@
 #include <mutex>
 #include <utility>
 
+#include "device/core/Device.h"
 #include "runtime/core/Runtime.h"
 
 namespace dev {
 
 namespace {
 
-std::mutex currentMutex;
-std::shared_ptr<DeviceCore> currentCore;
+// For threads the device did not start (a plain thread of a test or of a library): they can
+// neither look into the runtime nor ask a hub, so the device that runs is also kept here. Device
+// threads and the main thread never use it.
+struct Running {
+    std::mutex mutex;
+    std::shared_ptr<DeviceCore> core;
+};
+
+Running& running() {
+    static Running* const kept = new Running;  // never destroyed: plain threads may outlive main
+    return *kept;
+}
 
 }  // namespace
 
@@ -19,7 +30,7 @@ DeviceCore::DeviceCore(rt::Runtime& runtime, DeviceProfile profile)
       profile_(std::move(profile)),
       folder_(runtime.dataDir() / "device" / profile_.name),
       log_(folder_ / "device.log"),
-      threads_(runtime, log_) {}
+      threads_(runtime, log_, *this) {}
 
 const std::filesystem::path& DeviceCore::folder() const {
     std::error_code ec;
@@ -27,14 +38,34 @@ const std::filesystem::path& DeviceCore::folder() const {
     return folder_;
 }
 
-std::shared_ptr<DeviceCore> DeviceCore::current() {
-    std::lock_guard lock(currentMutex);
-    return currentCore;
+std::shared_ptr<gamekit::GameService> DeviceCore::gameService(
+    const std::function<std::shared_ptr<gamekit::GameService>()>& make) {
+    std::lock_guard lock(gameServiceMutex_);
+    if (!gameServiceMade_) {
+        gameServiceMade_ = true;
+        gameService_ = make();
+    }
+    return gameService_;
 }
 
-std::shared_ptr<DeviceCore> DeviceCore::exchangeCurrent(std::shared_ptr<DeviceCore> core) {
-    std::lock_guard lock(currentMutex);
-    return std::exchange(currentCore, std::move(core));
+std::shared_ptr<DeviceCore> DeviceCore::current() {
+    if (ThreadHub* hub = ThreadHub::ofThisThread())
+        return hub->owner().shared_from_this();
+    Running& plain = running();
+    std::unique_lock lock(plain.mutex);
+    auto core = plain.core;
+    lock.unlock();
+    if (core && core->threads().isMainThread()) {
+        Device* device = Device::ofRuntime();
+        return device ? device->core() : nullptr;
+    }
+    return core;
+}
+
+std::shared_ptr<DeviceCore> DeviceCore::exchangeRunning(std::shared_ptr<DeviceCore> core) {
+    Running& plain = running();
+    std::lock_guard lock(plain.mutex);
+    return std::exchange(plain.core, std::move(core));
 }
 
 }  // namespace dev

@@ -25,19 +25,6 @@ Player readPlayer(const nlohmann::json& item) {
     return Player{item.value("id", std::string()), item.value("alias", std::string()), false};
 }
 
-// The process keeps the service of the device that runs; a later device gets its own.
-struct Shared {
-    std::mutex mutex;
-    std::weak_ptr<DeviceCore> owner;
-    std::shared_ptr<GameService> service;
-    bool present = false;
-};
-
-Shared& sharedSlot() {
-    static Shared slot;
-    return slot;
-}
-
 }  // namespace
 
 std::string formatScore(std::int64_t value) {
@@ -58,19 +45,14 @@ std::shared_ptr<GameService> GameService::shared() {
     auto core = DeviceCore::current();
     if (!core)
         return nullptr;
-    Shared& slot = sharedSlot();
-    std::lock_guard lock(slot.mutex);
-    if (slot.owner.lock() != core) {
-        slot.owner = core;
+    // The device keeps its service; a later device gets its own.
+    return core->gameService([&core]() -> std::shared_ptr<GameService> {
         const nlohmann::json& settings = core->profile().gameService;
-        slot.present = !settings.is_object() || settings.value("present", true);
-        slot.service =
-            slot.present
-                ? std::make_shared<GameService>(
-                      settings.is_object() ? settings : nlohmann::json::object(), core->folder())
-                : nullptr;
-    }
-    return slot.service;
+        if (settings.is_object() && !settings.value("present", true))
+            return nullptr;
+        return std::make_shared<GameService>(
+            settings.is_object() ? settings : nlohmann::json::object(), core->folder());
+    });
 }
 
 GameService::GameService(nlohmann::json settings, std::filesystem::path folder)

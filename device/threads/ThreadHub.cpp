@@ -22,12 +22,13 @@ thread_local void* recordOfThread = nullptr;
 // The tasks this hub posts to the main thread and to the clock capture `this`: they only run in
 // the runtime's ticks, and the hub (the device) goes only when its runtime goes.
 
-ThreadHub::ThreadHub(rt::Runtime& runtime, LogFile& log)
+ThreadHub::ThreadHub(rt::Runtime& runtime, LogFile& log, DeviceCore& owner)
     : mainThread_(std::this_thread::get_id()),
       queue_(runtime.mainQueue()),
       outside_(runtime.outsideWork()),
       calls_(rt::ClockCalls::of(runtime)),
-      log_(log) {}
+      log_(log),
+      owner_(owner) {}
 
 ThreadHub::~ThreadHub() {
     quit();

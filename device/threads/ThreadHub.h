@@ -18,6 +18,7 @@ class Runtime;
 
 namespace dev {
 
+class DeviceCore;
 class LogFile;
 
 // The background threads of one device and their hand-offs to the main thread.
@@ -33,8 +34,8 @@ class LogFile;
 // the device log names each thread that quitting stopped ("thread NAME stopped by quitting").
 class ThreadHub {
   public:
-    // Main thread.
-    ThreadHub(rt::Runtime& runtime, LogFile& log);
+    // Main thread; `owner` is the device whose threads these are.
+    ThreadHub(rt::Runtime& runtime, LogFile& log, DeviceCore& owner);
     ~ThreadHub();
     ThreadHub(const ThreadHub&) = delete;
     ThreadHub& operator=(const ThreadHub&) = delete;
@@ -66,6 +67,7 @@ class ThreadHub {
 
     // The hub whose thread this is, or null.
     static ThreadHub* ofThisThread();
+    DeviceCore& owner() const { return owner_; }
 
   private:
     struct Thread {
@@ -89,6 +91,7 @@ class ThreadHub {
     rt::OutsideWork& outside_;
     rt::ClockCalls& calls_;
     LogFile& log_;
+    DeviceCore& owner_;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

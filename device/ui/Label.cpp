@@ -40,12 +40,21 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, double size, bool 
     return layout;
 }
 
-// Font metrics do not depend on the target: measuring uses a 1x1 surface's context.
-cairo_t* scratchContext() {
-    static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    static cairo_t* cr = cairo_create(surface);
-    return cr;
-}
+// Font metrics do not depend on the target: measuring uses a 1x1 surface's context, made for
+// the measurement and gone with it.
+struct ScratchContext {
+    ScratchContext()
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
+          cr(cairo_create(surface)) {}
+    ~ScratchContext() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    ScratchContext(const ScratchContext&) = delete;
+    ScratchContext& operator=(const ScratchContext&) = delete;
+    cairo_surface_t* surface;
+    cairo_t* cr;
+};
 
 }  // namespace
 
@@ -88,8 +97,9 @@ void Label::setNumberOfLines(int lines) {
 }
 
 double Label::heightForWidth(double width) const {
+    const ScratchContext scratch;
     PangoLayout* layout =
-        makeLayout(scratchContext(), text_, fontSize_, bold_, alignment_, lines_, width);
+        makeLayout(scratch.cr, text_, fontSize_, bold_, alignment_, lines_, width);
     int w = 0;
     int h = 0;
     pango_layout_get_pixel_size(layout, &w, &h);

@@ -101,6 +101,13 @@ class Runtime {
         return makeState<T>(slot);
     }
 
+    // The state of type T if this runtime has made it, else null (nothing is made).
+    template <class T>
+    T* stateIfMade() {
+        const std::size_t slot = detail::stateSlot<T>();
+        return slot < states_.size() ? static_cast<T*>(states_[slot].get()) : nullptr;
+    }
+
   private:
     using StatePtr = std::unique_ptr<void, void (*)(void*)>;
 
