@@ -279,6 +279,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A phone suspends an application in the background; the plain desktop game runs on.
+    runtimeOptions.suspendInBackground = runtimeOptions.device;
     rt::Runtime runtime(runtimeOptions);
     if (profile)
         dev::Device::start(runtime, std::move(*profile)).setVerbose(deviceVerbose);
