@@ -92,20 +92,42 @@ int WindowBackend::run() {
         if (quit_)
             break;
         loop.tick();
-        renderer_.render(stage_);
-        ScreenOverlay* overlay = runtime_.screenOverlay();
-        if (screen_ && overlay) {
-            screen_->compose(renderer_.surface(), *overlay);
-            window_.present(screen_->pixels(), screen_->stride());
-        } else {
-            window_.present(renderer_.pixels(), renderer_.stride());
-        }
+        showFrame();
         if (afterFrame_)
             afterFrame_(frame);
         if (options_.paced)
             pacer.wait();
     }
     return 0;
+}
+
+// A picture the window already shows is neither drawn nor presented again: an idle screen costs a
+// walk of the display list. A hidden window shows nothing.
+void WindowBackend::showFrame() {
+    if (window_.hidden()) {
+        presentDue_ = true;
+        return;
+    }
+    // The stage is drawn when the scene's stamp changed, and once a second all the same.
+    const std::uint64_t stamp = renderer_.sceneStamp(stage_);
+    bool stageChanged = false;
+    if (stamp != sceneStamp_ || presentDue_ || ++framesUndrawn_ >= kRedrawAnyway) {
+        sceneStamp_ = stamp;
+        framesUndrawn_ = 0;
+        renderer_.render(stage_);
+        stageChanged =
+            stagePictures_.differs(renderer_.pixels(), renderer_.stride(), renderer_.height());
+    }
+    ScreenOverlay* overlay = runtime_.screenOverlay();
+    if (screen_ && overlay) {
+        if (stageChanged || overlay->changed() || presentDue_) {
+            screen_->compose(renderer_.surface(), *overlay);
+            window_.present(screen_->pixels(), screen_->stride());
+        }
+    } else if (stageChanged || presentDue_) {
+        window_.present(renderer_.pixels(), renderer_.stride());
+    }
+    presentDue_ = false;
 }
 
 void WindowBackend::setActive(bool active) {
@@ -171,8 +193,10 @@ void WindowBackend::handle(const SDL_Event& event) {
             const bool down = event.type == SDL_KEYDOWN;
             const bool alt = (key.mod & KMOD_ALT) != 0;
             if (down && (key.sym == SDLK_F11 || (alt && key.sym == SDLK_RETURN))) {
-                if (!event.key.repeat)
+                if (!event.key.repeat) {
                     window_.toggleFullscreen();
+                    presentDue_ = true;
+                }
                 break;
             }
             const FlashKey flash = SdlKeyMap::translate(key.sym, key.mod);
@@ -248,6 +272,11 @@ void WindowBackend::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
                     setActive(false);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    presentDue_ = true;  // the window's picture is gone or stretched anew
                     break;
                 default:
                     break;
