@@ -47,6 +47,19 @@ TEST(DeviceProfileTest, ShippedProfilesLoadByNameWithTheirFacts) {
         EXPECT_EQ(p.appVersion, "1.0.1");
         EXPECT_FALSE(p.systemVersion.empty());
         EXPECT_FALSE(p.machine.empty());
+        // Every phone has a game-service account whose leaderboard, the one the game reports
+        // to, has a title and players on it.
+        const std::string board = "com.mirel.tanq.board.Skarv";
+        const nlohmann::json& service = p.gameService;
+        EXPECT_TRUE(service.contains("localPlayer"));
+        bool titled = false;
+        for (const auto& b : service.value("leaderboards", nlohmann::json::array()))
+            titled = titled || (b.value("category", "") == board && !b.value("title", "").empty());
+        EXPECT_TRUE(titled);
+        int scores = 0;
+        for (const auto& score : service.value("scores", nlohmann::json::array()))
+            scores += score.value("category", "") == board;
+        EXPECT_GT(scores, 1);
     }
     EXPECT_EQ(DeviceProfile::standard().name, "phone");
 }

@@ -61,7 +61,7 @@ TEST(PlayDevice, TheDemoServerAnswersEveryScriptAndStopsWithTheGame) {
     // The house-ad images asked for are the phone's, of the demo's list.
     ASSERT_FALSE(images.empty());
     for (const std::string& image : images)
-        EXPECT_TRUE(image == "bmxpro_iphone.png" || image == "skatepark_iphone.png") << image;
+        EXPECT_TRUE(image == "bmxcanyon_iphone.png" || image == "skatealley_iphone.png") << image;
 
     // The extension took the demo's ad configuration.
     const std::string deviceLog = fileText(dir / "data" / "device" / "phone" / "device.log");
