@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "device/core/DeviceCore.h"
+#include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
 #include "device/net/HttpGet.h"
 #include "device/net/Reachability.h"
@@ -342,7 +343,13 @@ void downloadHouseAdImage(const RequestValues& values, const std::optional<Image
                              {"lang", values.language}});
         },
         [&](const std::string& body) {
-            writeAtomically(record->path, body);
+            std::string why;
+            if (!dev::writeDeviceFile(record->path, body, why)) {
+                // Counted as a failed try: nothing is shown of a picture that is not there.
+                dev::log("[downloadImage] error:" + record->file + " can not be written! (" + why +
+                         ")");
+                return false;
+            }
             if (record->index == state.hAdIndex) {
                 state.hAdReady = true;
                 state.hAdCounter = 0;

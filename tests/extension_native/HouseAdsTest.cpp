@@ -214,4 +214,34 @@ TEST_F(HouseAdsTest, DeactivatingDuringAShowHidesItAndItsEndOnlyWarns) {
     EXPECT_EQ(counts().size(), 1u);
 }
 
+TEST_F(HouseAdsTest, ALongListWithoutShowsIsWalkedWithoutDeepening) {
+    // Every entry but the last shares one picture and has no shows: once it is on disk, each
+    // show passes on to the next entry from within itself, ten thousand times over.
+    struct Case {
+        const char* last;
+        const char* shownImage;  // empty: nothing can be shown
+    };
+    for (const Case c : {Case{"b", "b_iphone.png"}, Case{"a", ""}}) {
+        SCOPED_TRACE(c.last);
+        std::vector<std::string> entries(9999, entry("a", R"("counter": 0)"));
+        entries.push_back(entry(c.last, std::string(c.last) == "b" ? "" : R"("counter": 0)"));
+        startList(entries, {"a", "b"});
+        ASSERT_TRUE(stepUntil("[downloadImage] END", std::string(c.last) == "b" ? 2 : 1));
+        step();
+        const auto shows = counts();
+        if (*c.shownImage) {
+            EXPECT_EQ(processState().hAdIndex, 9999);
+            EXPECT_EQ(processState().hAdImageName.get(), c.shownImage);
+            EXPECT_EQ(shows.back(), "changeHAdAuto() hAdCounter = 0 hAdShow = 1 hAdIndex = 9999");
+            EXPECT_FALSE(manager().houseAdView()->hidden());
+            EXPECT_FALSE(logged("loadHAd() error: no house ad can be shown."));
+        } else {
+            // Once round the list and one more try, then the walk gives up.
+            EXPECT_EQ(shows.size(), 10002u);
+            EXPECT_EQ(lines("loadHAd() error: no house ad can be shown.").size(), 1u);
+        }
+        endCase();
+    }
+}
+
 }  // namespace
