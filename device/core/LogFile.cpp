@@ -128,7 +128,10 @@ bool LogFile::open() {
         path_.c_str(),
         O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
-        refuse(errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
+        // ENXIO: a pipe nobody reads.
+        refuse(errno == ELOOP   ? "it is a symbolic link"
+               : errno == ENXIO ? "it is not a plain file"
+                                : std::strerror(errno));
         return false;
     }
     struct stat info {};

@@ -1,4 +1,5 @@
 #include "device/app/Application.h"
+#include "device/core/DeviceCore.h"
 #include "device/ui/ImageView.h"
 #include "extension/native/HouseAdList.h"
 #include "tests/extension_native/AdsFixture.h"
@@ -242,6 +243,25 @@ TEST_F(HouseAdsTest, ALongListWithoutShowsIsWalkedWithoutDeepening) {
         }
         endCase();
     }
+}
+
+TEST_F(HouseAdsTest, APictureThatCannotBeStoredIsAFailedTryNotAShow) {
+    startList({entry("a")}, {"a"});
+    dev::DeviceCore::current()->files().setWriteBytes([](int, const std::string&) {
+        errno = ENOSPC;
+        return false;
+    });
+    ASSERT_TRUE(stepUntil("[downloadImage] END"));
+    step();
+    EXPECT_EQ(lines("[downloadImage] error:a_iphone.png can not be written! (No space left on "
+                    "device)")
+                  .size(),
+              8u);
+    EXPECT_EQ(lines("[downloadImage] YES code:200").size(), 8u);
+    EXPECT_EQ(lines("changeHAdAuto()").size(), 0u);
+    EXPECT_FALSE(processState().hAdReady);
+    EXPECT_EQ(manager().houseAdView(), nullptr);
+    EXPECT_TRUE(std::filesystem::is_empty(documents()));
 }
 
 }  // namespace
