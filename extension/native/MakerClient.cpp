@@ -1,5 +1,6 @@
 #include "extension/native/MakerClient.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -259,6 +260,9 @@ void setSkyCmd(const std::string& word) {
         state.showLoadingDirectOff = word == "disableShowLoadingDirect";
 }
 
+// Command words taken from one reply at most.
+constexpr std::size_t kMostCommandWords = 256;
+
 void getSkyCmd(const RequestValues& values) {
     const std::string net = networkType();
     dev::log("[getCmd] net:" + net);
@@ -271,8 +275,22 @@ void getSkyCmd(const RequestValues& values) {
             return buildUrl(host, "getSkyCmd.php", commandQuery(values, net));
         },
         [](const std::string& body) {
-            for (const std::string& word : commandWords(body))
+            // A reply holds a dozen words; one of millions would only flood the log.
+            std::size_t end = std::string::npos;
+            for (std::size_t colons = 0, from = 0; colons < kMostCommandWords; ++colons) {
+                end = body.find(':', from);
+                if (end == std::string::npos)
+                    break;
+                from = end + 1;
+            }
+            const std::string kept = end == std::string::npos ? body : body.substr(0, end);
+            for (const std::string& word : commandWords(kept))
                 setSkyCmd(word);
+            if (kept.size() < body.size()) {
+                const auto left =
+                    std::count(body.begin() + static_cast<long>(end), body.end(), ':');
+                dev::log("[getCmd] " + std::to_string(left) + " more command words left out");
+            }
             return true;
         });
     if (!dev::DeviceThread::quitting())
