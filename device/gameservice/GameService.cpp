@@ -18,9 +18,10 @@ std::int64_t millis(Date date) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
 }
 
-// Seconds either way of 1970 a date may lie: well inside what the clock's nanoseconds count
-// (about 292 years), so no date or age read from a file overflows it.
-constexpr double kMostSeconds = 8.0e9;
+// Seconds (about 126 years) a date may lie either way of 1970, and an age either way of now:
+// well inside what the clock's nanoseconds count (about 292 years), so no date or age read
+// from a file, nor a date worked out from an age, overflows it.
+constexpr double kMostSeconds = 4.0e9;
 
 Date::duration secondsWithin(double seconds) {
     if (std::isnan(seconds))
