@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "device/core/Device.h"
+#include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
 #include "device/ui/Screen.h"
 #include "runtime/core/Runtime.h"
-#include "runtime/storage/AtomicFile.h"
 
 namespace dev {
 
@@ -133,11 +133,9 @@ void Application::save() const {
     json list = json::array();
     for (const auto& n : scheduled_)
         list.push_back(toJson(n));
-    try {
-        rt::writeFileAtomically(file_, json{{"scheduled", list}}.dump(1) + "\n");
-    } catch (const std::exception& e) {
-        log(std::string("LocalNotifications: not saved: ") + e.what());
-    }
+    std::string why;
+    if (!writeDeviceFile(file_, json{{"scheduled", list}}.dump(1) + "\n", why))
+        log("LocalNotifications: not saved: " + why);
 }
 
 }  // namespace dev

@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "device/core/Device.h"
+#include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
 #include "runtime/core/Runtime.h"
-#include "runtime/storage/AtomicFile.h"
 
 namespace dev {
 
@@ -75,13 +75,11 @@ void UserDefaults::remove(const std::string& key) {
 }
 
 bool UserDefaults::synchronize() {
-    try {
-        rt::writeFileAtomically(file_, values_.dump(1) + "\n");
+    std::string why;
+    if (writeDeviceFile(file_, values_.dump(1) + "\n", why))
         return true;
-    } catch (const std::exception& e) {
-        log(std::string("UserDefaults: not saved: ") + e.what());
-        return false;
-    }
+    log("UserDefaults: not saved: " + why);
+    return false;
 }
 
 }  // namespace dev

@@ -36,6 +36,8 @@ Device& Device::start(rt::Runtime& runtime, DeviceProfile profile) {
 
 Device::Device(rt::Runtime& runtime, DeviceProfile profile)
     : core_(std::make_shared<DeviceCore>(runtime, std::move(profile))) {
+    // Before any thread of this device can write.
+    core_->files().removeStaleTemporaries();
     previous_ = DeviceCore::exchangeCurrent(core_);
 }
 

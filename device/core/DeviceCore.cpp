@@ -19,6 +19,7 @@ DeviceCore::DeviceCore(rt::Runtime& runtime, DeviceProfile profile)
       profile_(std::move(profile)),
       folder_(runtime.dataDir() / "device" / profile_.name),
       log_(folder_ / "device.log"),
+      files_(folder_),
       threads_(runtime, log_) {}
 
 const std::filesystem::path& DeviceCore::folder() const {

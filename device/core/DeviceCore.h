@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "device/core/DeviceFiles.h"
 #include "device/core/LogFile.h"
 #include "device/profile/DeviceProfile.h"
 #include "device/threads/ThreadHub.h"
@@ -23,6 +24,7 @@ class DeviceCore {
     const DeviceProfile& profile() const { return profile_; }
     const std::filesystem::path& folder() const;
     LogFile& log() { return log_; }
+    DeviceFiles& files() { return files_; }
     ThreadHub& threads() { return threads_; }
     // Main thread only.
     rt::Runtime& runtime() const { return runtime_; }
@@ -39,6 +41,7 @@ class DeviceCore {
     const DeviceProfile profile_;
     const std::filesystem::path folder_;
     LogFile log_;
+    DeviceFiles files_;
     ThreadHub threads_;
 };
 

@@ -1,13 +1,14 @@
 #include "device/gameservice/GameService.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "device/core/DeviceCore.h"
+#include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
 #include "device/threads/DeviceThread.h"
-#include "runtime/storage/AtomicFile.h"
 
 namespace dev::gamekit {
 
@@ -17,8 +18,22 @@ std::int64_t millis(Date date) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
 }
 
+// Seconds (about 126 years) a date may lie either way of 1970, and an age either way of now:
+// well inside what the clock's nanoseconds count (about 292 years), so no date or age read
+// from a file, nor a date worked out from an age, overflows it.
+constexpr double kMostSeconds = 4.0e9;
+
+Date::duration secondsWithin(double seconds) {
+    if (std::isnan(seconds))
+        seconds = 0;
+    return std::chrono::duration_cast<Date::duration>(
+        std::chrono::duration<double>(std::clamp(seconds, -kMostSeconds, kMostSeconds)));
+}
+
 Date fromMillis(std::int64_t ms) {
-    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::milliseconds(ms)));
+    constexpr auto most = static_cast<std::int64_t>(kMostSeconds) * 1000;
+    return Date(std::chrono::duration_cast<Date::duration>(
+        std::chrono::milliseconds(std::clamp(ms, -most, most))));
 }
 
 Player readPlayer(const nlohmann::json& item) {
@@ -97,8 +112,7 @@ GameService::GameService(nlohmann::json settings, std::filesystem::path folder)
         score.playerID = item.value("player", std::string());
         score.value = item.value("value", std::int64_t{0});
         score.formattedValue = formatScore(score.value);
-        score.date = now - std::chrono::duration_cast<Date::duration>(
-                               std::chrono::duration<double>(item.value("ageSeconds", 0.0)));
+        score.date = now - secondsWithin(item.value("ageSeconds", 0.0));
         profileScores_.push_back(std::move(score));
     }
 
@@ -370,12 +384,9 @@ void GameService::save() const {
                           {"value", s.value},
                           {"date", millis(s.date)}});
     const nlohmann::json kept = {{"scores", scores}, {"achievements", achievements_}};
-    try {
-        std::filesystem::create_directories(file_.parent_path());
-        rt::writeFileAtomically(file_, kept.dump(2) + "\n");
-    } catch (const std::exception& e) {
-        log(std::string("GameService: ") + e.what());
-    }
+    std::string why;
+    if (!writeDeviceFile(file_, kept.dump(2) + "\n", why))
+        log("GameService: " + why);
 }
 
 }  // namespace dev::gamekit

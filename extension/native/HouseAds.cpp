@@ -244,28 +244,49 @@ void changeHouseAdManu(const RequestValues& values) {
 }
 
 void ExtensionAdwhirl::loadHouseAd() {
+    // A show asked for while one is being worked out (the walk moving on from an entry without
+    // shows reaches the next entry's show) is taken up when that one is done, by the loop below:
+    // nested, a long list would go as deep as it is long and overflow the stack. Nothing is
+    // logged between the ask and the end of the show that asked, so the lines keep their order.
+    if (houseAdRunning_) {
+        houseAdAgain_ = true;
+        return;
+    }
+    struct Running {
+        bool& running;
+        explicit Running(bool& r) : running(r) { running = true; }
+        ~Running() { running = false; }
+    } running(houseAdRunning_);
+    // Each failed show moves the walk on and may ask for the next show; once that has gone
+    // round the whole list without showing anything, it stops.
+    for (int round = 0;; ++round) {
+        houseAdAgain_ = false;
+        if (!loadHouseAdOnce(round) || !houseAdAgain_)
+            return;
+    }
+}
+
+bool ExtensionAdwhirl::loadHouseAdOnce(int round) {
     ProcessState& state = processState();
     if (!state.enableAdRequest) {
         dev::log("loadHAd() error:enableAdRequest = 0");
-        return;
+        return false;
     }
     if (!state.appEnableAdShow) {
         dev::log("loadHAd() error:appEnableAdShow = 0");
-        return;
+        return false;
     }
-    // Each failed show moves the walk on and may ask for the next show from within this one;
-    // once that has gone round the whole list without showing anything, it stops.
     const auto list = state.houseAdArray.get();
-    if (houseAdDepth_ > (list ? static_cast<int>(list->size()) : 0) + 1) {
+    if (round > (list ? static_cast<int>(list->size()) : 0) + 1) {
         dev::log("loadHAd() error: no house ad can be shown.");
-        return;
+        return false;
     }
-    struct Depth {
-        int& depth;
-        explicit Depth(int& d) : depth(++d) {}
-        ~Depth() { --depth; }
-    } depth(houseAdDepth_);
+    showHouseAdNow();
+    return true;
+}
 
+void ExtensionAdwhirl::showHouseAdNow() {
+    ProcessState& state = processState();
     if (state.hAdEnabled == 0) {
         dev::log("loadHAd() error:hAd Enabled = 0");
         changeHouseAdManu(values_);

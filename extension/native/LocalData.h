@@ -14,8 +14,6 @@ inline constexpr const char* INMOBI_PREFIX = "INMOB:";
 
 // Any thread: <device folder>/Documents, made on demand; nothing without a device.
 std::optional<std::filesystem::path> documentsFolder();
-// Writes `bytes` to `path` whole or not at all: a temporary file renamed into place.
-bool writeAtomically(const std::filesystem::path& path, const std::string& bytes);
 
 // Main thread: replaces "appleGames.data" with the text.
 void saveData(const std::string& text);

@@ -1,9 +1,11 @@
 #include "extension/native/MakerClient.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
 #include "device/core/DeviceCore.h"
+#include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
 #include "device/net/HttpGet.h"
 #include "device/net/Reachability.h"
@@ -258,6 +260,9 @@ void setSkyCmd(const std::string& word) {
         state.showLoadingDirectOff = word == "disableShowLoadingDirect";
 }
 
+// Command words taken from one reply at most.
+constexpr std::size_t kMostCommandWords = 256;
+
 void getSkyCmd(const RequestValues& values) {
     const std::string net = networkType();
     dev::log("[getCmd] net:" + net);
@@ -270,8 +275,22 @@ void getSkyCmd(const RequestValues& values) {
             return buildUrl(host, "getSkyCmd.php", commandQuery(values, net));
         },
         [](const std::string& body) {
-            for (const std::string& word : commandWords(body))
+            // A reply holds a dozen words; one of millions would only flood the log.
+            std::size_t end = std::string::npos;
+            for (std::size_t colons = 0, from = 0; colons < kMostCommandWords; ++colons) {
+                end = body.find(':', from);
+                if (end == std::string::npos)
+                    break;
+                from = end + 1;
+            }
+            const std::string kept = end == std::string::npos ? body : body.substr(0, end);
+            for (const std::string& word : commandWords(kept))
                 setSkyCmd(word);
+            if (kept.size() < body.size()) {
+                const auto left =
+                    std::count(body.begin() + static_cast<long>(end), body.end(), ':');
+                dev::log("[getCmd] " + std::to_string(left) + " more command words left out");
+            }
             return true;
         });
     if (!dev::DeviceThread::quitting())
@@ -342,7 +361,13 @@ void downloadHouseAdImage(const RequestValues& values, const std::optional<Image
                              {"lang", values.language}});
         },
         [&](const std::string& body) {
-            writeAtomically(record->path, body);
+            std::string why;
+            if (!dev::writeDeviceFile(record->path, body, why)) {
+                // Counted as a failed try: nothing is shown of a picture that is not there.
+                dev::log("[downloadImage] error:" + record->file + " can not be written! (" + why +
+                         ")");
+                return false;
+            }
             if (record->index == state.hAdIndex) {
                 state.hAdReady = true;
                 state.hAdCounter = 0;

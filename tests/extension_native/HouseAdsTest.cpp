@@ -1,4 +1,5 @@
 #include "device/app/Application.h"
+#include "device/core/DeviceCore.h"
 #include "device/ui/ImageView.h"
 #include "extension/native/HouseAdList.h"
 #include "tests/extension_native/AdsFixture.h"
@@ -212,6 +213,55 @@ TEST_F(HouseAdsTest, DeactivatingDuringAShowHidesItAndItsEndOnlyWarns) {
     EXPECT_TRUE(logged("hAdShowEnd() warning: house ad current: 2, your id:1 is older."));
     EXPECT_TRUE(view->hidden());
     EXPECT_EQ(counts().size(), 1u);
+}
+
+TEST_F(HouseAdsTest, ALongListWithoutShowsIsWalkedWithoutDeepening) {
+    // Every entry but the last shares one picture and has no shows: once it is on disk, each
+    // show passes on to the next entry from within itself, ten thousand times over.
+    struct Case {
+        const char* last;
+        const char* shownImage;  // empty: nothing can be shown
+    };
+    for (const Case c : {Case{"b", "b_iphone.png"}, Case{"a", ""}}) {
+        SCOPED_TRACE(c.last);
+        std::vector<std::string> entries(9999, entry("a", R"("counter": 0)"));
+        entries.push_back(entry(c.last, std::string(c.last) == "b" ? "" : R"("counter": 0)"));
+        startList(entries, {"a", "b"});
+        ASSERT_TRUE(stepUntil("[downloadImage] END", std::string(c.last) == "b" ? 2 : 1));
+        step();
+        const auto shows = counts();
+        if (*c.shownImage) {
+            EXPECT_EQ(processState().hAdIndex, 9999);
+            EXPECT_EQ(processState().hAdImageName.get(), c.shownImage);
+            EXPECT_EQ(shows.back(), "changeHAdAuto() hAdCounter = 0 hAdShow = 1 hAdIndex = 9999");
+            EXPECT_FALSE(manager().houseAdView()->hidden());
+            EXPECT_FALSE(logged("loadHAd() error: no house ad can be shown."));
+        } else {
+            // Once round the list and one more try, then the walk gives up.
+            EXPECT_EQ(shows.size(), 10002u);
+            EXPECT_EQ(lines("loadHAd() error: no house ad can be shown.").size(), 1u);
+        }
+        endCase();
+    }
+}
+
+TEST_F(HouseAdsTest, APictureThatCannotBeStoredIsAFailedTryNotAShow) {
+    startList({entry("a")}, {"a"});
+    dev::DeviceCore::current()->files().setWriteBytes([](int, const std::string&) {
+        errno = ENOSPC;
+        return false;
+    });
+    ASSERT_TRUE(stepUntil("[downloadImage] END"));
+    step();
+    EXPECT_EQ(lines("[downloadImage] error:a_iphone.png can not be written! (No space left on "
+                    "device)")
+                  .size(),
+              8u);
+    EXPECT_EQ(lines("[downloadImage] YES code:200").size(), 8u);
+    EXPECT_EQ(lines("changeHAdAuto()").size(), 0u);
+    EXPECT_FALSE(processState().hAdReady);
+    EXPECT_EQ(manager().houseAdView(), nullptr);
+    EXPECT_TRUE(std::filesystem::is_empty(documents()));
 }
 
 }  // namespace

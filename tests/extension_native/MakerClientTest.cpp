@@ -215,6 +215,20 @@ TEST_F(MakerClientTest, CommandWordsApplyInOrderAndRespectLowMemory) {
     processState().rate5Star = false;
 }
 
+TEST_F(MakerClientTest, AReplyOfMillionsOfCommandWordsIsTakenUpToItsFirstFew) {
+    EightHostServer server(
+        "[reply getSkyCmd.php]\nraw = Rate5Star" + std::string(1000000, ':') + "CenterOfTop\n",
+        scenarioDir.path());
+    startWith(server, [](dev::DeviceProfile&) {});
+    ASSERT_TRUE(stepUntil("[getCmd] END"));
+    EXPECT_EQ(linesStartingWith("cmd: "), 256u);
+    EXPECT_TRUE(logged("cmd: Rate5Star"));
+    EXPECT_TRUE(logged("[getCmd] 999745 more command words left out"));
+    EXPECT_TRUE(processState().rate5Star);
+    EXPECT_NE(processState().adPosition, 1);  // the last word was not taken
+    processState().rate5Star = false;
+}
+
 TEST_F(MakerClientTest, AnEmptyHouseAdListIsTriedTwentyTimesThenOnHostOne) {
     EightHostServer server("[reply getHouseAdCmd.php]\nraw = []\n", scenarioDir.path());
     startWith(server);
