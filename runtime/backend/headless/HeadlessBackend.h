@@ -16,7 +16,8 @@ class Stage;
 // for the start of its tick, exactly as the window backend queues real input, and only frames
 // asked for as screenshots are rendered (the simulation does not need the pictures). Before each
 // tick, outside work (HTTP requests) is let finish, so that its outcome arrives at the same frame
-// in every run. Scripted input takes the router's road, as the window's does. With a device screen
+// in every run. Scripted input takes the router's road, as the window's does: a click is the
+// window's left button pressed and released in place. With a device screen
 // installed (Runtime::screenOverlay) screenshots show the whole screen at its pixel size.
 class HeadlessBackend {
   public:

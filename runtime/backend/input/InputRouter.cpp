@@ -92,17 +92,12 @@ void InputRouter::touchEnd(std::int32_t id, double x, double y) {
 }
 
 void InputRouter::click(double x, double y) {
-    if (ScreenOverlay* overlay = runtime_.screenOverlay()) {
-        const At point = toPoints(*overlay, x, y);
-        if (overlay->pointerDown(point.x, point.y)) {
-            overlay->pointerUp(point.x, point.y);
-            return;
-        }
-    }
-    const At at = toStage(x, y);
-    stage_.injectMouseMove(at.x, at.y);
-    stage_.injectMouseDown(at.x, at.y);
-    stage_.injectMouseUp(at.x, at.y);
+    std::int32_t id = 0;
+    while (touchesDown_.contains(id))
+        ++id;
+    hover(x, y);
+    touchBegin(id, x, y);
+    touchEnd(id, x, y);
 }
 
 }  // namespace rt

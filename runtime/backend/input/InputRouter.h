@@ -40,7 +40,8 @@ class InputRouter {
     void touchBegin(std::int32_t id, double x, double y);
     void touchMove(std::int32_t id, double x, double y);
     void touchEnd(std::int32_t id, double x, double y);
-    // A mouse click in place: the pointer moves there, is pressed and released.
+    // A press and release in place of the pointer's button, as the window's left button makes
+    // them: the pointer moves there, and a touch point no finger holds is pressed and released.
     void click(double x, double y);
 
   private:
