@@ -22,7 +22,6 @@ class KeyModeTest : public ::testing::Test {
     KeyModeTest() {
         registerSymbols();
         rt::Multitouch::setSupportsTouchEvents(true);
-        rt::Multitouch::setInputMode(rt::MultitouchInputMode::GESTURE);
         for (const char* type : {rt::KeyboardEvent::KEY_DOWN, rt::KeyboardEvent::KEY_UP}) {
             stage.addEventListener(
                 type, rt::Listener([this](rt::Event& e) {
@@ -31,10 +30,6 @@ class KeyModeTest : public ::testing::Test {
                                    std::to_string(k.keyCode));
                 }));
         }
-    }
-    ~KeyModeTest() override {
-        rt::Multitouch::setSupportsTouchEvents(false);
-        rt::Multitouch::setInputMode(rt::MultitouchInputMode::GESTURE);
     }
 
     std::shared_ptr<KeyMode> makePad() { return stage.addChild(std::make_shared<KeyMode>(&stage)); }
