@@ -49,26 +49,31 @@ void InputRouter::hover(double x, double y) {
     stage_.injectMouseMove(at.x, at.y);
 }
 
+bool InputRouter::offerToScreen(PointerCall call, double x, double y) {
+    ScreenOverlay* overlay = runtime_.screenOverlay();
+    if (!overlay)
+        return false;
+    const At point = toPoints(*overlay, x, y);
+    return (overlay->*call)(point.x, point.y);
+}
+
+bool InputRouter::screenHolds(std::int32_t id) const {
+    const auto down = touchesDown_.find(id);
+    return down != touchesDown_.end() && down->second;
+}
+
 void InputRouter::touchBegin(std::int32_t id, double x, double y) {
-    if (ScreenOverlay* overlay = runtime_.screenOverlay()) {
-        const At point = toPoints(*overlay, x, y);
-        if (overlay->pointerDown(point.x, point.y)) {
-            touchesDown_[id] = true;
-            return;
-        }
-    }
-    touchesDown_[id] = false;
+    const bool taken = offerToScreen(&ScreenOverlay::pointerDown, x, y);
+    touchesDown_[id] = taken;
+    if (taken)
+        return;
     const At at = toStage(x, y);
     stage_.injectTouchBegin(id, at.x, at.y);
 }
 
 void InputRouter::touchMove(std::int32_t id, double x, double y) {
-    const auto down = touchesDown_.find(id);
-    if (down != touchesDown_.end() && down->second) {
-        if (ScreenOverlay* overlay = runtime_.screenOverlay()) {
-            const At point = toPoints(*overlay, x, y);
-            overlay->pointerMove(point.x, point.y);
-        }
+    if (screenHolds(id)) {
+        offerToScreen(&ScreenOverlay::pointerMove, x, y);
         return;
     }
     const At at = toStage(x, y);
@@ -76,15 +81,10 @@ void InputRouter::touchMove(std::int32_t id, double x, double y) {
 }
 
 void InputRouter::touchEnd(std::int32_t id, double x, double y) {
-    const auto down = touchesDown_.find(id);
-    const bool taken = down != touchesDown_.end() && down->second;
-    if (down != touchesDown_.end())
-        touchesDown_.erase(down);
+    const bool taken = screenHolds(id);
+    touchesDown_.erase(id);
     if (taken) {
-        if (ScreenOverlay* overlay = runtime_.screenOverlay()) {
-            const At point = toPoints(*overlay, x, y);
-            overlay->pointerUp(point.x, point.y);
-        }
+        offerToScreen(&ScreenOverlay::pointerUp, x, y);
         return;
     }
     const At at = toStage(x, y);

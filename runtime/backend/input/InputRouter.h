@@ -51,6 +51,12 @@ class InputRouter {
     };
     At toStage(double x, double y) const;
     At toPoints(const ScreenOverlay& overlay, double x, double y) const;
+    // Calls the device screen's pointer method with the position in screen points; false when
+    // there is no screen or it did not take the event.
+    using PointerCall = bool (ScreenOverlay::*)(double, double);
+    bool offerToScreen(PointerCall call, double x, double y);
+    // Whether touch point `id` is down and the device screen took its press.
+    bool screenHolds(std::int32_t id) const;
 
     Runtime& runtime_;
     Stage& stage_;
