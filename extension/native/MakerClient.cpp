@@ -68,9 +68,10 @@ bool requestLoop(const Script& script, const std::vector<std::string>& hosts,
     return false;
 }
 
+using Query = std::vector<std::pair<const char*, std::string>>;
+
 // "http://HOST/SCRIPT?key=value&..." with every value percent-encoded.
-std::string buildUrl(const std::string& host, const std::string& script,
-                     const std::vector<std::pair<const char*, std::string>>& query) {
+std::string buildUrl(const std::string& host, const std::string& script, const Query& query) {
     std::string url = "http://" + host + "/" + script;
     char separator = '?';
     for (const auto& [key, value] : query) {
@@ -83,16 +84,21 @@ std::string buildUrl(const std::string& host, const std::string& script,
     return url;
 }
 
-// The query of the two command scripts (the command words and the house-ad list).
-std::vector<std::pair<const char*, std::string>> commandQuery(const RequestValues& values,
-                                                              const std::string& net) {
+// The query every script is sent: the product, its version, the system and the machine.
+Query deviceQuery(const RequestValues& values) {
     return {{"app", PRODUCT_WORD},
             {"version", values.version},
             {"os", values.systemVersion},
             {"machine", values.machine},
-            {"ndk", "3.0"},
-            {"res", "1"},
-            {"netType", net}};
+            {"ndk", "3.0"}};
+}
+
+// The query of the two command scripts (the command words and the house-ad list).
+Query commandQuery(const RequestValues& values, const std::string& net) {
+    Query query = deviceQuery(values);
+    query.emplace_back("res", "1");
+    query.emplace_back("netType", net);
+    return query;
 }
 
 void showAdwhirlOnMain() {
@@ -166,12 +172,7 @@ void getAdType(const RequestValues& values) {
     const bool answered = requestLoop(
         script, values.hosts,
         [&](const std::string& host) {
-            return buildUrl(host, "getAdType.php",
-                            {{"app", PRODUCT_WORD},
-                             {"version", values.version},
-                             {"os", values.systemVersion},
-                             {"machine", values.machine},
-                             {"ndk", "3.0"}});
+            return buildUrl(host, "getAdType.php", deviceQuery(values));
         },
         [&](const std::string& body) {
             if (body.size() < 5)

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace device_test {
@@ -18,6 +19,17 @@ inline std::vector<std::uint8_t> pngBytes(cairo_surface_t* surface) {
             return CAIRO_STATUS_SUCCESS;
         },
         &bytes);
+    return bytes;
+}
+
+// A square picture `side` pixels wide that `draw` paints, as PNG bytes (an item's icon).
+inline std::vector<std::uint8_t> drawnPng(int side, const std::function<void(cairo_t*)>& draw) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
+    cairo_t* cr = cairo_create(surface);
+    draw(cr);
+    cairo_destroy(cr);
+    std::vector<std::uint8_t> bytes = pngBytes(surface);
+    cairo_surface_destroy(surface);
     return bytes;
 }
 

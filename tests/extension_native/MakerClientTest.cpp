@@ -229,6 +229,34 @@ TEST_F(MakerClientTest, AReplyOfMillionsOfCommandWordsIsTakenUpToItsFirstFew) {
     processState().rate5Star = false;
 }
 
+// The ad configuration is asked with the phone profile's values; the two command scripts add the
+// network type.
+TEST_F(MakerClientTest, EachScriptIsSentTheDevicesQuery) {
+    EightHostServer server(
+        "[reply getAdType.php]\nraw = 3048id\n[reply getSkyCmd.php]\nraw = "
+        "CenterOfTop\n[reply getHouseAdCmd.php]\nraw = []\n",
+        scenarioDir.path());
+    startWith(server);
+    ASSERT_TRUE(stepUntil("[getHADCmd] tryCnt = 1"));
+    using Query = std::vector<std::pair<std::string, std::string>>;
+    const Query device = {{"app", "SKARVEN"},
+                          {"version", "1.0.1"},
+                          {"os", "6.1"},
+                          {"machine", "iPhone_4S"},
+                          {"ndk", "3.0"}};
+    Query command = device;
+    command.insert(command.end(), {{"res", "1"}, {"netType", "WIFI"}});
+    for (const auto& [script, expected] : {std::pair{"getAdType.php", device},
+                                           {"getSkyCmd.php", command},
+                                           {"getHouseAdCmd.php", command}}) {
+        const auto requests = server.requests();
+        const auto first = std::find_if(requests.begin(), requests.end(),
+                                        [&](const auto& r) { return r.script == script; });
+        ASSERT_NE(first, requests.end()) << script;
+        EXPECT_EQ(first->query, expected) << script;
+    }
+}
+
 TEST_F(MakerClientTest, AnEmptyHouseAdListIsTriedTwentyTimesThenOnHostOne) {
     EightHostServer server("[reply getHouseAdCmd.php]\nraw = []\n", scenarioDir.path());
     startWith(server);

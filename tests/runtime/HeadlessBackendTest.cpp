@@ -104,7 +104,6 @@ TEST_F(HeadlessBackendTest, DeliversTouchesInStageCoordinates) {
     options.input = script("1 touchbegin 3 10 20.5\n2 touchmove 3 30 40\n2 touchend 3 30 40\n");
     EXPECT_EQ(options.frameCount(), 2u);
     rt::HeadlessBackend(runtime_, stage_, std::move(options)).run();
-    rt::Multitouch::setInputMode(rt::MultitouchInputMode::GESTURE);
     const std::vector<std::string> expected = {"1 touchBegin 3 10,20.5", "2 touchMove 3 30,40",
                                                "2 touchEnd 3 30,40"};
     EXPECT_EQ(log_, expected);

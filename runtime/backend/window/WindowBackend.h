@@ -5,9 +5,9 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
+#include "runtime/backend/input/InputRouter.h"
 #include "runtime/backend/window/PictureChange.h"
 #include "runtime/backend/window/SdlVideo.h"
 #include "runtime/backend/window/SdlWindow.h"
@@ -62,28 +62,6 @@ class WindowBackend {
     const SdlWindow& window() const { return window_; }
 
   private:
-    enum class TouchPhase { Begin, Move, End };
-    struct Point {
-        double x;
-        double y;
-    };
-    // Where queued input goes: frame coordinates to stage coordinates, and the device screen
-    // first when there is one. Shared with the queued tasks, which may outlive the backend.
-    struct Routing {
-        Runtime* runtime;
-        double stageWidth, stageHeight;
-        double frameWidth, frameHeight;
-        double pointsPerFrameX = 1.0, pointsPerFrameY = 1.0;
-        bool screen = false;
-        std::set<std::int32_t> overlayTouches;
-        std::set<std::uint32_t> overlayKeys;
-
-        Point toStage(double x, double y) const;
-        // Main thread, in the tick: whether the device screen took the event.
-        bool overlayTakesTouch(std::int32_t id, TouchPhase phase, double x, double y);
-        bool overlayTakesKey(std::uint32_t keyCode, bool down);
-    };
-
     // Renders the frame and presents it when it differs from what the window shows.
     void showFrame();
     void handle(const SDL_Event& event);
@@ -99,7 +77,8 @@ class WindowBackend {
     SdlWindow window_;
     Renderer renderer_;
     std::unique_ptr<ScreenFrame> screen_;  // with a device screen only
-    std::shared_ptr<Routing> routing_;
+    // Shared with the queued input tasks, which may outlive the backend.
+    std::shared_ptr<InputRouter> router_;
     PictureChange stagePictures_;
     // The stamp of the scene last drawn, and the frames since then; a stage drawn this often
     // anyway would show within a second what a stamp could miss.
