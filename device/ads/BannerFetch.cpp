@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "device/core/DeviceCore.h"
+#include "device/core/DeviceRecord.h"
 #include "device/net/HttpGet.h"
 
 namespace dev::ads {
@@ -62,7 +63,12 @@ BannerFetch fetchBanner(const std::string& url) {
     }
     const std::string& body = *reply.body;
     if (!body.empty() && body.front() == '{') {
-        const auto doc = nlohmann::json::parse(body, nullptr, false);
+        nlohmann::json doc;
+        try {
+            doc = parseOutsideJson(body);
+        } catch (const std::exception&) {
+            // Not an error reply: perhaps a picture after all.
+        }
         if (doc.is_object() && doc.contains("error") && doc["error"].is_number_integer()) {
             const auto reason = doc.find("reason");
             fetched.noFill =

@@ -342,6 +342,11 @@ void downloadHouseAdImage(const RequestValues& values, const std::optional<Image
                              {"lang", values.language}});
         },
         [&](const std::string& body) {
+            // A reply that is no whole picture is a failed try, never kept as the image.
+            if (!isPicture(body)) {
+                dev::log("[downloadImage] the reply is not a picture.");
+                return false;
+            }
             writeAtomically(record->path, body);
             if (record->index == state.hAdIndex) {
                 state.hAdReady = true;

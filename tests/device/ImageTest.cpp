@@ -9,9 +9,12 @@
 
 #include "device/ui/Image.h"
 #include "device/ui/ImageView.h"
+#include "tests/device/PngBytes.h"
 #include "tests/device/ScreenFixture.h"
 
 namespace {
+
+using device_test::encodedNoise;
 
 // A 4 x 2 picture, red on the left half and blue on the right, encoded as `type`.
 std::vector<std::uint8_t> encoded(const char* type) {
@@ -25,25 +28,6 @@ std::vector<std::uint8_t> encoded(const char* type) {
     std::vector<std::uint8_t> bytes(buffer, buffer + size);
     g_free(buffer);
     g_object_unref(right);
-    g_object_unref(pixbuf);
-    return bytes;
-}
-
-// A width x height picture of varied pixels (so that it does not compress to nothing), encoded
-// as `type`.
-std::vector<std::uint8_t> encodedNoise(const char* type, int width, int height) {
-    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
-    guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width * 3; ++x)
-            pixels[y * stride + x] =
-                static_cast<guchar>((unsigned(x) * 7919u + unsigned(y) * 104729u) >> 3);
-    gchar* buffer = nullptr;
-    gsize size = 0;
-    gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, type, nullptr, nullptr);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    g_free(buffer);
     g_object_unref(pixbuf);
     return bytes;
 }
