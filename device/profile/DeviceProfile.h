@@ -56,8 +56,8 @@ struct DeviceProfile {
     // 127.0.0.1 to 127.0.0.8: all loopback on Linux, so nothing leaves the machine.
     static std::vector<std::string> defaultMakerHosts();
     static constexpr std::size_t makerHostCount = 8;
-    // A profile file is a few hundred bytes; a larger one than this is refused unread.
-    static constexpr std::size_t maxFileBytes = 1024 * 1024;
+    // A larger profile file is refused unread (the same cap as the game's save record).
+    static constexpr std::size_t maxFileBytes = 16 * 1024 * 1024;
 
     // The device folder's name under "device/" in the data folder: the name when it is a plain
     // file name, else one made from it that cannot lead elsewhere ("..json" is named "..").
