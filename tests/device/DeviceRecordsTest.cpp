@@ -1,6 +1,7 @@
 // The records the device keeps in its folder, planted hostile: each is refused or set aside with
 // one line in the log, and the start goes on.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,62 @@ TEST_F(DeviceRecordsTest, ADamagedRecordIsSetAsideAndTheDeviceStartsWithoutIt) {
             endRuntime();
         }
     }
+}
+
+TEST_F(DeviceRecordsTest, AFolderThatCannotBeWrittenIsSaidOnceAtTheStart) {
+    struct Case {
+        std::string label;
+        std::function<void()> block;
+    };
+    std::vector<Case> cases = {
+        {"a file where the folder goes",
+         [&] {
+             fs::remove_all(data_.path() / "device");
+             std::ofstream(data_.path() / "device") << "x";
+         }},
+    };
+    if (::geteuid() != 0) {  // the super-user writes into a read-only folder all the same
+        cases.push_back({"a read-only folder", [&] {
+                             fs::create_directories(folder());
+                             fs::permissions(folder(), fs::perms::owner_write,
+                                             fs::perm_options::remove);
+                         }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        endRuntime();
+        c.block();
+        testing::internal::CaptureStderr();
+        startRuntime();
+        dev::UserDefaults::standard().setString("name", "rider");
+        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string line =
+            "warning: the device folder " + folder().string() + " cannot be written (";
+        EXPECT_EQ(said.find(line), 0u) << said;
+        EXPECT_NE(said.find("): the device saves nothing in this run\n"), std::string::npos)
+            << said;
+        EXPECT_EQ(said.find(line, 1), std::string::npos) << "said twice: " << said;
+        endRuntime();
+        std::error_code ignored;
+        fs::permissions(folder(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(data_.path() / "device");
+    }
+}
+
+TEST_F(DeviceRecordsTest, AProfileNamedWithDotsKeepsItsFolderInsideTheDevicesFolder) {
+    for (const std::string name : {"..", ".", ""}) {
+        SCOPED_TRACE("\"" + name + "\"");
+        dev::DeviceProfile profile = dev::DeviceProfile::standard();
+        profile.name = name;  // what "...json" and "..json" are named after
+        endRuntime();
+        rt::RuntimeOptions options;
+        options.dataDir = data_.path();
+        runtime_ = std::make_unique<rt::Runtime>(options);
+        const auto& device = dev::Device::start(*runtime_, profile);
+        EXPECT_EQ(device.folder().parent_path(), data_.path() / "device");
+        EXPECT_EQ(device.folder().filename().string().rfind("profile-", 0), 0u);
+    }
+    EXPECT_EQ(fs::path("...json").stem(), "..");
 }
 
 }  // namespace
