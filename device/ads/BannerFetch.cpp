@@ -61,7 +61,11 @@ BannerFetch fetchBanner(const std::string& url) {
         fetched.detail = "status " + std::to_string(reply.status);
         return fetched;
     }
-    const std::string& body = *reply.body;
+    return readBannerBody(*reply.body);
+}
+
+BannerFetch readBannerBody(const std::string& body) {
+    BannerFetch fetched;
     if (!body.empty() && body.front() == '{') {
         nlohmann::json doc;
         try {
