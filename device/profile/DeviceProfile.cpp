@@ -242,6 +242,8 @@ json parseDocument(const std::string& text, const std::string& where) {
             if (!key.empty())
                 path += (path.empty() ? "" : ".") + key;
         }
+        if (path.size() > 120)  // deep or long keys: their start and their end
+            path = path.substr(0, 60) + "..." + path.substr(path.size() - 57);
         return path.empty() ? std::string() : path + ": ";
     };
     try {
@@ -285,7 +287,7 @@ DeviceProfile parse(const std::string& text, const std::string& where, std::stri
     else if (idiom == "pad")
         p.idiom = Idiom::Pad;
     else
-        read.fail("idiom", "must be \"phone\" or \"pad\", not \"" + idiom + "\"");
+        read.fail("idiom", "must be \"phone\" or \"pad\", not " + describe(json(idiom)));
     std::tie(p.screenWidthPoints, p.screenHeightPoints) = read.size("screenPoints");
     std::tie(p.screenWidthPixels, p.screenHeightPixels) = read.size("screenPixels");
     p.systemVersion = read.text("systemVersion");
@@ -304,7 +306,7 @@ DeviceProfile parse(const std::string& text, const std::string& where, std::stri
             p.network = 2;
         else
             read.fail("network",
-                      "must be \"none\", \"mobile\" or \"wifi\", not \"" + network + "\"");
+                      "must be \"none\", \"mobile\" or \"wifi\", not " + describe(json(network)));
     }
     if (read.has("makerHosts")) {
         p.makerHosts = read.texts("makerHosts");
