@@ -1,5 +1,8 @@
 #include "device/core/DeviceRecord.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "device/core/DeviceLog.h"
 #include "runtime/storage/JsonDepth.h"
 #include "runtime/storage/RegularFile.h"
@@ -9,6 +12,12 @@ namespace dev {
 
 nlohmann::json parseOutsideJson(std::string_view text) {
     return rt::parseJsonWithin(text);
+}
+
+bool isInt64(const nlohmann::json& value) {
+    return value.is_number_integer() &&
+           (!value.is_number_unsigned() ||
+            value.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max()));
 }
 
 DeviceRecord::DeviceRecord(std::filesystem::path path, std::string owner)

@@ -15,6 +15,10 @@ namespace dev {
 // that nothing walking it runs out of stack.
 nlohmann::json parseOutsideJson(std::string_view text);
 
+// Whether the value is a whole number a std::int64_t holds (the JSON reader keeps larger ones
+// as unsigned).
+bool isInt64(const nlohmann::json& value);
+
 // A JSON record the device keeps in its folder (UserDefaults.json, GameService.json ...), read
 // the way the game reads its save record. Main thread or the owner's lock.
 class DeviceRecord {

@@ -1,7 +1,6 @@
 #include "device/gameservice/GameService.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "device/core/DeviceCore.h"
 #include "device/core/DeviceLog.h"
@@ -25,6 +24,8 @@ Player readPlayer(const nlohmann::json& item) {
     return Player{item.value("id", std::string()), item.value("alias", std::string()), false};
 }
 
+constexpr std::int64_t kMaxMillis = 9'000'000'000'000;
+
 // What is wrong with the kept record, key named, or "" when it is sound:
 // {"scores": [{"category": text, "player": text, "value": int64, "date": int64 ms}],
 //  "achievements": {identifier: number}}, every key optional.
@@ -44,15 +45,13 @@ std::string keptRecordProblem(const nlohmann::json& kept) {
                 if (item.contains(key) && !item[key].is_string())
                     return at + "." + key + ": not text";
             }
-            // Whole numbers of 64 bits: one beyond them would not read back as it was written.
-            for (const char* key : {"value", "date"}) {
-                if (item.contains(key) &&
-                    !(item[key].is_number_integer() && !item[key].is_number_unsigned()) &&
-                    !(item[key].is_number_unsigned() &&
-                      item[key].get<std::uint64_t>() <=
-                          std::uint64_t(std::numeric_limits<std::int64_t>::max())))
-                    return at + "." + key + ": not a whole number";
-            }
+            if (item.contains("value") && !isInt64(item["value"]))
+                return at + ".value: not a whole number";
+            // Milliseconds since 1970 that the clock can hold (some 290 years either way).
+            if (item.contains("date") &&
+                !(isInt64(item["date"]) && item["date"].get<std::int64_t>() >= -kMaxMillis &&
+                  item["date"].get<std::int64_t>() <= kMaxMillis))
+                return at + ".date: not a time";
         }
     }
     const auto achievements = kept.find("achievements");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "device/core/DeviceRecord.h"
 #include "device/profile/ShippedProfiles.h"
 #include "runtime/storage/JsonDepth.h"
 #include "runtime/storage/RegularFile.h"
@@ -135,15 +136,7 @@ class Reader {
         eachOf(service, key, "scores", [&](const json& item, const std::string& at) {
             optionalText(item, at, "category");
             optionalText(item, at, "player");
-            if (const auto it = item.find("value");
-                it != item.end() && !it->is_number_integer() &&
-                !(it->is_number_unsigned() &&
-                  it->get<std::uint64_t>() <=
-                      std::uint64_t(std::numeric_limits<std::int64_t>::max())))
-                fail(at + ".value", "must be a whole number, not " + describe(*it));
-            if (const auto it = item.find("value");
-                it != item.end() && it->is_number_unsigned() &&
-                it->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            if (const auto it = item.find("value"); it != item.end() && !isInt64(*it))
                 fail(at + ".value", "must be a whole number of 64 bits, not " + describe(*it));
             amount(item, at, "ageSeconds", 0);
         });
