@@ -17,7 +17,7 @@ std::shared_ptr<DeviceCore> currentCore;
 DeviceCore::DeviceCore(rt::Runtime& runtime, DeviceProfile profile)
     : runtime_(runtime),
       profile_(std::move(profile)),
-      folder_(runtime.dataDir() / "device" / profile_.name),
+      folder_(runtime.dataDir() / "device" / profile_.folderName()),
       log_(folder_ / "device.log"),
       files_(folder_),
       threads_(runtime, log_) {}

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "device/core/DeviceCore.h"
 #include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
+#include "device/core/DeviceRecord.h"
 #include "device/threads/DeviceThread.h"
 
 namespace dev::gamekit {
@@ -38,6 +37,44 @@ Date fromMillis(std::int64_t ms) {
 
 Player readPlayer(const nlohmann::json& item) {
     return Player{item.value("id", std::string()), item.value("alias", std::string()), false};
+}
+
+// What is wrong with the kept record, key named, or "" when it is sound:
+// {"scores": [{"category": text, "player": text, "value": int64, "date": int64 ms}],
+//  "achievements": {identifier: number}}, every key optional.
+std::string keptRecordProblem(const nlohmann::json& kept) {
+    if (!kept.is_object())
+        return "not a JSON object";
+    const auto scores = kept.find("scores");
+    if (scores != kept.end()) {
+        if (!scores->is_array())
+            return "scores: not an array";
+        for (std::size_t i = 0; i < scores->size(); ++i) {
+            const nlohmann::json& item = (*scores)[i];
+            const std::string at = "scores[" + std::to_string(i) + "]";
+            if (!item.is_object())
+                return at + ": not an object";
+            for (const char* key : {"category", "player"}) {
+                if (item.contains(key) && !item[key].is_string())
+                    return at + "." + key + ": not text";
+            }
+            if (item.contains("value") && !isInt64(item["value"]))
+                return at + ".value: not a whole number";
+            // Milliseconds since 1970; one beyond the clock's range is held to it as it is read.
+            if (item.contains("date") && !isInt64(item["date"]))
+                return at + ".date: not a time";
+        }
+    }
+    const auto achievements = kept.find("achievements");
+    if (achievements != kept.end()) {
+        if (!achievements->is_object())
+            return "achievements: not an object";
+        for (const auto& [identifier, percent] : achievements->items()) {
+            if (!percent.is_number())
+                return "achievements." + identifier.substr(0, 40) + ": not a number";
+        }
+    }
+    return "";
 }
 
 // The process keeps the service of the device that runs; a later device gets its own.
@@ -116,17 +153,17 @@ GameService::GameService(nlohmann::json settings, std::filesystem::path folder)
         profileScores_.push_back(std::move(score));
     }
 
-    std::ifstream in(file_, std::ios::binary);
-    if (!in)
+    DeviceRecord record(file_, "GameService");
+    const auto kept = record.load();
+    keptUnread_ = record.leftUnread();
+    if (!kept)
         return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto kept = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!kept.is_object()) {
-        log("GameService: " + file_.string() + " is not a JSON object; starting empty");
+    if (const std::string problem = keptRecordProblem(*kept); !problem.empty()) {
+        record.setAside(problem);
+        keptUnread_ = record.leftUnread();
         return;
     }
-    for (const auto& item : kept.value("scores", nlohmann::json::array())) {
+    for (const auto& item : kept->value("scores", nlohmann::json::array())) {
         Score score;
         score.category = item.value("category", std::string());
         score.playerID = item.value("player", std::string());
@@ -135,7 +172,7 @@ GameService::GameService(nlohmann::json settings, std::filesystem::path folder)
         score.date = fromMillis(item.value("date", std::int64_t{0}));
         reported_.push_back(std::move(score));
     }
-    if (auto it = kept.find("achievements"); it != kept.end() && it->is_object())
+    if (auto it = kept->find("achievements"); it != kept->end())
         achievements_ = *it;
 }
 
@@ -377,6 +414,8 @@ Leaderboard GameService::rankedLocked(Leaderboard request, Date now) const {
 }
 
 void GameService::save() const {
+    if (keptUnread_)
+        return;
     nlohmann::json scores = nlohmann::json::array();
     for (const Score& s : reported_)
         scores.push_back({{"category", s.category},

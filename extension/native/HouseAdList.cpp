@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
+
+#include "device/core/DeviceRecord.h"
 
 namespace ext::native {
 
@@ -62,8 +65,11 @@ void HouseAdEntry::setInteger(const std::string& key, int value) {
 std::shared_ptr<const HouseAdList> parseHouseAdList(const std::string& body, std::string& error) {
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(body);
-    } catch (const nlohmann::json::parse_error& e) {
+        doc = dev::parseOutsideJson(body);
+    } catch (const nlohmann::json::exception& e) {
+        error = std::string(e.what()).substr(0, 200);
+        return nullptr;
+    } catch (const std::runtime_error& e) {
         error = e.what();
         return nullptr;
     }

@@ -2,11 +2,13 @@
 
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <system_error>
 
 #include "device/core/DeviceCore.h"
 #include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
+#include "device/ui/Image.h"
 #include "extension/native/ProcessState.h"
 #include "extension/native/ServerReplies.h"
 
@@ -74,6 +76,12 @@ void readData() {
     dev::log("readData done:" + id);
 }
 
+bool isPicture(const std::string& bytes) {
+    return dev::Image::decode(
+               std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+        .has_value();
+}
+
 bool fileExist(const std::string& fileName) {
     const auto folder = documentsFolder();
     if (!folder) {
@@ -86,8 +94,14 @@ bool fileExist(const std::string& fileName) {
     if (!fs::exists(path, ec))
         return false;
     const auto size = fs::file_size(path, ec);
-    if (!ec && size > 1024)
-        return true;
+    if (!ec && size > 1024) {
+        // A kept file that is no picture (damaged, cut short, too large) is fetched again.
+        if (dev::Image::fromFile(path))
+            return true;
+        dev::log("[fileExist]:" + path.string() + " is not a picture!!");
+        fs::remove(path, ec);
+        return false;
+    }
     if (ec)
         dev::log("[fileExist]:" + path.string() + " has no attributes!!");
     else

@@ -362,6 +362,11 @@ void downloadHouseAdImage(const RequestValues& values, const std::optional<Image
                              {"lang", values.language}});
         },
         [&](const std::string& body) {
+            // A reply that is no whole picture is a failed try, never kept as the image.
+            if (!isPicture(body)) {
+                dev::log("[downloadImage] the reply is not a picture.");
+                return false;
+            }
             std::string why;
             if (!dev::writeDeviceFile(record->path, body, why)) {
                 // Counted as a failed try: nothing is shown of a picture that is not there.

@@ -2,6 +2,7 @@
 #include "device/core/DeviceCore.h"
 #include "device/ui/ImageView.h"
 #include "extension/native/HouseAdList.h"
+#include "tests/device/PngBytes.h"
 #include "tests/extension_native/AdsFixture.h"
 
 namespace {
@@ -245,6 +246,43 @@ TEST_F(HouseAdsTest, ALongListWithoutShowsIsWalkedWithoutDeepening) {
     }
 }
 
+// What a hostile server once served: a picture wider than any surface, and one cut short.
+std::vector<std::uint8_t> badPicture(bool wide, const std::filesystem::path& scratch) {
+    if (wide)
+        return device_test::encodedNoise("png", 40000, 1);
+    writePicture(scratch, 320, 50);
+    std::ifstream in(scratch, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    bytes.resize(bytes.size() * 9 / 10);
+    return bytes;
+}
+
+void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(HouseAdsTest, AKeptImageThatIsNoPictureIsRemovedAndFetchedAgain) {
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "40000 x 1" : "cut short");
+        // Kept by an earlier run, as the device folder holds it.
+        const auto kept = dataDir / "device" / "phone" / "Documents" / "a_iphone.png";
+        writeBytes(kept, badPicture(wide, scenarioDir / "whole.png"));
+        startList({entry("a", R"("counter": 2)")}, {"a"});
+        ASSERT_TRUE(stepUntil("[downloadImage] END"));
+        step();
+        EXPECT_TRUE(logged("[fileExist]:" + kept.string() + " is not a picture!!"));
+        EXPECT_EQ(server->asked("getHouseAdImage.php"), 1u);
+        const auto view = manager().houseAdView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->image());
+        EXPECT_EQ(view->image()->pixelWidth(), 320);
+        endCase();
+    }
+}
+
 TEST_F(HouseAdsTest, APictureThatCannotBeStoredIsAFailedTryNotAShow) {
     startList({entry("a")}, {"a"});
     dev::DeviceCore::current()->files().setWriteBytes([](int, const std::string&) {
@@ -262,6 +300,22 @@ TEST_F(HouseAdsTest, APictureThatCannotBeStoredIsAFailedTryNotAShow) {
     EXPECT_FALSE(processState().hAdReady);
     EXPECT_EQ(manager().houseAdView(), nullptr);
     EXPECT_TRUE(std::filesystem::is_empty(documents()));
+}
+
+TEST_F(HouseAdsTest, AServedImageThatIsNoPictureIsAFailedTryAndIsNotKept) {
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "40000 x 1" : "cut short");
+        writeBytes(scenarioDir / "images" / "a_iphone.png",
+                   badPicture(wide, scenarioDir / "whole.png"));
+        startList({entry("a", R"("counter": 2)")}, {});
+        ASSERT_TRUE(stepUntil("[downloadImage] END"));
+        step();
+        EXPECT_EQ(linesStartingWith("[downloadImage] the reply is not a picture."), 8u);
+        EXPECT_FALSE(std::filesystem::exists(documents() / "a_iphone.png"));
+        const auto view = manager().houseAdView();
+        EXPECT_TRUE(view == nullptr || view->hidden());
+        endCase();
+    }
 }
 
 }  // namespace

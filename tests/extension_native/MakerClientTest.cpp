@@ -10,11 +10,20 @@
 #include "extension/native/MakerClient.h"
 #include "extension/native/ProcessState.h"
 #include "runtime/loop/FrameLoop.h"
+#include "tests/device/PngBytes.h"
 #include "tests/extension_native/EightHostServer.h"
 #include "tests/extension_native/NativeFixture.h"
 #include "tests/support/RawHttpServer.h"
 
 namespace {
+
+// A picture of exactly `size` bytes: a small PNG, padded after its end.
+std::string pictureOfSize(std::size_t size) {
+    const auto png = device_test::encodedNoise("png", 4, 4);
+    std::string bytes(png.begin(), png.end());
+    bytes.resize(size, '\0');
+    return bytes;
+}
 
 using namespace ext::native;
 using native_test::EightHostServer;
@@ -269,7 +278,7 @@ TEST_F(MakerClientTest, AnEmptyHouseAdListIsTriedTwentyTimesThenOnHostOne) {
 
 TEST_F(MakerClientTest, HouseAdImagesOfAtMost1024BytesAreFetchedAgain) {
     std::filesystem::create_directories(scenarioDir / "images");
-    std::ofstream(scenarioDir / "images" / "ad_iphone.png") << std::string(2000, 'i');
+    std::ofstream(scenarioDir / "images" / "ad_iphone.png") << pictureOfSize(2000);
     const std::string list =
         R"([{"enable": "1", "idleEnable": 1, "counter": "2", "rate": 5, "Suffix": "png", )"
         R"("URLSchemes": "ad", "URLName": "open", "APPID": "1", "url": "http://127.0.0.1/", )"
@@ -281,7 +290,7 @@ TEST_F(MakerClientTest, HouseAdImagesOfAtMost1024BytesAreFetchedAgain) {
                                scenarioDir.path());
         clearData();
         startWith(server);
-        writeDocument("ad_iphone.png", std::string(onDisk, 'd'));
+        writeDocument("ad_iphone.png", pictureOfSize(onDisk));
         const bool fetched = onDisk == 1024;
         ASSERT_TRUE(stepUntil(fetched ? "[downloadImage] END" : "[getHADCmd] END"));
         EXPECT_EQ(server.hostsAsked("getHouseAdImage.php").size(), fetched ? 1u : 0u);
@@ -294,7 +303,7 @@ TEST_F(MakerClientTest, HouseAdImagesOfAtMost1024BytesAreFetchedAgain) {
 
 TEST_F(MakerClientTest, RequestValuesArriveWholeAndServerNamesNeverLeaveTheDocuments) {
     std::filesystem::create_directories(scenarioDir / "images");
-    std::ofstream(scenarioDir / "images" / "a&b #c_iphone.png") << std::string(2000, 'i');
+    std::ofstream(scenarioDir / "images" / "a&b #c_iphone.png") << pictureOfSize(2000);
     const std::string entry =
         R"({"enable": 1, "idleEnable": 1, "counter": 1, "rate": 5, "Suffix": "png", )"
         R"("URLSchemes": "x", "URLName": "y", "APPID": "1", "url": "u", "imageName": "NAME"})";
