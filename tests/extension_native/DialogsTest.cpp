@@ -3,6 +3,7 @@
 // all through the native functions on a started device, stepped on the runtime's clock.
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -332,6 +333,39 @@ TEST_F(DialogsTest, ConfirmingAStoreLinkWithoutAWordRatesAndGivesCoins) {
     step(10);
     EXPECT_EQ(alertsShown(), 0u);
     EXPECT_TRUE(heard.empty());
+}
+
+// The answer is read by index (cancel 0, OK 1), so an empty cancel text still holds index 0.
+TEST_F(DialogsTest, ADialogWithAnEmptyCancelTextCanBeConfirmed) {
+    startWatched();
+    call("popWindow", {Value("Update"), Value("New levels"), Value("OK"), Value(""),
+                       Value("itms-apps://itunes.apple.com/app/id700000001")});
+    step(10);
+    const auto alert =
+        std::dynamic_pointer_cast<dev::View>(dev::Screen::current().alertLayer().subviews().at(0));
+    ASSERT_NE(alert, nullptr);
+    Strings texts;
+    collect(*alert, texts);
+    EXPECT_EQ(texts, (Strings{"Update", "New levels", "", "OK"}));
+    // A tap on OK, where the screen shows it.
+    const dev::View* ok = nullptr;
+    std::function<void(const dev::View&)> find = [&](const dev::View& view) {
+        if (const auto* label = dynamic_cast<const dev::Label*>(&view);
+            label && label->text() == "OK")
+            ok = &view;
+        for (const auto& sub : view.subviews())
+            find(*sub);
+    };
+    find(*alert);
+    ASSERT_NE(ok, nullptr);
+    const dev::Point at =
+        ok->convertToAncestor({ok->bounds().midX(), ok->bounds().midY()}, nullptr);
+    dev::Screen::current().pointerDown(at.x, at.y);
+    dev::Screen::current().pointerUp(at.x, at.y);
+    step(10);
+    EXPECT_EQ(opened(), Strings{"itms-apps://itunes.apple.com/app/id700000001"});
+    EXPECT_TRUE(processState().appRated);
+    EXPECT_EQ(heard, (Strings{"showingDialog", "haveDoRated", "GIFT_1000_COINS", "closingDialog"}));
 }
 
 TEST_F(DialogsTest, ConfirmingOtherLinksSendsTheWordOrTheLink) {
