@@ -40,23 +40,29 @@ class BannerMediationTest : public AdsTest {
 TEST_F(BannerMediationTest, TheFirstBuildIsAtTheOriginAndLaterPlacesFollowTheAnchor) {
     startNetwork(AD_ADMOB, "[reply admob-banner]\nfill = banners\n");
     manager().ShowAdwhirl();
-    const auto first = manager().admobContainer();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->frame(), dev::makeRect(0, 0, 320, 50));
+    // Only the manager holds the first container and banner.
+    const std::weak_ptr<dev::View> first = manager().admobContainer();
+    const std::weak_ptr<dev::View> firstBanner = manager().admobBanner();
+    ASSERT_NE(first.lock(), nullptr);
+    EXPECT_EQ(first.lock()->frame(), dev::makeRect(0, 0, 320, 50));
     EXPECT_TRUE(logged("Type:3, unit"));
-    EXPECT_EQ(root()->subviews().front(), first);
+    EXPECT_EQ(root()->subviews().front(), first.lock());
 
     // A second show before the first banner arrives builds again, now placed by the anchor;
-    // the first banner's event is then not the stored banner's.
-    const auto firstBanner = manager().admobBanner();
+    // the first banner's event is then not the stored banner's, and only restarts the timer.
     manager().ShowAdwhirl();
     const auto second = manager().admobContainer();
-    EXPECT_NE(second, first);
-    EXPECT_NE(manager().admobBanner(), firstBanner);
+    EXPECT_NE(second, first.lock());
+    EXPECT_NE(manager().admobBanner(), firstBanner.lock());
     EXPECT_EQ(second->frame(), dev::makeRect(79, 270, 320, 50));
-    EXPECT_EQ(first->superview(), nullptr);
+    EXPECT_FALSE(first.lock() && first.lock()->superview());
+    const int generation = processState().adMobRefreshId;
     ASSERT_TRUE(stepUntilLine("adsView  is not banerView!"));
+    step();
+    EXPECT_GT(processState().adMobRefreshId, generation);
     ASSERT_TRUE(stepUntilLine("Admob ReceiveAd()"));
+    // The replaced banner is let go of once its request has ended.
+    EXPECT_EQ(firstBanner.lock(), nullptr);
     EXPECT_EQ(manager().admobBanner()->superview(), second);
     EXPECT_TRUE(inFront(second));
     EXPECT_FALSE(second->hidden());
