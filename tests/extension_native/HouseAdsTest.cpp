@@ -159,6 +159,24 @@ TEST_F(HouseAdsTest, EntriesAreSwitchedOffOrSkippedAsTheirKeysSay) {
     EXPECT_EQ(processState().hAdImageName.get(), "good_iphone.png");
 }
 
+// An empty value is a value: the app is looked for under "://", and a tap asks the store page
+// for the empty item instead of opening the link.
+TEST_F(HouseAdsTest, EmptyAppKeysCountAsGiven) {
+    startList({entry("a", R"("counter": 50, "APPID": "", "URLSchemes": "", "URLName": "")")},
+              {"a"});
+    ASSERT_TRUE(stepUntil("[downloadImage] END"));
+    step();
+    EXPECT_TRUE(logged("checkTarget():  has not been installed."));
+    EXPECT_FALSE(logged("checkTarget() warning: no any urlSchemes."));
+    ASSERT_FALSE(manager().houseAdView()->hidden());
+    const dev::Rect at = manager().houseAdView()->frame();
+    tap({at.midX(), at.midY()});
+    stepSeconds(1);
+    EXPECT_EQ(linesStartingWith("single clicked."), 1u);
+    EXPECT_TRUE(logged("appId:"));
+    EXPECT_TRUE(dev::Application::shared().openedURLs().empty());
+}
+
 TEST_F(HouseAdsTest, ATapOpensTheStorePageOrTheLinkInEachStoreMode) {
     startList({entry("a", R"("counter": 50)")}, {"a"});
     ASSERT_TRUE(stepUntil("[downloadImage] END"));
