@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "extension/native/ServerReplies.h"
+
 namespace ext::native {
 
 HouseAdEntry::HouseAdEntry(nlohmann::json fields)
@@ -44,11 +46,19 @@ void HouseAdEntry::setInteger(const std::string& key, int value) {
 }
 
 std::shared_ptr<const HouseAdList> parseHouseAdList(const std::string& body, std::string& error) {
+    if (!isUtf8(body)) {
+        error = "Unable to convert data to string.";
+        return nullptr;
+    }
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(body);
     } catch (const nlohmann::json::parse_error& e) {
         error = e.what();
+        return nullptr;
+    }
+    if (!doc.is_array() && !doc.is_object()) {
+        error = "JSON text did not start with array or object.";
         return nullptr;
     }
     if (!doc.is_array())
