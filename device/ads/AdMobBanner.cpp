@@ -1,6 +1,5 @@
 #include "device/ads/AdMobBanner.h"
 
-
 namespace dev::ads {
 
 namespace {
