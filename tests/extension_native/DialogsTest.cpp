@@ -581,6 +581,38 @@ TEST_F(DialogsTest, AManagerGoneWhileThePageWaitsForTheLoadingAlertLeavesNothing
     EXPECT_EQ(alertsShown(), 0u);
 }
 
+// Each reminder word schedules the url's text with its own repeat unit, in the platform's numbers.
+TEST_F(DialogsTest, EveryReminderWordRepeatsByItsUnit) {
+    startWatched();
+    const struct {
+        const char* word;
+        int unit;
+    } cases[] = {
+        {"SetNotify", 16},
+        {"SetNotifyOnce", 0},
+        {"SetNotifySecond", 128},
+        {"SetNotifyMinute", 64},
+        {"SetNotifyHour", 32},
+        {"SetNotifyDay", 16},
+        {"SetNotifyMonth", 8},
+        {"SetNotifyYear", 4},
+        {"SetNotifyWeek", 256},
+        {"SetNotifyWeekday", 512},
+        {"SetNotifyWeekdayOrdinal", 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        heard.clear();
+        popWindow("", std::string("text of ") + c.word, c.word);
+        step(2);
+        EXPECT_EQ(heard, Strings{"SetNotify"});
+        const auto reminders = dev::Application::shared().scheduledLocalNotifications();
+        ASSERT_EQ(reminders.size(), 1u);
+        EXPECT_EQ(reminders[0].alertBody, std::string("text of ") + c.word);
+        EXPECT_EQ(static_cast<int>(reminders[0].repeatInterval), c.unit);
+    }
+}
+
 TEST_F(DialogsTest, SetNotifyWeekIsReplacedByTheDailyReminderAtTheNextStart) {
     startWatched();
     popWindow("", "Come back for the weekly race!", "SetNotifyWeek");
