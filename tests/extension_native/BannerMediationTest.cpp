@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "device/ads/AdMobBanner.h"
 #include "device/ads/InMobiBanner.h"
 #include "device/app/NotificationCenter.h"
@@ -104,6 +106,73 @@ TEST_F(BannerMediationTest, ErrorCodesPickTheRetryDelay) {
         ASSERT_TRUE(stepUntilLine(refresh));
         EXPECT_NEAR(seconds() - failed, c.delay, 0.1);
         endCase();
+    }
+}
+
+// A received event without its view, and a failure without an error, only set the next
+// refresh: the short delay for the first, the configured period for the second.
+TEST_F(BannerMediationTest, AnEventWithoutViewOrErrorOnlySetsTheNextRefresh) {
+    struct Case {
+        const char* name;
+        int type;
+        std::function<void(ExtensionAdwhirl&)> event;
+        std::vector<std::string> lines;
+        double delay;
+    };
+    const Case cases[] = {
+        {"AdMob received, no view",
+         AD_ADMOB,
+         [](ExtensionAdwhirl& m) { m.adViewDidReceiveAd(nullptr); },
+         {"adsView = nil!"},
+         30},
+        {"InMobi received, no view",
+         AD_INMOBI,
+         [](ExtensionAdwhirl& m) { m.bannerDidReceiveAd(nullptr); },
+         {"adsView = nil!"},
+         30},
+        {"AdMob failed, no error",
+         AD_ADMOB,
+         [](ExtensionAdwhirl& m) { m.adViewDidFailToReceiveAdWithError(std::nullopt); },
+         {"Failed to receive ad with error: unkown Reasons!", "Admob ReceiveAdError()"},
+         90},
+        {"InMobi failed, no error",
+         AD_INMOBI,
+         [](ExtensionAdwhirl& m) { m.bannerDidFailRequestWithError(std::nullopt); },
+         {"Failed to receive ad with error: unkown Reasons!", "inmo ReceiveAdError()"},
+         90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool admob = c.type == AD_ADMOB;
+        const std::string receivedLine = admob ? "Admob ReceiveAd()" : "inmo ReceiveAd()";
+        startNetwork(c.type, admob ? "[reply admob-banner]\nfill = banners\n"
+                                   : "[reply inmobi-banner]\nfill = banners\n");
+        processState().adRefreshSeconds = 90;
+        manager().ShowAdwhirl();
+        ASSERT_TRUE(stepUntilLine(receivedLine));
+        const double at = seconds();
+        c.event(manager());
+        step();
+        for (const auto& line : c.lines)
+            EXPECT_TRUE(logged(line)) << line;
+        EXPECT_EQ(linesStartingWith("error code:"), 0u);
+        EXPECT_EQ(linesStartingWith(receivedLine), 1u);
+        ASSERT_TRUE(stepUntilLine(admob ? "refAdmob()" : "refInmobi()"));
+        EXPECT_NEAR(seconds() - at, c.delay, 0.1);
+        endCase();
+    }
+}
+
+// A received 320 x 50 banner on the 480 x 320 phone at each of the six anchors.
+TEST_F(BannerMediationTest, EveryAnchorPlacesTheBanner) {
+    startNetwork(AD_ADMOB, "[reply admob-banner]\nfill = banners\n");
+    manager().ShowAdwhirl();
+    ASSERT_TRUE(stepUntilLine("Admob ReceiveAd()"));
+    const dev::Point origins[] = {{0, 0}, {79, 0}, {159, 0}, {0, 270}, {79, 270}, {159, 270}};
+    for (int anchor = 0; anchor < 6; ++anchor) {
+        SCOPED_TRACE(anchor);
+        manager().SetAdwhirlPos(anchor);
+        EXPECT_EQ(manager().admobContainer()->frame(), (dev::Rect{origins[anchor], {320, 50}}));
     }
 }
 

@@ -215,6 +215,42 @@ TEST_F(HouseAdsTest, ATapOpensTheStorePageOrTheLinkInEachStoreMode) {
     }
 }
 
+// At a banner refresh the house ad shows when its entry allows idle shows; its show ends after
+// 60 seconds by bringing the received banner back.
+TEST_F(HouseAdsTest, AnIdleShowAtARefreshEndsWithTheBannerBack) {
+    for (const int idle : {0, 1}) {
+        SCOPED_TRACE(idle);
+        // The first banner fills; the refresh's request finds none, so nothing else hides the
+        // house ad before its show ends.
+        startList({entry("a", R"("counter": 100, "idleEnable": )" + std::to_string(idle))}, {"a"},
+                  "x", "phone",
+                  "[reply admob-banner]\nfill = banners\n[reply admob-banner]\nno-fill = 3 No\n");
+        ASSERT_TRUE(stepUntil("[downloadImage] END"));
+        processState().adType = AD_ADMOB;
+        processState().adNetworkId.set("unit");
+        processState().adRefreshSeconds = 90;
+        manager().ShowAdwhirl();
+        ASSERT_TRUE(stepUntil("show Admob"));
+        const auto view = manager().houseAdView();
+        const auto banner = manager().admobContainer();
+        EXPECT_TRUE(view->hidden());
+        ASSERT_TRUE(stepUntil("refAdmob()"));
+        step();
+        EXPECT_TRUE(
+            logged("showIdleHouseAd() bRequestingAd:NO , Idle Ad Enabled:" + std::to_string(idle)));
+        EXPECT_EQ(logged("show Idle House Ad."), idle == 1);
+        EXPECT_EQ(view->hidden(), idle == 0);
+        EXPECT_EQ(inFront(view), idle == 1);
+        EXPECT_EQ(banner->hidden(), idle == 1);
+        stepSeconds(60);
+        EXPECT_EQ(logged("hAdShowEnd() : change to show adwhirl."), idle == 1);
+        EXPECT_TRUE(view->hidden());
+        EXPECT_FALSE(banner->hidden());
+        EXPECT_TRUE(inFront(banner));
+        endCase();
+    }
+}
+
 TEST_F(HouseAdsTest, DeactivatingDuringAShowHidesItAndItsEndOnlyWarns) {
     startList({entry("a", R"("counter": 5)")}, {"a"}, "x", "pad");
     ASSERT_TRUE(stepUntil("[downloadImage] END"));
