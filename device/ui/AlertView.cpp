@@ -96,12 +96,13 @@ std::shared_ptr<View> separator(Rect frame) {
 }  // namespace
 
 AlertView::AlertView(std::string title, std::string message,
-                     std::weak_ptr<AlertViewDelegate> delegate, std::string cancelButtonTitle,
+                     std::weak_ptr<AlertViewDelegate> delegate,
+                     std::optional<std::string> cancelButtonTitle,
                      std::vector<std::string> otherButtonTitles)
     : title_(std::move(title)), message_(std::move(message)), delegate_(std::move(delegate)) {
-    if (!cancelButtonTitle.empty()) {
+    if (cancelButtonTitle) {
         cancelIndex_ = 0;
-        buttons_.push_back(std::move(cancelButtonTitle));
+        buttons_.push_back(std::move(*cancelButtonTitle));
     }
     for (auto& other : otherButtonTitles)
         buttons_.push_back(std::move(other));

@@ -8,6 +8,8 @@
 
 #include "device/core/DeviceRecord.h"
 
+#include "extension/native/ServerReplies.h"
+
 namespace ext::native {
 
 HouseAdEntry::HouseAdEntry(nlohmann::json fields)
@@ -63,6 +65,10 @@ void HouseAdEntry::setInteger(const std::string& key, int value) {
 }
 
 std::shared_ptr<const HouseAdList> parseHouseAdList(const std::string& body, std::string& error) {
+    if (!isUtf8(body)) {
+        error = "Unable to convert data to string.";
+        return nullptr;
+    }
     nlohmann::json doc;
     try {
         doc = dev::parseOutsideJson(body);
@@ -71,6 +77,10 @@ std::shared_ptr<const HouseAdList> parseHouseAdList(const std::string& body, std
         return nullptr;
     } catch (const std::runtime_error& e) {
         error = e.what();
+        return nullptr;
+    }
+    if (!doc.is_array() && !doc.is_object()) {
+        error = "JSON text did not start with array or object.";
         return nullptr;
     }
     if (!doc.is_array())

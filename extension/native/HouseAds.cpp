@@ -183,23 +183,23 @@ bool getHouseAdByIndex(const RequestValues& values, int index) {
 
 bool checkHouseAdTarget() {
     ProcessState& state = processState();
-    const std::string schemes = state.hAdURLSchemes.get();
-    const std::string name = state.hAdURLName.get();
-    if (schemes.empty() || name.empty()) {
+    const auto schemes = state.hAdURLSchemes.get();
+    const auto name = state.hAdURLName.get();
+    if (!schemes || !name) {
         dev::log("checkTarget() warning: no any urlSchemes.");
         return false;
     }
-    const std::string appId = state.hAdAppId.get();
-    if (canOpen(schemes + "://" + name)) {
+    const auto appId = state.hAdAppId.get();
+    if (canOpen(*schemes + "://" + *name)) {
         state.hAdRate = 0;
         state.hAdEnabled = 0;
         state.hAdIdleEnabled = 0;
-        if (!appId.empty())
-            dev::log("checkTarget(): " + appId + " has been installed.");
+        if (appId)
+            dev::log("checkTarget(): " + *appId + " has been installed.");
         return true;
     }
-    if (!appId.empty())
-        dev::log("checkTarget(): " + appId + " has not been installed.");
+    if (appId)
+        dev::log("checkTarget(): " + *appId + " has not been installed.");
     return false;
 }
 
@@ -383,14 +383,14 @@ void ExtensionAdwhirl::handleSingleFingerEvent(const dev::TapGestureRecognizer& 
     dev::log(recognizer.numberOfTapsRequired() == 1 ? "single clicked." : "double clicked.");
     const ProcessState& state = processState();
     const int mode = state.inAppMode;
-    const std::string appId = state.hAdAppId.get();
+    const auto appId = state.hAdAppId.get();
     const std::string url = state.hAdAppUrl.get();
     auto& application = dev::Application::shared();
-    if (mode != CLICK_JUMP && !appId.empty()) {
-        if (!showAppInApp(std::string(appId)) && !url.empty())
+    if (mode != CLICK_JUMP && appId) {
+        if (!showAppInApp(*appId) && !url.empty())
             application.openURL(url);
     }
-    if (mode == CLICK_JUMP || appId.empty()) {
+    if (mode == CLICK_JUMP || !appId) {
         if (!url.empty())
             application.openURL(url);
     }

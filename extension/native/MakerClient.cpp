@@ -35,6 +35,8 @@ struct Script {
     std::string bodyMissing;  // empty: not logged
     std::string bodyShort;
     bool everyFailureShort = false;  // the ad configuration logs bodyShort for every failure
+    // The body is read as text: bytes that are not UTF-8 make no text, so no body.
+    bool text = false;
 };
 
 // Tries the hosts in order until `use` takes a reply that passed the acceptance test (status
@@ -51,15 +53,16 @@ bool requestLoop(const Script& script, const std::vector<std::string>& hosts,
             return false;
         dev::log(script.tag + " " + (reply.status == 200 ? "YES" : "NO") +
                  " code:" + std::to_string(reply.status));
-        const bool whole = reply.body && reply.body->size() >= reply.announcedLength.value_or(0);
-        const bool accepted = reply.status == 200 && reply.body && whole;
+        const bool hasBody = reply.body && (!script.text || isUtf8(*reply.body));
+        const bool whole = hasBody && reply.body->size() >= reply.announcedLength.value_or(0);
+        const bool accepted = reply.status == 200 && hasBody && whole;
         if (accepted && use(*reply.body))
             return true;
         if (script.everyFailureShort)
             dev::log(script.tag + " " + script.bodyShort);
-        else if (!reply.body && !script.bodyMissing.empty())
+        else if (!hasBody && !script.bodyMissing.empty())
             dev::log(script.tag + " " + script.bodyMissing);
-        else if (reply.body && !whole)
+        else if (hasBody && !whole)
             dev::log(script.tag + " " + script.bodyShort);
         if (!dev::DeviceThread::sleepFor(script.timing.pause))
             return false;
@@ -167,7 +170,8 @@ void getAdType(const RequestValues& values) {
     dev::log("[getAd] apps ver:" + values.version);
     dev::log("[getAd] ndk:3.0");
     const ClientTiming timing = clientTiming();
-    const Script script{"[getAd]", 8, timing.adType, "", "rData.length < contentLength", true};
+    const Script script{"[getAd]", 8,   timing.adType, "", "rData.length < contentLength",
+                        true,      true};
     std::string reply;
     const bool answered = requestLoop(
         script, values.hosts,
@@ -268,8 +272,8 @@ void getSkyCmd(const RequestValues& values) {
     const std::string net = networkType();
     dev::log("[getCmd] net:" + net);
     const Script script{
-        "[getCmd]", 8, clientTiming().skyCmd, "rData is nil", "rData.length < contentLength",
-        false};
+        "[getCmd]", 8,   clientTiming().skyCmd, "rData is nil", "rData.length < contentLength",
+        false,      true};
     requestLoop(
         script, values.hosts,
         [&](const std::string& host) {
@@ -316,10 +320,11 @@ void getHouseAdCmd(const RequestValues& values) {
             state.houseAdArray.set(nullptr);
             std::string error;
             auto list = parseHouseAdList(body, error);
-            if (!error.empty())
+            // An object is read but is no list: it is only tried again.
+            if (!error.empty()) {
                 dev::log("[getHADCmd] error = " + error);
-            if (!list)
                 dev::log("[getHADCmd] data is not a json.");
+            }
             state.houseAdArray.set(list);
             if (!list || list->empty())
                 return false;

@@ -161,6 +161,24 @@ TEST_F(HouseAdsTest, EntriesAreSwitchedOffOrSkippedAsTheirKeysSay) {
     EXPECT_EQ(processState().hAdImageName.get(), "good_iphone.png");
 }
 
+// An empty value is a value: the app is looked for under "://", and a tap asks the store page
+// for the empty item instead of opening the link.
+TEST_F(HouseAdsTest, EmptyAppKeysCountAsGiven) {
+    startList({entry("a", R"("counter": 50, "APPID": "", "URLSchemes": "", "URLName": "")")},
+              {"a"});
+    ASSERT_TRUE(stepUntil("[downloadImage] END"));
+    step();
+    EXPECT_TRUE(logged("checkTarget():  has not been installed."));
+    EXPECT_FALSE(logged("checkTarget() warning: no any urlSchemes."));
+    ASSERT_FALSE(manager().houseAdView()->hidden());
+    const dev::Rect at = manager().houseAdView()->frame();
+    tap({at.midX(), at.midY()});
+    stepSeconds(1);
+    EXPECT_EQ(linesStartingWith("single clicked."), 1u);
+    EXPECT_TRUE(logged("appId:"));
+    EXPECT_TRUE(dev::Application::shared().openedURLs().empty());
+}
+
 TEST_F(HouseAdsTest, ATapOpensTheStorePageOrTheLinkInEachStoreMode) {
     startList({entry("a", R"("counter": 50)")}, {"a"});
     ASSERT_TRUE(stepUntil("[downloadImage] END"));
@@ -196,6 +214,42 @@ TEST_F(HouseAdsTest, ATapOpensTheStorePageOrTheLinkInEachStoreMode) {
         // A tap neither hides the house ad nor counts as a show.
         EXPECT_FALSE(manager().houseAdView()->hidden());
         EXPECT_EQ(counts().size(), 1u);
+    }
+}
+
+// At a banner refresh the house ad shows when its entry allows idle shows; its show ends after
+// 60 seconds by bringing the received banner back.
+TEST_F(HouseAdsTest, AnIdleShowAtARefreshEndsWithTheBannerBack) {
+    for (const int idle : {0, 1}) {
+        SCOPED_TRACE(idle);
+        // The first banner fills; the refresh's request finds none, so nothing else hides the
+        // house ad before its show ends.
+        startList({entry("a", R"("counter": 100, "idleEnable": )" + std::to_string(idle))}, {"a"},
+                  "x", "phone",
+                  "[reply admob-banner]\nfill = banners\n[reply admob-banner]\nno-fill = 3 No\n");
+        ASSERT_TRUE(stepUntil("[downloadImage] END"));
+        processState().adType = AD_ADMOB;
+        processState().adNetworkId.set("unit");
+        processState().adRefreshSeconds = 90;
+        manager().ShowAdwhirl();
+        ASSERT_TRUE(stepUntil("show Admob"));
+        const auto view = manager().houseAdView();
+        const auto banner = manager().admobContainer();
+        EXPECT_TRUE(view->hidden());
+        ASSERT_TRUE(stepUntil("refAdmob()"));
+        step();
+        EXPECT_TRUE(
+            logged("showIdleHouseAd() bRequestingAd:NO , Idle Ad Enabled:" + std::to_string(idle)));
+        EXPECT_EQ(logged("show Idle House Ad."), idle == 1);
+        EXPECT_EQ(view->hidden(), idle == 0);
+        EXPECT_EQ(inFront(view), idle == 1);
+        EXPECT_EQ(banner->hidden(), idle == 1);
+        stepSeconds(60);
+        EXPECT_EQ(logged("hAdShowEnd() : change to show adwhirl."), idle == 1);
+        EXPECT_TRUE(view->hidden());
+        EXPECT_FALSE(banner->hidden());
+        EXPECT_TRUE(inFront(banner));
+        endCase();
     }
 }
 

@@ -65,6 +65,7 @@ class NativeTest : public ::testing::Test {
         state.DeviceHeight = 320;
         state.deviceMemory = 0;
         state.bShowInnerMoreApps = true;
+        state.appRated = false;
     }
 
     void TearDown() override {
