@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "device/app/Application.h"
+#include "device/store/StoreItems.h"
 #include "device/store/StoreProductViewController.h"
+#include "device/ui/Image.h"
 #include "device/ui/Label.h"
 #include "device/ui/Screen.h"
 #include "device/ui/Window.h"
@@ -498,6 +500,12 @@ TEST_F(DialogsTest, ModeOneOpensTheGamesOwnItemFromAnAppActiveDialogAndRates) {
     auto page = std::dynamic_pointer_cast<dev::StoreProductViewController>(storePage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->itemId(), ext::native::GAME_STORE_ITEM_ID);
+    // The page shows the game's own icon, not a blank square.
+    const dev::StoreItem* game = dev::StoreItems::current().find(page->itemId());
+    ASSERT_NE(game, nullptr);
+    const auto icon = dev::Image::decode(game->icon);
+    ASSERT_TRUE(icon.has_value());
+    EXPECT_EQ(icon->pixelWidth(), 256);
 }
 
 TEST_F(DialogsTest, WithoutALoadingAlertTheLoadedPageIsPresentedAtOnce) {
