@@ -18,7 +18,7 @@
 
 #include "device/core/Device.h"
 #include "device/profile/DeviceProfile.h"
-#include "extension/facade/GCExtension.h"
+#include "game/app/LeaderboardKey.h"
 #include "game/app/LevelStart.h"
 #include "game/app/Main.h"
 #include "game/symbols/SymbolSheet.h"
@@ -30,7 +30,6 @@
 #include "runtime/backend/window/WindowBackend.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
-#include "runtime/events/KeyboardEvent.h"
 
 namespace {
 
@@ -41,25 +40,6 @@ std::shared_ptr<Main> startGameAt(rt::Stage& stage, int startLevel) {
     if (startLevel > 0)
         openLevel(*main, startLevel);
     return main;
-}
-
-// On a device, the L key makes the game's own leaderboard call, signing the player in first when
-// needed: the game has no button for it.
-constexpr std::uint32_t kLeaderboardKey = 76;
-
-void openLeaderboardOnKey(rt::Stage& stage) {
-    stage.addEventListener(
-        rt::KeyboardEvent::KEY_DOWN, rt::Listener([](rt::Event& event) {
-            if (static_cast<rt::KeyboardEvent&>(event).keyCode != kLeaderboardKey)
-                return;
-            if (ext::GCExtension::isAuthenticated()) {
-                Main::showLeaderBoard();
-                return;
-            }
-            ext::GCExtension::localPlayerAuthenticated.addOnce(
-                rt::Function([] { Main::showLeaderBoard(); }));
-            ext::GCExtension::authenticateLocalPlayer();
-        }));
 }
 
 // Why saves could never be kept in the folder, or "" when it is usable: the folder, or the
@@ -279,6 +259,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A phone suspends an application in the background; the plain desktop game runs on.
+    runtimeOptions.suspendInBackground = runtimeOptions.device;
     rt::Runtime runtime(runtimeOptions);
     if (profile)
         dev::Device::start(runtime, std::move(*profile)).setVerbose(deviceVerbose);

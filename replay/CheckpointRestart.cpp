@@ -5,6 +5,7 @@
 #include "game/app/GAMESCREEN.h"
 #include "game/app/LevelStart.h"
 #include "game/objects/checkPoint2.h"
+#include "game/ride/RiderKeys.h"
 #include "replay/ScratchDataDir.h"
 #include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/core/Runtime.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr std::uint32_t KEY_PEDAL = 32;
-constexpr std::uint32_t KEY_JUMP = 38;
 constexpr double FPS = 30;
 
 void tap(std::vector<rt::ScriptedInput>& out, std::uint64_t frame, std::uint32_t key) {
@@ -69,7 +68,7 @@ RestartInput noInput() {
 RestartInput steadyPedalling(int frames) {
     std::vector<rt::ScriptedInput> events;
     for (int f = 1; f < frames; f += 4)
-        tap(events, f, KEY_PEDAL);
+        tap(events, f, riderKeys::PEDAL);
     return {"steady pedalling", rt::InputScript(std::move(events))};
 }
 
@@ -95,15 +94,15 @@ std::vector<RestartInput> probePatterns(int frames) {
                                                   std::to_string(p.from);
             if (p.every != 0)
                 for (int f = p.from; f < frames; f += p.every)
-                    tap(events, f, KEY_PEDAL);
+                    tap(events, f, riderKeys::PEDAL);
             if (j.at == 0) {
                 name += ", no jump";
             } else if (j.every == 0) {
-                tap(events, j.at, KEY_JUMP);
+                tap(events, j.at, riderKeys::JUMP);
                 name += ", jump at " + std::to_string(j.at);
             } else {
                 for (int f = j.at; f < frames; f += j.every)
-                    tap(events, f, KEY_JUMP);
+                    tap(events, f, riderKeys::JUMP);
                 name += ", jump every " + std::to_string(j.every) + " from " + std::to_string(j.at);
             }
             out.push_back({name, rt::InputScript(std::move(events))});

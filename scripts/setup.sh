@@ -12,11 +12,15 @@ packages=(
   clang libclang-rt-14-dev clang-format xvfb xauth
 )
 
+# One query for all of them: a query per package takes seconds on a busy machine, and this runs
+# before every ./play.
+declare -A installed=()
+while read -r name state; do
+  [[ $state == 'install ok installed' ]] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [[ -n ${installed[$p]:-} ]] || missing+=("$p")
 done
 
 if ((${#missing[@]})); then

@@ -1,7 +1,5 @@
 #include "device/ads/AdMobBanner.h"
 
-#include "device/threads/DeviceThread.h"
-
 namespace dev::ads {
 
 namespace {
@@ -39,8 +37,7 @@ void AdMobBannerView::loadRequest(const AdMobRequest&) {
     const std::string sizeText = std::to_string(static_cast<int>(size.width)) + "x" +
                                  std::to_string(static_cast<int>(size.height));
     if (unitId_.empty()) {
-        std::weak_ptr<BannerView> weak = std::static_pointer_cast<BannerView>(shared_from_this());
-        DeviceThread::detach("AdMob banner", [weak, delegate] {
+        startRequest([delegate](const std::weak_ptr<BannerView>& weak) {
             deliver(weak, [&](const std::shared_ptr<BannerView>& view) {
                 if (auto d = delegate.lock())
                     d->adViewDidFailToReceiveAdWithError(

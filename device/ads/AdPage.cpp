@@ -34,8 +34,6 @@ void AdPage::loadView() {
     auto page = std::make_shared<View>(screen);
     page->setBackgroundColor(kPage);
     page->setOpaque(true);
-    // The page takes every touch, so nothing below it is reached while it shows.
-    page->addGestureRecognizer(std::make_shared<TapGestureRecognizer>());
 
     const double width = screen.size.width;
     const double height = screen.size.height;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "device/core/DeviceCore.h"
+#include "device/core/DeviceRecord.h"
 #include "device/net/HttpGet.h"
 
 namespace dev::ads {
@@ -60,9 +61,18 @@ BannerFetch fetchBanner(const std::string& url) {
         fetched.detail = "status " + std::to_string(reply.status);
         return fetched;
     }
-    const std::string& body = *reply.body;
+    return readBannerBody(*reply.body);
+}
+
+BannerFetch readBannerBody(const std::string& body) {
+    BannerFetch fetched;
     if (!body.empty() && body.front() == '{') {
-        const auto doc = nlohmann::json::parse(body, nullptr, false);
+        nlohmann::json doc;
+        try {
+            doc = parseOutsideJson(body);
+        } catch (const std::exception&) {
+            // Not an error reply: perhaps a picture after all.
+        }
         if (doc.is_object() && doc.contains("error") && doc["error"].is_number_integer()) {
             const auto reason = doc.find("reason");
             fetched.noFill =

@@ -37,5 +37,7 @@ std::string bannerUrl(const std::string& route,
 // On a device thread: GETs a banner. A 200 reply is a picture, or a JSON object
 // {"error": CODE, "reason": TEXT} when the network has no banner to give.
 BannerFetch fetchBanner(const std::string& url);
+// What the body of a 200 reply brings: a whole picture, the network's error, or NotUnderstood.
+BannerFetch readBannerBody(const std::string& body);
 
 }  // namespace dev::ads

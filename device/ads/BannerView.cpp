@@ -1,10 +1,23 @@
 #include "device/ads/BannerView.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "device/threads/DeviceThread.h"
 #include "device/threads/MainRunLoop.h"
 #include "device/ui/TapGestureRecognizer.h"
+#include "runtime/core/Runtime.h"
 
 namespace dev::ads {
+
+namespace {
+
+// The banners whose requests are out, held by the main thread for as long as they are.
+struct BannerRequests {
+    std::vector<std::shared_ptr<BannerView>> held;
+};
+
+}  // namespace
 
 BannerView::BannerView(Rect frame, std::string network)
     : ImageView(frame), network_(std::move(network)) {
@@ -23,10 +36,24 @@ void BannerView::deliver(const std::weak_ptr<BannerView>& view, const Event& eve
     MainRunLoop::performOnMain([drop = std::move(alive)] {});
 }
 
+void BannerView::startRequest(Request request) {
+    auto self = std::static_pointer_cast<BannerView>(shared_from_this());
+    rt::Runtime::current().state<BannerRequests>().held.push_back(self);
+    std::weak_ptr<BannerView> weak = self;
+    DeviceThread::detach(network_ + " banner", [weak, request = std::move(request)] {
+        request(weak);
+        // A device that quits lets its runtime's banners go when it ends.
+        MainRunLoop::performOnMain([weak] {
+            auto& held = rt::Runtime::current().state<BannerRequests>().held;
+            if (auto it = std::find(held.begin(), held.end(), weak.lock()); it != held.end())
+                held.erase(it);
+        });
+    });
+}
+
 void BannerView::startLoad(const std::string& url, Report report) {
     ++requests_;
-    std::weak_ptr<BannerView> weak = std::static_pointer_cast<BannerView>(shared_from_this());
-    DeviceThread::detach(network_ + " banner", [url, weak, report = std::move(report)] {
+    startRequest([url, report = std::move(report)](const std::weak_ptr<BannerView>& weak) {
         const BannerFetch fetched = fetchBanner(url);
         if (DeviceThread::quitting())
             return;

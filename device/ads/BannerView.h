@@ -22,8 +22,13 @@ class BannerView : public ImageView {
   protected:
     BannerView(Rect frame, std::string network);
 
-    // Fetches `url` on a new device thread. There, once a received picture is on the view,
-    // `report` runs with the view and what came back (the events of the clients).
+    // Runs `request` on a new device thread with the view. The view lives until the request
+    // has ended, also when its owner lets it go first (a banner replaced by a new one still
+    // tells its events), and is let go of on the main thread.
+    using Request = std::function<void(const std::weak_ptr<BannerView>&)>;
+    void startRequest(Request request);
+    // Fetches `url` as a request. There, once a received picture is on the view, `report` runs
+    // with the view and what came back (the events of the clients).
     using Report = std::function<void(const std::shared_ptr<BannerView>&, const BannerFetch&)>;
     void startLoad(const std::string& url, Report report);
     // Opens the page; `willDismiss` and `didDismiss` run on a device thread with the view.

@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include "device/core/DeviceLog.h"
-#include "device/threads/DeviceThread.h"
 #include "device/threads/MainRunLoop.h"
 #include "runtime/core/Runtime.h"
 
@@ -91,8 +90,7 @@ void InMobiBannerView::loadBanner() {
                                  std::to_string(static_cast<int>(size.height));
     scheduleRefresh();
     if (!InMobi::initialized() || appId_.empty()) {
-        std::weak_ptr<BannerView> weak = std::static_pointer_cast<BannerView>(shared_from_this());
-        DeviceThread::detach("InMobi banner", [weak, delegate] {
+        startRequest([delegate](const std::weak_ptr<BannerView>& weak) {
             deliver(weak, [&](const std::shared_ptr<BannerView>& view) {
                 if (auto d = delegate.lock())
                     d->bannerDidFailRequestWithError(

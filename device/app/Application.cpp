@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "device/core/Device.h"
+#include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
+#include "device/core/DeviceRecord.h"
 #include "device/ui/Screen.h"
 #include "runtime/core/Runtime.h"
-#include "runtime/storage/AtomicFile.h"
 
 namespace dev {
 
@@ -59,7 +61,12 @@ json toJson(const LocalNotification& n) {
 LocalNotification fromJson(const json& j) {
     LocalNotification n;
     n.fireDate = j.at("fireDate").get<double>();
-    n.repeatInterval = static_cast<CalendarUnit>(j.at("repeatInterval").get<int>());
+    // get<int> of a fraction or of a number beyond int would be undefined.
+    const json& interval = j.at("repeatInterval");
+    if (!interval.is_number_integer() || interval.get<std::int64_t>() < 0 ||
+        interval.get<std::int64_t>() > std::numeric_limits<int>::max())
+        throw std::runtime_error("repeatInterval is not a calendar unit");
+    n.repeatInterval = static_cast<CalendarUnit>(interval.get<int>());
     n.timeZone = j.at("timeZone").get<std::string>();
     if (!j.at("alertBody").is_null())
         n.alertBody = j.at("alertBody").get<std::string>();
@@ -75,24 +82,20 @@ Application& Application::shared() {
     return rt::Runtime::current().state<Application>();
 }
 
-Application::Application(rt::Runtime&) {
+Application::Application(rt::Runtime&)
+    : record_(Device::current().folder() / "LocalNotifications.json", "LocalNotifications") {
     const Device& device = Device::current();
     for (const auto& scheme : device.profile().installedSchemes)
         installedSchemes_.push_back(lower(scheme));
-    file_ = device.folder() / "LocalNotifications.json";
-    std::ifstream in(file_, std::ios::binary);
-    if (!in)
+    const auto doc = record_.load();
+    if (!doc)
         return;
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-        const json doc = json::parse(text.str());
-        for (const auto& item : doc.at("scheduled"))
+        for (const auto& item : doc->at("scheduled"))
             scheduled_.push_back(fromJson(item));
-    } catch (const json::exception& e) {
+    } catch (const std::exception& e) {
         scheduled_.clear();
-        log("LocalNotifications: " + file_.string() + " cannot be read (" + e.what() +
-            "); none are scheduled");
+        record_.setAside(e.what());
     }
 }
 
@@ -130,14 +133,14 @@ void Application::cancelLocalNotification(const LocalNotification& notification)
 }
 
 void Application::save() const {
+    if (record_.leftUnread())
+        return;
     json list = json::array();
     for (const auto& n : scheduled_)
         list.push_back(toJson(n));
-    try {
-        rt::writeFileAtomically(file_, json{{"scheduled", list}}.dump(1) + "\n");
-    } catch (const std::exception& e) {
-        log(std::string("LocalNotifications: not saved: ") + e.what());
-    }
+    std::string why;
+    if (!writeDeviceFile(record_.path(), json{{"scheduled", list}}.dump(1) + "\n", why))
+        log("LocalNotifications: not saved: " + why);
 }
 
 }  // namespace dev

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "device/core/DeviceRecord.h"
+
 namespace rt {
 class Runtime;
 }
@@ -63,7 +65,7 @@ class Application {
     void save() const;
 
     std::vector<std::string> installedSchemes_;
-    std::filesystem::path file_;
+    DeviceRecord record_;
     std::vector<LocalNotification> scheduled_;
     std::vector<std::string> opened_;
 };

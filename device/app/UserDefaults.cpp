@@ -1,12 +1,10 @@
 #include "device/app/UserDefaults.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "device/core/Device.h"
+#include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
+#include "device/core/DeviceRecord.h"
 #include "runtime/core/Runtime.h"
-#include "runtime/storage/AtomicFile.h"
 
 namespace dev {
 
@@ -21,20 +19,17 @@ UserDefaults& UserDefaults::standard() {
     return rt::Runtime::current().state<UserDefaults>();
 }
 
-UserDefaults::UserDefaults(rt::Runtime&) {
+UserDefaults::UserDefaults(rt::Runtime&)
+    : record_(Device::current().folder() / "UserDefaults.json", "UserDefaults") {
     const Device& device = Device::current();
-    file_ = device.folder() / "UserDefaults.json";
     languages_ = device.profile().languages;
-    std::ifstream in(file_, std::ios::binary);
-    if (!in)
+    auto parsed = record_.load();
+    if (!parsed)
         return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_object())
-        values_ = std::move(parsed);
+    if (parsed->is_object())
+        values_ = std::move(*parsed);
     else
-        log("UserDefaults: " + file_.string() + " is not a JSON object; starting empty");
+        record_.setAside("not a JSON object");
 }
 
 std::optional<std::string> UserDefaults::string(const std::string& key) const {
@@ -75,13 +70,13 @@ void UserDefaults::remove(const std::string& key) {
 }
 
 bool UserDefaults::synchronize() {
-    try {
-        rt::writeFileAtomically(file_, values_.dump(1) + "\n");
-        return true;
-    } catch (const std::exception& e) {
-        log(std::string("UserDefaults: not saved: ") + e.what());
+    if (record_.leftUnread())
         return false;
-    }
+    std::string why;
+    if (writeDeviceFile(record_.path(), values_.dump(1) + "\n", why))
+        return true;
+    log("UserDefaults: not saved: " + why);
+    return false;
 }
 
 }  // namespace dev

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "device/core/DeviceRecord.h"
+
 namespace rt {
 class Runtime;
 }
@@ -29,11 +31,12 @@ class UserDefaults {
     void setString(const std::string& key, const std::string& value);
     void setStringArray(const std::string& key, const std::vector<std::string>& value);
     void remove(const std::string& key);
-    // Writes the values atomically (every change already does); false when that failed.
+    // Writes the values atomically (every change already does); false when that failed, or when
+    // the file was left unread at the start (see DeviceRecord).
     bool synchronize();
 
   private:
-    std::filesystem::path file_;
+    DeviceRecord record_;
     std::vector<std::string> languages_;
     nlohmann::json values_ = nlohmann::json::object();
 };

@@ -1,5 +1,10 @@
 #include "device/core/Device.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <stdexcept>
 
 #include "device/app/Lifecycle.h"
@@ -17,6 +22,17 @@ struct DeviceSlot {
     std::unique_ptr<Device> device;
 };
 
+// Said once, on standard error: the device's own log is kept in that folder too.
+void warnWhenUnwritable(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!ec && ::access(folder.c_str(), W_OK | X_OK) == 0)
+        return;
+    const std::string why = ec ? ec.message() : std::strerror(errno);
+    std::cerr << "warning: the device folder " << folder.string() << " cannot be written (" << why
+              << "): the device saves nothing in this run\n";
+}
+
 }  // namespace
 
 Device& Device::start(rt::Runtime& runtime, DeviceProfile profile) {
@@ -26,6 +42,7 @@ Device& Device::start(rt::Runtime& runtime, DeviceProfile profile) {
     if (slot.device)
         throw std::logic_error("a device has already been started for this runtime");
     slot.device = std::make_unique<Device>(runtime, std::move(profile));
+    warnWhenUnwritable(slot.device->folder());
     runtime.state<Lifecycle>();
     // The phone's screen is the game's window: the stage is drawn into it, its views over it.
     const DeviceProfile& made = slot.device->profile();
@@ -36,6 +53,8 @@ Device& Device::start(rt::Runtime& runtime, DeviceProfile profile) {
 
 Device::Device(rt::Runtime& runtime, DeviceProfile profile)
     : core_(std::make_shared<DeviceCore>(runtime, std::move(profile))) {
+    // Before any thread of this device can write.
+    core_->files().removeStaleTemporaries();
     previous_ = DeviceCore::exchangeRunning(core_);
 }
 

@@ -28,8 +28,9 @@ Running& running() {
 DeviceCore::DeviceCore(rt::Runtime& runtime, DeviceProfile profile)
     : runtime_(runtime),
       profile_(std::move(profile)),
-      folder_(runtime.dataDir() / "device" / profile_.name),
+      folder_(runtime.dataDir() / "device" / profile_.folderName()),
       log_(folder_ / "device.log"),
+      files_(folder_),
       threads_(runtime, log_, *this) {}
 
 const std::filesystem::path& DeviceCore::folder() const {

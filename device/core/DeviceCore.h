@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "device/core/DeviceFiles.h"
 #include "device/core/LogFile.h"
 #include "device/profile/DeviceProfile.h"
 #include "device/threads/ThreadHub.h"
@@ -29,6 +30,7 @@ class DeviceCore : public std::enable_shared_from_this<DeviceCore> {
     const DeviceProfile& profile() const { return profile_; }
     const std::filesystem::path& folder() const;
     LogFile& log() { return log_; }
+    DeviceFiles& files() { return files_; }
     ThreadHub& threads() { return threads_; }
     // Main thread only.
     rt::Runtime& runtime() const { return runtime_; }
@@ -50,6 +52,7 @@ class DeviceCore : public std::enable_shared_from_this<DeviceCore> {
     const DeviceProfile profile_;
     const std::filesystem::path folder_;
     LogFile log_;
+    DeviceFiles files_;
     ThreadHub threads_;
     std::mutex gameServiceMutex_;
     bool gameServiceMade_ = false;

@@ -1,13 +1,13 @@
 #include "device/gameservice/GameService.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cmath>
 
 #include "device/core/DeviceCore.h"
+#include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
+#include "device/core/DeviceRecord.h"
 #include "device/threads/DeviceThread.h"
-#include "runtime/storage/AtomicFile.h"
 
 namespace dev::gamekit {
 
@@ -17,12 +17,64 @@ std::int64_t millis(Date date) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
 }
 
+// Seconds (about 126 years) a date may lie either way of 1970, and an age either way of now:
+// well inside what the clock's nanoseconds count (about 292 years), so no date or age read
+// from a file, nor a date worked out from an age, overflows it.
+constexpr double kMostSeconds = 4.0e9;
+
+Date::duration secondsWithin(double seconds) {
+    if (std::isnan(seconds))
+        seconds = 0;
+    return std::chrono::duration_cast<Date::duration>(
+        std::chrono::duration<double>(std::clamp(seconds, -kMostSeconds, kMostSeconds)));
+}
+
 Date fromMillis(std::int64_t ms) {
-    return Date(std::chrono::duration_cast<Date::duration>(std::chrono::milliseconds(ms)));
+    constexpr auto most = static_cast<std::int64_t>(kMostSeconds) * 1000;
+    return Date(std::chrono::duration_cast<Date::duration>(
+        std::chrono::milliseconds(std::clamp(ms, -most, most))));
 }
 
 Player readPlayer(const nlohmann::json& item) {
     return Player{item.value("id", std::string()), item.value("alias", std::string()), false};
+}
+
+// What is wrong with the kept record, key named, or "" when it is sound:
+// {"scores": [{"category": text, "player": text, "value": int64, "date": int64 ms}],
+//  "achievements": {identifier: number}}, every key optional.
+std::string keptRecordProblem(const nlohmann::json& kept) {
+    if (!kept.is_object())
+        return "not a JSON object";
+    const auto scores = kept.find("scores");
+    if (scores != kept.end()) {
+        if (!scores->is_array())
+            return "scores: not an array";
+        for (std::size_t i = 0; i < scores->size(); ++i) {
+            const nlohmann::json& item = (*scores)[i];
+            const std::string at = "scores[" + std::to_string(i) + "]";
+            if (!item.is_object())
+                return at + ": not an object";
+            for (const char* key : {"category", "player"}) {
+                if (item.contains(key) && !item[key].is_string())
+                    return at + "." + key + ": not text";
+            }
+            if (item.contains("value") && !isInt64(item["value"]))
+                return at + ".value: not a whole number";
+            // Milliseconds since 1970; one beyond the clock's range is held to it as it is read.
+            if (item.contains("date") && !isInt64(item["date"]))
+                return at + ".date: not a time";
+        }
+    }
+    const auto achievements = kept.find("achievements");
+    if (achievements != kept.end()) {
+        if (!achievements->is_object())
+            return "achievements: not an object";
+        for (const auto& [identifier, percent] : achievements->items()) {
+            if (!percent.is_number())
+                return "achievements." + identifier.substr(0, 40) + ": not a number";
+        }
+    }
+    return "";
 }
 
 }  // namespace
@@ -79,22 +131,21 @@ GameService::GameService(nlohmann::json settings, std::filesystem::path folder)
         score.playerID = item.value("player", std::string());
         score.value = item.value("value", std::int64_t{0});
         score.formattedValue = formatScore(score.value);
-        score.date = now - std::chrono::duration_cast<Date::duration>(
-                               std::chrono::duration<double>(item.value("ageSeconds", 0.0)));
+        score.date = now - secondsWithin(item.value("ageSeconds", 0.0));
         profileScores_.push_back(std::move(score));
     }
 
-    std::ifstream in(file_, std::ios::binary);
-    if (!in)
+    DeviceRecord record(file_, "GameService");
+    const auto kept = record.load();
+    keptUnread_ = record.leftUnread();
+    if (!kept)
         return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto kept = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!kept.is_object()) {
-        log("GameService: " + file_.string() + " is not a JSON object; starting empty");
+    if (const std::string problem = keptRecordProblem(*kept); !problem.empty()) {
+        record.setAside(problem);
+        keptUnread_ = record.leftUnread();
         return;
     }
-    for (const auto& item : kept.value("scores", nlohmann::json::array())) {
+    for (const auto& item : kept->value("scores", nlohmann::json::array())) {
         Score score;
         score.category = item.value("category", std::string());
         score.playerID = item.value("player", std::string());
@@ -103,7 +154,7 @@ GameService::GameService(nlohmann::json settings, std::filesystem::path folder)
         score.date = fromMillis(item.value("date", std::int64_t{0}));
         reported_.push_back(std::move(score));
     }
-    if (auto it = kept.find("achievements"); it != kept.end() && it->is_object())
+    if (auto it = kept->find("achievements"); it != kept->end())
         achievements_ = *it;
 }
 
@@ -345,6 +396,8 @@ Leaderboard GameService::rankedLocked(Leaderboard request, Date now) const {
 }
 
 void GameService::save() const {
+    if (keptUnread_)
+        return;
     nlohmann::json scores = nlohmann::json::array();
     for (const Score& s : reported_)
         scores.push_back({{"category", s.category},
@@ -352,12 +405,9 @@ void GameService::save() const {
                           {"value", s.value},
                           {"date", millis(s.date)}});
     const nlohmann::json kept = {{"scores", scores}, {"achievements", achievements_}};
-    try {
-        std::filesystem::create_directories(file_.parent_path());
-        rt::writeFileAtomically(file_, kept.dump(2) + "\n");
-    } catch (const std::exception& e) {
-        log(std::string("GameService: ") + e.what());
-    }
+    std::string why;
+    if (!writeDeviceFile(file_, kept.dump(2) + "\n", why))
+        log("GameService: " + why);
 }
 
 }  // namespace dev::gamekit

@@ -77,8 +77,9 @@ using MaybeError = std::optional<Error>;
 //   "fail": ["authenticate" | "reportScore" | "reportAchievement" | "loadScores" |
 //            "loadPlayers" | "loadFriends"]: those requests complete with an error
 // What the player reports is kept in GameService.json in the device folder, so a later run ranks
-// it. Completions run on a device thread of the service, never on the main thread; a request made
-// while the device quits never completes.
+// it; a damaged one is set aside and the service starts with nothing reported. Completions run on a
+// device thread of the service, never on the main thread; a request made while the device quits
+// never completes.
 class GameService : public std::enable_shared_from_this<GameService> {
   public:
     // Any thread: the service of the current device, made on first use; null when the device has
@@ -127,6 +128,7 @@ class GameService : public std::enable_shared_from_this<GameService> {
     mutable std::mutex mutex_;
     const nlohmann::json settings_;
     const std::filesystem::path file_;
+    bool keptUnread_ = false;  // the kept record was not read, so it is not written over
     double latency_ = 0.25;
     Player local_;
     bool signedIn_ = false;

@@ -1,11 +1,12 @@
 #include "device/profile/DeviceProfile.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
+#include "device/core/DeviceRecord.h"
 #include "device/profile/ShippedProfiles.h"
+#include "runtime/storage/JsonDepth.h"
+#include "runtime/storage/RegularFile.h"
 
 namespace dev {
 
@@ -13,6 +14,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;
+
+// The value in a few words: an object or an array is named, never printed (it may be huge
+// or deep), and a long text is cut.
+std::string describe(const json& value) {
+    if (value.is_object())
+        return "an object";
+    if (value.is_array())
+        return "an array";
+    std::string shown = value.is_string()
+                            ? json(value.get_ref<const std::string&>().substr(0, 40))
+                                  .dump(-1, ' ', false, json::error_handler_t::replace)
+                            : value.dump();
+    if (shown.size() > 40)
+        shown = shown.substr(0, 37) + "...";
+    return shown;
+}
 
 // Reads the keys of one profile document, naming the file and the key in every error.
 class Reader {
@@ -95,11 +112,93 @@ class Reader {
         return *it;
     }
 
+    // The "gameService" object, checked key by key so that a wrong type stops the start here
+    // rather than switching the service off later without a word.
+    void checkGameService(const json& service) const {
+        const std::string key = "gameService";
+        flag(service, key, "present", true);
+        amount(service, key, "latencySeconds", 0);
+        if (const json* player = optionalObject(service, key, "localPlayer")) {
+            const std::string at = key + ".localPlayer";
+            optionalText(*player, at, "id");
+            optionalText(*player, at, "alias");
+            flag(*player, at, "signedIn", false);
+        }
+        eachOf(service, key, "players", [&](const json& item, const std::string& at) {
+            optionalText(item, at, "id");
+            optionalText(item, at, "alias");
+        });
+        eachText(service, key, "friends");
+        eachOf(service, key, "leaderboards", [&](const json& item, const std::string& at) {
+            optionalText(item, at, "category");
+            optionalText(item, at, "title");
+        });
+        eachOf(service, key, "scores", [&](const json& item, const std::string& at) {
+            optionalText(item, at, "category");
+            optionalText(item, at, "player");
+            if (const auto it = item.find("value"); it != item.end() && !isInt64(*it))
+                fail(at + ".value", "must be a whole number of 64 bits, not " + describe(*it));
+            amount(item, at, "ageSeconds", 0);
+        });
+        eachOf(service, key, "achievements", [&](const json& item, const std::string& at) {
+            optionalText(item, at, "identifier");
+            optionalText(item, at, "title");
+        });
+        eachText(service, key, "fail");
+    }
+
     [[noreturn]] void fail(const std::string& key, const std::string& what) const {
         throw ProfileError(where_ + ": " + key + ": " + what);
     }
 
   private:
+    void optionalText(const json& object, const std::string& key, const std::string& name) const {
+        const auto it = object.find(name);
+        if (it != object.end() && !it->is_string())
+            fail(key + "." + name, "must be text, not " + describe(*it));
+    }
+
+    const json* optionalObject(const json& object, const std::string& key,
+                               const std::string& name) const {
+        const auto it = object.find(name);
+        if (it == object.end())
+            return nullptr;
+        if (!it->is_object())
+            fail(key + "." + name, "must be an object, not " + describe(*it));
+        return &*it;
+    }
+
+    // Each element of the optional array `name`, which must be an object.
+    template <typename Check>
+    void eachOf(const json& object, const std::string& key, const std::string& name,
+                const Check& check) const {
+        const auto it = object.find(name);
+        if (it == object.end())
+            return;
+        const std::string at = key + "." + name;
+        if (!it->is_array())
+            fail(at, "must be an array of objects, not " + describe(*it));
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            const std::string element = at + "[" + std::to_string(i) + "]";
+            if (!(*it)[i].is_object())
+                fail(element, "must be an object, not " + describe((*it)[i]));
+            check((*it)[i], element);
+        }
+    }
+
+    void eachText(const json& object, const std::string& key, const std::string& name) const {
+        const auto it = object.find(name);
+        if (it == object.end())
+            return;
+        const std::string at = key + "." + name;
+        if (!it->is_array())
+            fail(at, "must be an array of text, not " + describe(*it));
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            if (!(*it)[i].is_string())
+                fail(at + "[" + std::to_string(i) + "]", "must be text, not " + describe((*it)[i]));
+        }
+    }
+
     int side(const json& object, const std::string& key, const std::string& name) const {
         const std::string path = key + "." + name;
         const json& value = member(object, name, path);
@@ -110,31 +209,64 @@ class Reader {
         return value.get<int>();
     }
 
-    static std::string describe(const json& value) {
-        std::string shown = value.dump();
-        if (shown.size() > 40)
-            shown = shown.substr(0, 37) + "...";
-        return shown;
-    }
-
     const json& doc_;
     std::string where_;
 };
 
+// nlohmann's text names the byte; keep it, as one line of sensible length.
+std::string oneLine(std::string why) {
+    if (why.size() > 200)
+        why = why.substr(0, 197) + "...";
+    for (char& c : why) {
+        if (c == '\n')
+            c = ' ';
+    }
+    return why;
+}
+
+// The profile's document, refused with the key named when it nests too deep or holds a number
+// beyond a double.
+json parseDocument(const std::string& text, const std::string& where) {
+    // keys[d - 1]: the key last read in the object d levels deep ("" in an array).
+    std::vector<std::string> keys;
+    const auto keyPath = [&] {
+        std::string path;
+        for (const std::string& key : keys) {
+            if (!key.empty())
+                path += (path.empty() ? "" : ".") + key;
+        }
+        if (path.size() > 120)  // deep or long keys: their start and their end
+            path = path.substr(0, 60) + "..." + path.substr(path.size() - 57);
+        return path.empty() ? std::string() : path + ": ";
+    };
+    try {
+        return json::parse(text, [&](int depth, json::parse_event_t event, json& parsed) {
+            using Parsed = json::parse_event_t;
+            rt::checkJsonDepth(depth, event);
+            const auto level = static_cast<std::size_t>(depth);
+            if (event == Parsed::key) {
+                keys.resize(level);
+                keys[level - 1] = parsed.get<std::string>();
+            } else if (event == Parsed::object_start || event == Parsed::array_start) {
+                keys.resize(level + 1);
+            } else if (event == Parsed::object_end || event == Parsed::array_end) {
+                keys.resize(level);
+            }
+            return true;
+        });
+    } catch (const rt::JsonTooDeep& e) {
+        throw ProfileError(where + ": " + keyPath() + e.what());
+    } catch (const json::out_of_range& e) {
+        throw ProfileError(where + ": " + keyPath() +
+                           "a number out of range: " + oneLine(e.what()));
+    } catch (const json::exception& e) {
+        throw ProfileError(where + ": not JSON: " + oneLine(e.what()));
+    }
+}
+
 DeviceProfile parse(const std::string& text, const std::string& where, std::string name,
                     fs::path file) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // nlohmann's text names the byte; keep it, as one line.
-        std::string why = e.what();
-        for (char& c : why) {
-            if (c == '\n')
-                c = ' ';
-        }
-        throw ProfileError(where + ": not JSON: " + why);
-    }
+    const json doc = parseDocument(text, where);
     if (!doc.is_object())
         throw ProfileError(where + ": not a JSON object");
 
@@ -148,7 +280,7 @@ DeviceProfile parse(const std::string& text, const std::string& where, std::stri
     else if (idiom == "pad")
         p.idiom = Idiom::Pad;
     else
-        read.fail("idiom", "must be \"phone\" or \"pad\", not \"" + idiom + "\"");
+        read.fail("idiom", "must be \"phone\" or \"pad\", not " + describe(json(idiom)));
     std::tie(p.screenWidthPoints, p.screenHeightPoints) = read.size("screenPoints");
     std::tie(p.screenWidthPixels, p.screenHeightPixels) = read.size("screenPixels");
     p.systemVersion = read.text("systemVersion");
@@ -167,7 +299,7 @@ DeviceProfile parse(const std::string& text, const std::string& where, std::stri
             p.network = 2;
         else
             read.fail("network",
-                      "must be \"none\", \"mobile\" or \"wifi\", not \"" + network + "\"");
+                      "must be \"none\", \"mobile\" or \"wifi\", not " + describe(json(network)));
     }
     if (read.has("makerHosts")) {
         p.makerHosts = read.texts("makerHosts");
@@ -176,6 +308,7 @@ DeviceProfile parse(const std::string& text, const std::string& where, std::stri
                       "must name exactly 8 hosts, not " + std::to_string(p.makerHosts.size()));
     }
     p.gameService = read.object("gameService");
+    read.checkGameService(p.gameService);
     p.store = read.object("store");
     p.storePage.productPage = read.flag(p.store, "store", "productPage", true);
     p.storePage.reachable = read.flag(p.store, "store", "reachable", true);
@@ -188,15 +321,12 @@ DeviceProfile parse(const std::string& text, const std::string& where, std::stri
 }  // namespace
 
 DeviceProfile DeviceProfile::load(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
+    const rt::FileRead read = rt::readRegularFile(file, maxFileBytes);
+    if (read.outcome == rt::FileRead::Outcome::Missing)
         throw ProfileError(file.string() + ": no such profile file");
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in)
-        throw ProfileError(file.string() + ": cannot be read");
-    return parse(text.str(), file.string(), file.stem().string(), file);
+    if (read.outcome == rt::FileRead::Outcome::Refused)
+        throw ProfileError(file.string() + ": cannot be read: " + read.reason);
+    return parse(read.text, file.string(), file.stem().string(), file);
 }
 
 DeviceProfile DeviceProfile::find(const std::string& nameOrPath) {
@@ -219,6 +349,20 @@ std::vector<std::string> DeviceProfile::defaultMakerHosts() {
     for (std::size_t i = 1; i <= makerHostCount; ++i)
         hosts.push_back("127.0.0." + std::to_string(i));
     return hosts;
+}
+
+std::string DeviceProfile::folderName() const {
+    const bool plain = !name.empty() && name != "." && name != ".." &&
+                       name.find_first_of(std::string("/\0", 2)) == std::string::npos;
+    if (plain)
+        return name;
+    static const char* hex = "0123456789abcdef";
+    std::string folder = "profile-";
+    for (const unsigned char c : name) {
+        folder += hex[c >> 4];
+        folder += hex[c & 15];
+    }
+    return folder;
 }
 
 DeviceProfile DeviceProfile::standard() {

@@ -56,9 +56,16 @@ struct DeviceProfile {
     // 127.0.0.1 to 127.0.0.8: all loopback on Linux, so nothing leaves the machine.
     static std::vector<std::string> defaultMakerHosts();
     static constexpr std::size_t makerHostCount = 8;
+    // A larger profile file is refused unread (the same cap as the game's save record).
+    static constexpr std::size_t maxFileBytes = 16 * 1024 * 1024;
 
-    // Throws ProfileError when the file is missing, not JSON, lacks a key or has one of the
-    // wrong type.
+    // The device folder's name under "device/" in the data folder: the name when it is a plain
+    // file name, else one made from it that cannot lead elsewhere ("..json" is named "..").
+    std::string folderName() const;
+
+    // Throws ProfileError when the file is missing, not a regular file of at most maxFileBytes,
+    // not JSON (or nested deeper than 512 levels, or holding a number beyond a double), lacks a
+    // key or has one of the wrong type (the keys of "gameService" included).
     static DeviceProfile load(const std::filesystem::path& file);
     // A shipped profile by name ("phone", "pad" ...), or else a file by path.
     static DeviceProfile find(const std::string& nameOrPath);

@@ -1,5 +1,6 @@
 #include "device/threads/ThreadHub.h"
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <stdexcept>
@@ -73,9 +74,31 @@ void ThreadHub::run(Thread& self, const std::function<void()>& body) {
     }
     std::lock_guard lock(mutex_);
     self.ended = true;
-    pause(self, [] {});
+    // The main thread joins it at the next tick, so a long run keeps no finished thread's stack.
+    pause(self, [this, ended = &self] { reap(*ended); });
     hubOfThread = nullptr;
     recordOfThread = nullptr;
+}
+
+void ThreadHub::reap(Thread& ended) {
+    std::thread finished;
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = std::find_if(threads_.begin(), threads_.end(),
+                                     [&](const Thread& t) { return &t == &ended; });
+        if (it == threads_.end())
+            return;
+        finished = std::move(it->thread);
+        threads_.erase(it);
+    }
+    // Its body has returned: the thread only leaves run() now.
+    if (finished.joinable())
+        finished.join();
+}
+
+std::size_t ThreadHub::threadCount() const {
+    std::lock_guard lock(mutex_);
+    return threads_.size();
 }
 
 void ThreadHub::pause(Thread& self, const std::function<void()>& next) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -65,6 +66,9 @@ class ThreadHub {
     // Main thread: wakes every thread, joins them all, and refuses work from then on.
     void quit();
 
+    // Threads started and not yet joined (a thread is joined at the tick after its body ends).
+    std::size_t threadCount() const;
+
     // The hub whose thread this is, or null.
     static ThreadHub* ofThisThread();
     DeviceCore& owner() const { return owner_; }
@@ -85,6 +89,8 @@ class ThreadHub {
     void pause(Thread& self, const std::function<void()>& next);
     // Main thread: the thread counts as running again (locked).
     void resume(Thread& self);
+    // Main thread: joins a thread whose body has ended and forgets it.
+    void reap(Thread& ended);
 
     const std::thread::id mainThread_;
     rt::MainThreadQueue& queue_;

@@ -1,6 +1,8 @@
 #include "device/ui/AlertView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "device/ui/Label.h"
 #include "device/ui/Screen.h"
@@ -19,6 +21,12 @@ constexpr double kHairline = 0.5;
 constexpr double kCornerRadius = 7;
 constexpr std::uint32_t kEnterKey = 13;
 constexpr std::uint32_t kEscapeKey = 27;
+constexpr double kScreenMargin = 10;  // kept free above and below the panel
+// Texts are cut to this many bytes before they are laid out: shaping a long run takes seconds,
+// and no more than this is read on a phone's screen anyway.
+constexpr std::size_t kMostTitleBytes = 256;
+constexpr std::size_t kMostMessageBytes = 2048;
+constexpr std::size_t kMostButtonBytes = 128;
 
 const Color kDim = Color::gray(0, 0.4);
 const Color kPanel = Color::gray(0.97, 0.97);
@@ -45,6 +53,16 @@ class Backdrop : public View {
     std::shared_ptr<AlertView> alert_;
 };
 
+// The text, cut after at most `most` bytes (at a character's start) with an ellipsis.
+std::string cutText(const std::string& text, std::size_t most) {
+    if (text.size() <= most)
+        return text;
+    std::size_t end = most;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end) + "\u2026";
+}
+
 std::shared_ptr<Label> makeLabel(const std::string& text, double size, bool bold, double width) {
     auto label = std::make_shared<Label>();
     label->setText(text);
@@ -53,6 +71,20 @@ std::shared_ptr<Label> makeLabel(const std::string& text, double size, bool bold
     label->setNumberOfLines(0);
     label->setFrame(Rect{{kPadding, 0}, {width, label->heightForWidth(width)}});
     return label;
+}
+
+// Keeps as many of the label's lines as fit in `room` points (at least one), ending in an
+// ellipsis, when all of them do not.
+void fitLines(Label& label, double room) {
+    const double width = label.frame().size.width;
+    if (label.frame().size.height <= room)
+        return;
+    Label line;
+    line.setFont(label.fontSize(), label.bold());
+    line.setText("X");
+    const double lineHeight = std::max(1.0, line.heightForWidth(width));
+    label.setNumberOfLines(std::max(1, static_cast<int>(room / lineHeight)));
+    label.setFrame(Rect{label.frame().origin, {width, label.heightForWidth(width)}});
 }
 
 std::shared_ptr<View> separator(Rect frame) {
@@ -64,12 +96,13 @@ std::shared_ptr<View> separator(Rect frame) {
 }  // namespace
 
 AlertView::AlertView(std::string title, std::string message,
-                     std::weak_ptr<AlertViewDelegate> delegate, std::string cancelButtonTitle,
+                     std::weak_ptr<AlertViewDelegate> delegate,
+                     std::optional<std::string> cancelButtonTitle,
                      std::vector<std::string> otherButtonTitles)
     : title_(std::move(title)), message_(std::move(message)), delegate_(std::move(delegate)) {
-    if (!cancelButtonTitle.empty()) {
+    if (cancelButtonTitle) {
         cancelIndex_ = 0;
-        buttons_.push_back(std::move(cancelButtonTitle));
+        buttons_.push_back(std::move(*cancelButtonTitle));
     }
     for (auto& other : otherButtonTitles)
         buttons_.push_back(std::move(other));
@@ -106,17 +139,24 @@ void AlertView::build() {
     panel_->setCornerRadius(kCornerRadius);
     panel_->setClipsToBounds(true);
     const double textWidth = kWidth - 2 * kPadding;
+    const int count = numberOfButtons();
+    const double buttonsHeight = kButtonHeight * (count == 2 ? 1 : count);
+    // What the texts may take so that the whole panel, buttons included, stays on the screen.
+    double room = size.height - 2 * kScreenMargin - kTopGap - kBottomGap - buttonsHeight;
     double y = kTopGap;
     if (!title_.empty()) {
-        auto title = makeLabel(title_, 17, true, textWidth);
+        auto title = makeLabel(cutText(title_, kMostTitleBytes), 17, true, textWidth);
+        fitLines(*title, room);
         title->setFrame(Rect{{kPadding, y}, title->frame().size});
         panel_->addSubview(title);
         y += title->frame().size.height;
+        room -= title->frame().size.height + kTitleMessageGap;
     }
     if (!message_.empty()) {
         if (!title_.empty())
             y += kTitleMessageGap;
-        auto message = makeLabel(message_, 13, false, textWidth);
+        auto message = makeLabel(cutText(message_, kMostMessageBytes), 13, false, textWidth);
+        fitLines(*message, room);
         message->setFrame(Rect{{kPadding, y}, message->frame().size});
         panel_->addSubview(message);
         y += message->frame().size.height;
@@ -124,7 +164,6 @@ void AlertView::build() {
     y += kBottomGap;
 
     // Where each button goes: two side by side, cancel first; otherwise rows, cancel last.
-    const int count = numberOfButtons();
     std::vector<Rect> places(static_cast<std::size_t>(count));
     if (count == 2) {
         const int left = cancelIndex_ >= 0 ? cancelIndex_ : 0;
@@ -154,7 +193,7 @@ void AlertView::build() {
     for (int i = 0; i < count; ++i) {
         auto button = std::make_shared<View>(places[static_cast<std::size_t>(i)]);
         auto label = std::make_shared<Label>(Rect{{0, 0}, button->frame().size});
-        label->setText(buttons_[static_cast<std::size_t>(i)]);
+        label->setText(cutText(buttons_[static_cast<std::size_t>(i)], kMostButtonBytes));
         label->setFont(17, i == cancelIndex_);
         label->setAlignment(TextAlignment::Center);
         label->setTextColor(kButtonText);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ class AlertViewDelegate {
 
 // A modal alert over everything: the screen dims, a rounded translucent panel 270 points wide
 // shows a bold title, the message wrapped, and the buttons: two side by side (cancel on the
-// left), otherwise one per row (cancel at the bottom). The cancel button has index 0 and the
-// others follow from 1; without a cancel button the others start at 0. Nothing below takes a
+// left), otherwise one per row (cancel at the bottom). A cancel title that is given, an empty
+// one too, makes the cancel button, index 0, and the others follow from 1; without a cancel
+// title the others start at 0. Nothing below takes a
 // tap while it shows; Enter presses the last button and Escape the cancel button. A shown alert
 // keeps itself alive until it is dismissed.
 class AlertView : public std::enable_shared_from_this<AlertView> {
@@ -36,7 +38,8 @@ class AlertView : public std::enable_shared_from_this<AlertView> {
     static constexpr double kFadeSeconds = 0.2;
 
     AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
-              std::string cancelButtonTitle, std::vector<std::string> otherButtonTitles = {});
+              std::optional<std::string> cancelButtonTitle,
+              std::vector<std::string> otherButtonTitles = {});
     ~AlertView();
 
     const std::string& title() const { return title_; }

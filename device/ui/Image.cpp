@@ -2,15 +2,67 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include <fstream>
+#include <algorithm>
 #include <iterator>
-#include <vector>
+#include <string_view>
+
+#include "runtime/storage/RegularFile.h"
 
 namespace dev {
 
 namespace {
 
 // gdk-pixbuf's rows of straight RGB(A) bytes into cairo's premultiplied native-endian words.
+// gdk-pixbuf's name of the format the bytes start as: PNG and JPEG only, so that no other of
+// its loaders ever sees bytes from outside.
+const char* formatOf(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr std::uint8_t jpeg[] = {0xff, 0xd8, 0xff};
+    if (bytes.size() >= sizeof png && std::equal(std::begin(png), std::end(png), bytes.begin()))
+        return "png";
+    if (bytes.size() >= sizeof jpeg && std::equal(std::begin(jpeg), std::end(jpeg), bytes.begin()))
+        return "jpeg";
+    return nullptr;
+}
+
+// Whether the bytes reach the picture's end: gdk-pixbuf decodes a picture cut short without an
+// error, its missing rows blank. A PNG's chunks (length, type, data, checksum) must lead to its
+// IEND chunk; a JPEG must end with its end-of-image marker.
+bool reachesItsEnd(std::span<const std::uint8_t> bytes, const std::string_view format) {
+    if (format == "jpeg")
+        return bytes.size() >= 4 && bytes[bytes.size() - 2] == 0xff && bytes.back() == 0xd9;
+    std::size_t at = 8;  // past the signature
+    while (bytes.size() - at >= 12) {
+        const std::uint32_t length = std::uint32_t(bytes[at]) << 24 |
+                                     std::uint32_t(bytes[at + 1]) << 16 |
+                                     std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (std::equal(bytes.begin() + at + 4, bytes.begin() + at + 8, "IEND"))
+            return true;
+        if (length > bytes.size() - at - 12)
+            return false;
+        at += 12 + length;
+    }
+    return false;
+}
+
+// What the loader reported while it read.
+struct Progress {
+    bool tooLarge = false;
+};
+
+// Called with the size from the picture's header, before any pixel memory is taken: a picture
+// too large is made 0 x 0, which the PNG and JPEG loaders refuse as an error.
+void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data) {
+    auto& progress = *static_cast<Progress*>(data);
+    if (width <= 0 || height <= 0 || width > Image::maxSide || height > Image::maxSide ||
+        static_cast<long long>(width) * height > Image::maxPixels) {
+        progress.tooLarge = true;
+        gdk_pixbuf_loader_set_size(loader, 0, 0);
+    }
+}
+
+// gdk-pixbuf's rows of straight RGB(A) bytes into cairo's premultiplied native-endian words;
+// null when cairo cannot make the surface.
 cairo_surface_t* toSurface(GdkPixbuf* pixbuf) {
     const int width = gdk_pixbuf_get_width(pixbuf);
     const int height = gdk_pixbuf_get_height(pixbuf);
@@ -19,6 +71,10 @@ cairo_surface_t* toSurface(GdkPixbuf* pixbuf) {
     const int stride = gdk_pixbuf_get_rowstride(pixbuf);
     const guchar* from = gdk_pixbuf_read_pixels(pixbuf);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
     unsigned char* to = cairo_image_surface_get_data(surface);
     const int toStride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < height; ++y) {
@@ -38,38 +94,42 @@ cairo_surface_t* toSurface(GdkPixbuf* pixbuf) {
 }  // namespace
 
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, double scale) {
-    if (bytes.empty())
+    const char* format = formatOf(bytes);
+    if (!format || !reachesItsEnd(bytes, format))
         return std::nullopt;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(format, nullptr);
+    if (!loader)
+        return std::nullopt;
+    Progress progress;
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &progress);
     GError* error = nullptr;
     const bool written = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error) &&
                          gdk_pixbuf_loader_close(loader, &error);
-    if (!written) {
-        if (error)
-            g_error_free(error);
+    if (error)
+        g_error_free(error);
+    if (!written)
         gdk_pixbuf_loader_close(loader, nullptr);
-        g_object_unref(loader);
-        return std::nullopt;
-    }
-    GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+    GdkPixbuf* pixbuf = written ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
     std::optional<Image> image;
-    if (pixbuf && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8) {
-        image.emplace();
-        image->surface_.reset(toSurface(pixbuf), cairo_surface_destroy);
-        image->scale_ = scale > 0 ? scale : 1.0;
+    if (pixbuf && !progress.tooLarge && gdk_pixbuf_get_bits_per_sample(pixbuf) == 8) {
+        if (cairo_surface_t* surface = toSurface(pixbuf)) {
+            image.emplace();
+            image->surface_.reset(surface, cairo_surface_destroy);
+            image->scale_ = scale > 0 ? scale : 1.0;
+        }
     }
     g_object_unref(loader);
     return image;
 }
 
 std::optional<Image> Image::fromFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    const rt::FileRead read = rt::readRegularFile(file, maxFileBytes);
+    if (read.outcome != rt::FileRead::Outcome::Read)
         return std::nullopt;
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
     const std::string stem = file.stem().string();
-    return decode(bytes, stem.ends_with("@2x") ? 2.0 : 1.0);
+    return decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(read.text.data()), read.text.size()),
+        stem.ends_with("@2x") ? 2.0 : 1.0);
 }
 
 int Image::pixelWidth() const {

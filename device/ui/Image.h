@@ -18,10 +18,18 @@ class Image {
   public:
     Image() = default;
 
-    // Empty when the bytes are not a picture gdk-pixbuf can read.
+    // The largest picture decoded, checked in its header before any pixel memory is taken:
+    // 8191 pixels a side and 16,777,215 pixels in all (64 MB of pixels).
+    static constexpr int maxSide = 8191;
+    static constexpr long long maxPixels = 16'777'215;
+    // The largest picture file read.
+    static constexpr std::size_t maxFileBytes = 16 * 1024 * 1024;
+
+    // Empty when the bytes are not a whole PNG or JPEG picture (damaged, cut short, or larger
+    // than the bounds above).
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes, double scale = 1.0);
-    // Empty when the file cannot be read or decoded. A name ending in "@2x" before its
-    // extension has a scale of 2.
+    // Empty when the file is not a regular file of at most maxFileBytes, or cannot be read or
+    // decoded. A name ending in "@2x" before its extension has a scale of 2.
     static std::optional<Image> fromFile(const std::filesystem::path& file);
 
     int pixelWidth() const;

@@ -251,6 +251,8 @@ std::shared_ptr<View> View::hitTest(Point point) {
                           point.y - child.frame_.origin.y + child.bounds_.origin.y};
         if (auto hit = (*it)->hitTest(local))
             return hit;
+        if (child.modal_ && !child.hidden_ && child.alpha_ > 0.01)
+            return *it;
     }
     return takesTouches() ? shared_from_this() : nullptr;
 }

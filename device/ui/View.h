@@ -66,6 +66,10 @@ class View : public std::enable_shared_from_this<View> {
     void setCornerRadius(double radius);
     bool userInteractionEnabled() const { return interactive_; }
     void setUserInteractionEnabled(bool enabled) { interactive_ = enabled; }
+    // A modal view takes every touch that falls on the screen while it shows, inside its frame
+    // or not: what lies below it is never reached, while views over it take theirs first.
+    bool modal() const { return modal_; }
+    void setModal(bool modal) { modal_ = modal; }
     Autoresizing autoresizingMask() const { return autoresizing_; }
     void setAutoresizingMask(Autoresizing mask) { autoresizing_ = mask; }
     int tag() const { return tag_; }
@@ -98,7 +102,8 @@ class View : public std::enable_shared_from_this<View> {
     Point convertFromAncestor(Point point, const View* ancestor) const;
 
     // The deepest visible, interactive view at `point` (in this view's coordinates) that takes
-    // touches, or null: views that take none let touches through to what lies below them.
+    // touches, or null: views that take none let touches through to what lies below them, up to
+    // a shown modal view, which takes what nothing over it took.
     std::shared_ptr<View> hitTest(Point point);
     // Whether a touch landing on this view stops here: gesture recognizers, buttons, scroll
     // views and modal backdrops take touches; plain views do not.
@@ -140,6 +145,7 @@ class View : public std::enable_shared_from_this<View> {
     bool clips_ = false;
     double cornerRadius_ = 0;
     bool interactive_ = true;
+    bool modal_ = false;
     Autoresizing autoresizing_ = Autoresizing::None;
     int tag_ = 0;
     std::weak_ptr<View> parent_;

@@ -43,6 +43,8 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     const auto& shown = controller->view();
     controller->viewWillAppear(animated);
     shown->setFrame(animated ? Rect{{0, screen.size.height}, screen.size} : screen);
+    // Nothing below a presented view is reached while it shows, also while it slides in or out.
+    shown->setModal(true);
     window.addSubview(shown);
     if (!animated) {
         controller->viewDidAppear(false);
@@ -73,6 +75,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     const auto& shown = controller->view();
     if (!animated) {
         shown->removeFromSuperview();
+        shown->setModal(false);
         controller->viewDidDisappear(false);
         runLater(std::move(completion));
         return;
@@ -82,6 +85,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         kTransitionSeconds, 0, AnimationCurve::EaseIn, [&] { shown->setFrame(gone); },
         [controller, completion = std::move(completion)](bool) {
             controller->view()->removeFromSuperview();
+            controller->view()->setModal(false);
             controller->viewDidDisappear(true);
             if (completion)
                 completion();

@@ -9,6 +9,7 @@ namespace dev {
 
 // Owns a view (made on first use by loadView) and can present another controller's view over
 // the key window's content, sliding up from the bottom edge when animated, and dismiss it again.
+// A presented view is modal: it takes every touch until it has gone.
 // The rotation answers are the defaults of a landscape game.
 class ViewController : public std::enable_shared_from_this<ViewController> {
   public:

@@ -185,6 +185,8 @@ void ExtensionAdwhirl::showDialogAction() {
         return;
     }
     send("showingDialog");
+    // The answer is read by index, cancel 0 and OK 1, so the cancel button is made even for an
+    // empty cancel text.
     auto alert = std::make_shared<dev::AlertView>(
         state.pendingTitle.take().value_or(""), state.pendingContent.take().value_or(""),
         delegate(), state.pendingCancel.take().value_or(""),

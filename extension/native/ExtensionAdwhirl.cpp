@@ -124,9 +124,11 @@ ExtensionAdwhirl::~ExtensionAdwhirl() {
     removeBannerView(inmobiView);
     removeBannerView(imageview);
     inmobibanner.reset();
-    for (auto* text : {&state.hAdSuffix, &state.hAdAppId, &state.hAdImageName, &state.hAdURLSchemes,
-                       &state.hAdURLName, &state.hAdAppUrl, &state.hAdImagePath})
+    for (auto* text :
+         {&state.hAdSuffix, &state.hAdImageName, &state.hAdAppUrl, &state.hAdImagePath})
         text->set({});
+    for (auto* text : {&state.hAdAppId, &state.hAdURLSchemes, &state.hAdURLName})
+        text->set(std::nullopt);
     state.houseAdArray.set(nullptr);
     viewController.reset();
     Ctx = nullptr;

@@ -188,8 +188,14 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
     // The clients' delegate: forwards their events to the main thread.
     class BannerEvents;
     std::shared_ptr<BannerEvents> bannerEvents_;
-    // How deep show requests nest: a walk that keeps moving on without showing anything ends.
-    int houseAdDepth_ = 0;
+    // One round of loadHouseAd: false when it stopped before the show (the round after one
+    // full pass of the list stops).
+    bool loadHouseAdOnce(int round);
+    // The show of the current entry, or the walk on from it.
+    void showHouseAdNow();
+    // A loadHouseAd is running, and another show was asked for meanwhile.
+    bool houseAdRunning_ = false;
+    bool houseAdAgain_ = false;
 
     std::shared_ptr<dev::View> admobView, inmobiView;
     std::shared_ptr<dev::ads::AdMobBannerView> banerView;

@@ -104,16 +104,40 @@ std::shared_ptr<T> takeStored(NativeState& state, uint32_t argc, FREObject argv[
     return held ? *held : nullptr;
 }
 
-// A leaderboard request of the script side's numbers.
-gk::Leaderboard request(std::string category, std::int32_t playerScope, std::int32_t timeScope,
-                        std::int32_t rangeStart, std::int32_t rangeLength) {
+// A score load of the script side's arguments, for a signed-in player: a category, the player
+// and time scopes and, with `readRange`, the first rank and how many (else the local player's
+// score alone, rank 1 of 1). `loaded` gets a board that came back with scores; any other outcome
+// sends `failed`. Nothing is loaded when an argument is missing or of another type. `loaded` runs
+// on a device thread with the state's share it holds.
+template <typename Loaded>
+void loadScores(NativeState& state, uint32_t argc, FREObject argv[], bool readRange,
+                const char* failed, Loaded loaded) {
+    const Service service = signedIn(state);
+    if (!service)
+        return;
+    std::string category;
+    std::int32_t playerScope = 0, timeScope = 0, rangeStart = 1, rangeLength = 1;
+    const bool read =
+        readRange ? readCategoryAndInts(argc, argv, category,
+                                        {&playerScope, &timeScope, &rangeStart, &rangeLength})
+                  : readCategoryAndInts(argc, argv, category, {&playerScope, &timeScope});
+    if (!read)
+        return;
     gk::Leaderboard board;
     board.category = std::move(category);
     board.playerScope = static_cast<gk::PlayerScope>(playerScope);
     board.timeScope = static_cast<gk::TimeScope>(timeScope);
     board.rangeStart = rangeStart;
     board.rangeLength = rangeLength;
-    return board;
+    service->loadScores(std::move(board),
+                        [service, failed, loaded, shared = state.shared_from_this()](
+                            std::optional<gk::Leaderboard> result, gk::MaybeError error) {
+                            if (error || !result || !result->scores) {
+                                sendStatus(*shared, failed);
+                                return;
+                            }
+                            loaded(*shared, service, std::move(*result));
+                        });
 }
 
 // The "localPlayerScore" of a leaderboard record; left unset when it cannot be built.
@@ -235,64 +259,39 @@ FREObject getLocalPlayerFriends(FREContext, void* functionData, uint32_t, FREObj
 
 FREObject getLocalPlayerScore(FREContext, void* functionData, uint32_t argc, FREObject argv[]) {
     NativeState& state = NativeState::of(functionData);
-    const Service service = signedIn(state);
-    if (!service)
-        return nullptr;
-    std::string category;
-    std::int32_t playerScope = 0, timeScope = 0;
-    if (!readCategoryAndInts(argc, argv, category, {&playerScope, &timeScope}))
-        return nullptr;
-    service->loadScores(request(category, playerScope, timeScope, 1, 1),
-                        [shared = state.shared_from_this()](std::optional<gk::Leaderboard> loaded,
-                                                            gk::MaybeError error) {
-                            if (error || !loaded || !loaded->scores) {
-                                sendStatus(*shared, "LoadLocalPlayerScoreFailed");
-                                return;
-                            }
-                            sendStatus(*shared, "LoadLocalPlayerScoreComplete",
-                                       shared->returnObjects.store(
-                                           std::make_shared<gk::Leaderboard>(std::move(*loaded))));
-                        });
+    loadScores(state, argc, argv, false, "LoadLocalPlayerScoreFailed",
+               [](NativeState& shared, const Service&, gk::Leaderboard loaded) {
+                   sendStatus(shared, "LoadLocalPlayerScoreComplete",
+                              shared.returnObjects.store(
+                                  std::make_shared<gk::Leaderboard>(std::move(loaded))));
+               });
     return nullptr;
 }
 
 FREObject getLeaderboard(FREContext, void* functionData, uint32_t argc, FREObject argv[]) {
     NativeState& state = NativeState::of(functionData);
-    const Service service = signedIn(state);
-    if (!service)
-        return nullptr;
-    std::string category;
-    std::int32_t playerScope = 0, timeScope = 0, rangeStart = 0, rangeLength = 0;
-    if (!readCategoryAndInts(argc, argv, category,
-                             {&playerScope, &timeScope, &rangeStart, &rangeLength}))
-        return nullptr;
-    service->loadScores(
-        request(category, playerScope, timeScope, rangeStart, rangeLength),
-        [service, shared = state.shared_from_this()](std::optional<gk::Leaderboard> loaded,
-                                                     gk::MaybeError error) {
-            if (error || !loaded || !loaded->scores) {
-                sendStatus(*shared, "LoadLeaderboardFailed");
-                return;
-            }
-            auto holder = std::make_shared<LeaderboardWithNames>(
-                std::make_shared<gk::Leaderboard>(std::move(*loaded)));
-            std::vector<std::string> ids;
-            for (const gk::Score& score : *holder->leaderboard->scores)
-                ids.push_back(score.playerID);
-            service->loadPlayers(ids, [holder, shared](
-                                          std::optional<std::vector<gk::Player>> players,
-                                          gk::MaybeError playersError) {
-                if (playersError || !players) {
-                    sendStatus(*shared, "LoadLeaderboardFailed");
-                    return;
-                }
-                auto names = std::make_shared<std::map<std::string, gk::Player>>();
-                for (gk::Player& player : *players)
-                    names->emplace(player.playerID, std::move(player));
-                holder->names = std::move(names);
-                sendStatus(*shared, "LoadLeaderboardComplete", shared->returnObjects.store(holder));
-            });
-        });
+    loadScores(state, argc, argv, true, "LoadLeaderboardFailed",
+               [](NativeState& shared, const Service& service, gk::Leaderboard loaded) {
+                   auto holder = std::make_shared<LeaderboardWithNames>(
+                       std::make_shared<gk::Leaderboard>(std::move(loaded)));
+                   std::vector<std::string> ids;
+                   for (const gk::Score& score : *holder->leaderboard->scores)
+                       ids.push_back(score.playerID);
+                   service->loadPlayers(ids, [holder, held = shared.shared_from_this()](
+                                                 std::optional<std::vector<gk::Player>> players,
+                                                 gk::MaybeError playersError) {
+                       if (playersError || !players) {
+                           sendStatus(*held, "LoadLeaderboardFailed");
+                           return;
+                       }
+                       auto names = std::make_shared<std::map<std::string, gk::Player>>();
+                       for (gk::Player& player : *players)
+                           names->emplace(player.playerID, std::move(player));
+                       holder->names = std::move(names);
+                       sendStatus(*held, "LoadLeaderboardComplete",
+                                  held->returnObjects.store(holder));
+                   });
+               });
     return nullptr;
 }
 

@@ -32,8 +32,10 @@ class HouseAdEntry {
 // entries it took, however often the list is replaced meanwhile.
 using HouseAdList = std::vector<std::shared_ptr<HouseAdEntry>>;
 
-// The list in a reply body: a JSON array (an entry that is no object has no keys). Nothing
-// when the body is no JSON (`error` then says why) or no array.
+// The list in a reply body: a JSON array (an entry that is no object has no keys). Nothing when
+// the body is no JSON array. `error` says why when nothing could be read: bytes that are not
+// UTF-8 text, no JSON, or JSON that does not start with an array or an object (an object is
+// read, but is no list).
 std::shared_ptr<const HouseAdList> parseHouseAdList(const std::string& body, std::string& error);
 
 }  // namespace ext::native

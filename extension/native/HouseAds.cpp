@@ -179,23 +179,23 @@ bool getHouseAdByIndex(NativeState& state, const RequestValues& values, int inde
 }
 
 bool checkHouseAdTarget(NativeState& state) {
-    const std::string schemes = state.hAdURLSchemes.get();
-    const std::string name = state.hAdURLName.get();
-    if (schemes.empty() || name.empty()) {
+    const auto schemes = state.hAdURLSchemes.get();
+    const auto name = state.hAdURLName.get();
+    if (!schemes || !name) {
         dev::log("checkTarget() warning: no any urlSchemes.");
         return false;
     }
-    const std::string appId = state.hAdAppId.get();
-    if (canOpen(schemes + "://" + name)) {
+    const auto appId = state.hAdAppId.get();
+    if (canOpen(*schemes + "://" + *name)) {
         state.hAdRate = 0;
         state.hAdEnabled = 0;
         state.hAdIdleEnabled = 0;
-        if (!appId.empty())
-            dev::log("checkTarget(): " + appId + " has been installed.");
+        if (appId)
+            dev::log("checkTarget(): " + *appId + " has been installed.");
         return true;
     }
-    if (!appId.empty())
-        dev::log("checkTarget(): " + appId + " has not been installed.");
+    if (appId)
+        dev::log("checkTarget(): " + *appId + " has not been installed.");
     return false;
 }
 
@@ -235,28 +235,49 @@ void changeHouseAdManu(NativeState& state, const RequestValues& values) {
 }
 
 void ExtensionAdwhirl::loadHouseAd() {
+    // A show asked for while one is being worked out (the walk moving on from an entry without
+    // shows reaches the next entry's show) is taken up when that one is done, by the loop below:
+    // nested, a long list would go as deep as it is long and overflow the stack. Nothing is
+    // logged between the ask and the end of the show that asked, so the lines keep their order.
+    if (houseAdRunning_) {
+        houseAdAgain_ = true;
+        return;
+    }
+    struct Running {
+        bool& running;
+        explicit Running(bool& r) : running(r) { running = true; }
+        ~Running() { running = false; }
+    } running(houseAdRunning_);
+    // Each failed show moves the walk on and may ask for the next show; once that has gone
+    // round the whole list without showing anything, it stops.
+    for (int round = 0;; ++round) {
+        houseAdAgain_ = false;
+        if (!loadHouseAdOnce(round) || !houseAdAgain_)
+            return;
+    }
+}
+
+bool ExtensionAdwhirl::loadHouseAdOnce(int round) {
     NativeState& state = state_;
     if (!state.enableAdRequest) {
         dev::log("loadHAd() error:enableAdRequest = 0");
-        return;
+        return false;
     }
     if (!state.appEnableAdShow) {
         dev::log("loadHAd() error:appEnableAdShow = 0");
-        return;
+        return false;
     }
-    // Each failed show moves the walk on and may ask for the next show from within this one;
-    // once that has gone round the whole list without showing anything, it stops.
     const auto list = state.houseAdArray.get();
-    if (houseAdDepth_ > (list ? static_cast<int>(list->size()) : 0) + 1) {
+    if (round > (list ? static_cast<int>(list->size()) : 0) + 1) {
         dev::log("loadHAd() error: no house ad can be shown.");
-        return;
+        return false;
     }
-    struct Depth {
-        int& depth;
-        explicit Depth(int& d) : depth(++d) {}
-        ~Depth() { --depth; }
-    } depth(houseAdDepth_);
+    showHouseAdNow();
+    return true;
+}
 
+void ExtensionAdwhirl::showHouseAdNow() {
+    NativeState& state = state_;
     if (state.hAdEnabled == 0) {
         dev::log("loadHAd() error:hAd Enabled = 0");
         changeHouseAdManu(state, values_);
@@ -355,14 +376,14 @@ void ExtensionAdwhirl::handleSingleFingerEvent(const dev::TapGestureRecognizer& 
     dev::log(recognizer.numberOfTapsRequired() == 1 ? "single clicked." : "double clicked.");
     const NativeState& state = state_;
     const int mode = state.inAppMode;
-    const std::string appId = state.hAdAppId.get();
+    const auto appId = state.hAdAppId.get();
     const std::string url = state.hAdAppUrl.get();
     auto& application = dev::Application::shared();
-    if (mode != CLICK_JUMP && !appId.empty()) {
-        if (!showAppInApp(std::string(appId)) && !url.empty())
+    if (mode != CLICK_JUMP && appId) {
+        if (!showAppInApp(*appId) && !url.empty())
             application.openURL(url);
     }
-    if (mode == CLICK_JUMP || appId.empty()) {
+    if (mode == CLICK_JUMP || !appId) {
         if (!url.empty())
             application.openURL(url);
     }

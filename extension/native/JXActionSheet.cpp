@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "device/core/Device.h"
@@ -16,6 +17,10 @@ namespace ext::native {
 namespace {
 
 using dev::Autoresizing;
+
+// Icons a row, and rows a page, at most: more than any screen shows, few enough that a page's
+// count fits in 64 bits.
+constexpr std::int64_t kMostPerSide = 1 << 20;
 
 // The view of the key window's root view controller: where the sheet goes when it shows.
 dev::View& sheetRoot() {
@@ -163,7 +168,11 @@ int JXActionSheet::reloadData() {
     const SheetLayout& layout = SheetLayout::of(pad_);
     const dev::Size scroll = scrollView_->frame().size;
     const double contentWidth = contentView_->frame().size.width;
-    const int rows = static_cast<int>((scroll.height - 10) / layout.rowPitch);
+    // Counted in 64 bits and held to what a page can ever need, however large the screen.
+    const auto within = [](double count) {
+        return static_cast<std::int64_t>(std::clamp(count, 1.0, double(kMostPerSide)));
+    };
+    const std::int64_t rows = within(std::floor((scroll.height - 10) / layout.rowPitch));
     dev::log("width:" + std::to_string(static_cast<int>(scroll.width)) +
              ", height:" + std::to_string(static_cast<int>(scroll.height)));
 
@@ -173,8 +182,8 @@ int JXActionSheet::reloadData() {
     dev::log("reloadData() 1");
 
     // A screen too small for a whole icon still gets one a row and one row a page.
-    const int perLine = std::max(1, static_cast<int>(itemCountforOneLine_));
-    const int perPage = perLine * std::max(1, rows);
+    const std::int64_t perLine = within(static_cast<double>(itemCountforOneLine_));
+    const std::int64_t perPage = perLine * rows;
     const int pages =
         static_cast<int>(std::ceil(static_cast<float>(n) / static_cast<float>(perPage)));
     scrollView_->setContentSize({contentWidth * pages, scroll.height});
@@ -186,15 +195,17 @@ int JXActionSheet::reloadData() {
     std::weak_ptr<JXActionSheet> weak = self();
     for (int k = 0; k < n; ++k) {
         std::shared_ptr<JXActionSheetCell> cell = IconDelegate_->cellForActionAtIndex(k);
-        const int page = k / perPage;
-        const int slot = k % perPage;
-        const int row = slot / perLine;
-        const int column = slot % perLine;
+        const std::int64_t page = k / perPage;
+        const std::int64_t slot = k % perPage;
+        const std::int64_t row = slot / perLine;
+        const std::int64_t column = slot % perLine;
         // The column's centre is worked out in single precision, as the platform's layout does.
-        const float across = static_cast<float>(
-            ((scroll.width - 2 * SheetLayout::kInset) * (2 * column + 1)) / (2 * perLine));
-        const double x = static_cast<double>(across) + SheetLayout::kInset + page * contentWidth;
-        const double y = (layout.cellSide + 10) * row + layout.cellSide / 2 + 10;
+        const float across =
+            static_cast<float>(((scroll.width - 2 * SheetLayout::kInset) * double(2 * column + 1)) /
+                               double(2 * perLine));
+        const double x =
+            static_cast<double>(across) + SheetLayout::kInset + double(page) * contentWidth;
+        const double y = (layout.cellSide + 10) * double(row) + layout.cellSide / 2 + 10;
         cell->setCenter({x, y});
         scrollView_->addSubview(cell);
         cell->addGestureRecognizer(

@@ -1,12 +1,14 @@
 #include "extension/native/LocalData.h"
 
-#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <system_error>
 
 #include "device/core/DeviceCore.h"
+#include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
+#include "device/ui/Image.h"
 #include "extension/native/NativeState.h"
 #include "extension/native/ServerReplies.h"
 
@@ -26,26 +28,6 @@ std::optional<fs::path> documentsFolder() {
     return folder;
 }
 
-bool writeAtomically(const fs::path& path, const std::string& bytes) {
-    // Each write has a temporary file of its own, so two downloads of one image never mix.
-    static std::atomic<unsigned> writes{0};
-    fs::path temporary = path;
-    temporary += ".partial" + std::to_string(++writes);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush())
-            return false;
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
-}
-
 void saveData(const std::string& text) {
     const auto folder = documentsFolder();
     if (!folder) {
@@ -54,14 +36,10 @@ void saveData(const std::string& text) {
     }
     const fs::path path = *folder / DATA_FILE;
     dev::log(std::string("saveData:") + DATA_FILE);
-    std::error_code ec;
-    fs::remove(path, ec);
-    if (fs::exists(path, ec)) {
-        dev::log("saveData error:" + path.string() + " can not be deleted!");
-        return;
-    }
-    if (!writeAtomically(path, text)) {
-        dev::log("saveData error:" + path.string() + " can not be written!");
+    // The old file stays until the new one replaces it: a failed write keeps the saved id.
+    std::string why;
+    if (!dev::writeDeviceFile(path, text, why)) {
+        dev::log("saveData error:" + path.string() + " can not be written! (" + why + ")");
         return;
     }
     dev::log("saveData done!");
@@ -97,6 +75,12 @@ void readData(NativeState& state) {
     dev::log("readData done:" + id);
 }
 
+bool isPicture(const std::string& bytes) {
+    return dev::Image::decode(
+               std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+        .has_value();
+}
+
 bool fileExist(NativeState& state, const std::string& fileName) {
     const auto folder = documentsFolder();
     if (!folder) {
@@ -109,8 +93,14 @@ bool fileExist(NativeState& state, const std::string& fileName) {
     if (!fs::exists(path, ec))
         return false;
     const auto size = fs::file_size(path, ec);
-    if (!ec && size > 1024)
-        return true;
+    if (!ec && size > 1024) {
+        // A kept file that is no picture (damaged, cut short, too large) is fetched again.
+        if (dev::Image::fromFile(path))
+            return true;
+        dev::log("[fileExist]:" + path.string() + " is not a picture!!");
+        fs::remove(path, ec);
+        return false;
+    }
     if (ec)
         dev::log("[fileExist]:" + path.string() + " has no attributes!!");
     else

@@ -16,16 +16,17 @@ inline constexpr const char* INMOBI_PREFIX = "INMOB:";
 
 // Any thread: <device folder>/Documents, made on demand; nothing without a device.
 std::optional<std::filesystem::path> documentsFolder();
-// Writes `bytes` to `path` whole or not at all: a temporary file renamed into place.
-bool writeAtomically(const std::filesystem::path& path, const std::string& bytes);
 
 // Main thread: replaces "appleGames.data" with the text.
 void saveData(const std::string& text);
 // Main thread: reads "appleGames.data" into savedNetworkId; an "INMOB:" record sets adType 2.
 void readData(NativeState& state);
-// Whether a house-ad image of more than 1024 bytes is in the documents folder; a smaller one
-// counts as damaged and is deleted. Its full path becomes hAdImagePath either way. Unlike the
-// platform's version this leaves the process's current directory alone: other threads use it.
+// Whether the bytes are a whole picture the device can show.
+bool isPicture(const std::string& bytes);
+// Whether a house-ad image of more than 1024 bytes is in the documents folder; a smaller one,
+// or one that is no picture, counts as damaged and is deleted. Its full path becomes hAdImagePath
+// either way. Unlike the platform's version this leaves the process's current directory alone:
+// other threads use it.
 bool fileExist(NativeState& state, const std::string& fileName);
 
 }  // namespace ext::native

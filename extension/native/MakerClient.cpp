@@ -1,9 +1,11 @@
 #include "extension/native/MakerClient.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
 #include "device/core/DeviceCore.h"
+#include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
 #include "device/net/HttpGet.h"
 #include "device/net/Reachability.h"
@@ -33,6 +35,8 @@ struct Script {
     std::string bodyMissing;  // empty: not logged
     std::string bodyShort;
     bool everyFailureShort = false;  // the ad configuration logs bodyShort for every failure
+    // The body is read as text: bytes that are not UTF-8 make no text, so no body.
+    bool text = false;
 };
 
 // Tries the hosts in order until `use` takes a reply that passed the acceptance test (status
@@ -49,15 +53,16 @@ bool requestLoop(const Script& script, const std::vector<std::string>& hosts,
             return false;
         dev::log(script.tag + " " + (reply.status == 200 ? "YES" : "NO") +
                  " code:" + std::to_string(reply.status));
-        const bool whole = reply.body && reply.body->size() >= reply.announcedLength.value_or(0);
-        const bool accepted = reply.status == 200 && reply.body && whole;
+        const bool hasBody = reply.body && (!script.text || isUtf8(*reply.body));
+        const bool whole = hasBody && reply.body->size() >= reply.announcedLength.value_or(0);
+        const bool accepted = reply.status == 200 && hasBody && whole;
         if (accepted && use(*reply.body))
             return true;
         if (script.everyFailureShort)
             dev::log(script.tag + " " + script.bodyShort);
-        else if (!reply.body && !script.bodyMissing.empty())
+        else if (!hasBody && !script.bodyMissing.empty())
             dev::log(script.tag + " " + script.bodyMissing);
-        else if (reply.body && !whole)
+        else if (hasBody && !whole)
             dev::log(script.tag + " " + script.bodyShort);
         if (!dev::DeviceThread::sleepFor(script.timing.pause))
             return false;
@@ -66,9 +71,10 @@ bool requestLoop(const Script& script, const std::vector<std::string>& hosts,
     return false;
 }
 
+using Query = std::vector<std::pair<const char*, std::string>>;
+
 // "http://HOST/SCRIPT?key=value&..." with every value percent-encoded.
-std::string buildUrl(const std::string& host, const std::string& script,
-                     const std::vector<std::pair<const char*, std::string>>& query) {
+std::string buildUrl(const std::string& host, const std::string& script, const Query& query) {
     std::string url = "http://" + host + "/" + script;
     char separator = '?';
     for (const auto& [key, value] : query) {
@@ -81,16 +87,21 @@ std::string buildUrl(const std::string& host, const std::string& script,
     return url;
 }
 
-// The query of the two command scripts (the command words and the house-ad list).
-std::vector<std::pair<const char*, std::string>> commandQuery(const RequestValues& values,
-                                                              const std::string& net) {
+// The query every script is sent: the product, its version, the system and the machine.
+Query deviceQuery(const RequestValues& values) {
     return {{"app", PRODUCT_WORD},
             {"version", values.version},
             {"os", values.systemVersion},
             {"machine", values.machine},
-            {"ndk", "3.0"},
-            {"res", "1"},
-            {"netType", net}};
+            {"ndk", "3.0"}};
+}
+
+// The query of the two command scripts (the command words and the house-ad list).
+Query commandQuery(const RequestValues& values, const std::string& net) {
+    Query query = deviceQuery(values);
+    query.emplace_back("res", "1");
+    query.emplace_back("netType", net);
+    return query;
 }
 
 void showAdwhirlOnMain(NativeState& state) {
@@ -153,17 +164,13 @@ void getAdType(NativeState& state, const RequestValues& values) {
     dev::log("[getAd] apps ver:" + values.version);
     dev::log("[getAd] ndk:3.0");
     const ClientTiming timing = state.timing.get();
-    const Script script{"[getAd]", 8, timing.adType, "", "rData.length < contentLength", true};
+    const Script script{"[getAd]", 8,   timing.adType, "", "rData.length < contentLength",
+                        true,      true};
     std::string reply;
     const bool answered = requestLoop(
         script, values.hosts,
         [&](const std::string& host) {
-            return buildUrl(host, "getAdType.php",
-                            {{"app", PRODUCT_WORD},
-                             {"version", values.version},
-                             {"os", values.systemVersion},
-                             {"machine", values.machine},
-                             {"ndk", "3.0"}});
+            return buildUrl(host, "getAdType.php", deviceQuery(values));
         },
         [&](const std::string& body) {
             if (body.size() < 5)
@@ -251,20 +258,37 @@ void setSkyCmd(NativeState& state, const std::string& word) {
         state.showLoadingDirectOff = word == "disableShowLoadingDirect";
 }
 
+// Command words taken from one reply at most.
+constexpr std::size_t kMostCommandWords = 256;
+
 void getSkyCmd(NativeState& state, const RequestValues& values) {
     const std::string net = networkType();
     dev::log("[getCmd] net:" + net);
     const Script script{
-        "[getCmd]", 8, state.timing.get().skyCmd, "rData is nil", "rData.length < contentLength",
-        false};
+        "[getCmd]", 8,   state.timing.get().skyCmd, "rData is nil", "rData.length < contentLength",
+        false,      true};
     requestLoop(
         script, values.hosts,
         [&](const std::string& host) {
             return buildUrl(host, "getSkyCmd.php", commandQuery(values, net));
         },
         [&](const std::string& body) {
-            for (const std::string& word : commandWords(body))
+            // A reply holds a dozen words; one of millions would only flood the log.
+            std::size_t end = std::string::npos;
+            for (std::size_t colons = 0, from = 0; colons < kMostCommandWords; ++colons) {
+                end = body.find(':', from);
+                if (end == std::string::npos)
+                    break;
+                from = end + 1;
+            }
+            const std::string kept = end == std::string::npos ? body : body.substr(0, end);
+            for (const std::string& word : commandWords(kept))
                 setSkyCmd(state, word);
+            if (kept.size() < body.size()) {
+                const auto left =
+                    std::count(body.begin() + static_cast<long>(end), body.end(), ':');
+                dev::log("[getCmd] " + std::to_string(left) + " more command words left out");
+            }
             return true;
         });
     if (!dev::DeviceThread::quitting())
@@ -288,10 +312,11 @@ void getHouseAdCmd(NativeState& state, const RequestValues& values) {
             state.houseAdArray.set(nullptr);
             std::string error;
             auto list = parseHouseAdList(body, error);
-            if (!error.empty())
+            // An object is read but is no list: it is only tried again.
+            if (!error.empty()) {
                 dev::log("[getHADCmd] error = " + error);
-            if (!list)
                 dev::log("[getHADCmd] data is not a json.");
+            }
             state.houseAdArray.set(list);
             if (!list || list->empty())
                 return false;
@@ -337,7 +362,18 @@ void downloadHouseAdImage(NativeState& state, const RequestValues& values,
                              {"lang", values.language}});
         },
         [&](const std::string& body) {
-            writeAtomically(record->path, body);
+            // A reply that is no whole picture is a failed try, never kept as the image.
+            if (!isPicture(body)) {
+                dev::log("[downloadImage] the reply is not a picture.");
+                return false;
+            }
+            std::string why;
+            if (!dev::writeDeviceFile(record->path, body, why)) {
+                // Counted as a failed try: nothing is shown of a picture that is not there.
+                dev::log("[downloadImage] error:" + record->file + " can not be written! (" + why +
+                         ")");
+                return false;
+            }
             if (record->index == state.hAdIndex) {
                 state.hAdReady = true;
                 state.hAdCounter = 0;

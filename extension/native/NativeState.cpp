@@ -12,9 +12,10 @@ void NativeState::resetForContext() {
     hAdLoopDisabled = false;
     hAdShowId = 0;
     houseAdArray.set(nullptr);
-    for (auto* text : {&hAdSuffix, &hAdURLSchemes, &hAdURLName, &hAdAppId, &hAdAppUrl,
-                       &hAdImageName, &hAdImagePath})
+    for (auto* text : {&hAdSuffix, &hAdAppUrl, &hAdImageName, &hAdImagePath})
         text->set({});
+    for (auto* text : {&hAdURLSchemes, &hAdURLName, &hAdAppId})
+        text->set(std::nullopt);
     hAdReady = false;
     hAdRate = 0;
     hAdEnabled = 0;

@@ -95,7 +95,9 @@ struct NativeState : std::enable_shared_from_this<NativeState> {
     Guarded<std::optional<std::string>> savedNetworkId;
     Guarded<std::string> adNetworkId;
     Guarded<std::shared_ptr<const HouseAdList>> houseAdArray;
-    Guarded<std::string> hAdSuffix, hAdURLSchemes, hAdURLName, hAdAppId, hAdAppUrl, hAdImageName;
+    Guarded<std::string> hAdSuffix, hAdAppUrl, hAdImageName;
+    // Read from the current entry; a value the entry holds counts even when it is empty.
+    Guarded<std::optional<std::string>> hAdURLSchemes, hAdURLName, hAdAppId;
     // The dialog waiting to be shown or answered: a present pendingUrl (even empty) means one is.
     Guarded<std::optional<std::string>> pendingUrl, pendingTitle, pendingContent, pendingOk,
         pendingCancel, pendingAction;

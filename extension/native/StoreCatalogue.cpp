@@ -10,7 +10,8 @@ namespace ext::native {
 
 void registerStoreItems(int language) {
     dev::StoreItems& store = dev::StoreItems::current();
-    store.add(GAME_STORE_ITEM_ID, "Skarven BMX", "Tovik Games · BMX stunts on fifteen tracks");
+    store.add(GAME_STORE_ITEM_ID, "Skarven BMX", "Tovik Games · BMX stunts on fifteen tracks",
+              gameIconPng());
     for (const CatalogueEntry& app : catalogueEntries()) {
         const std::string_view title = language == 1   ? app.titleCn
                                        : language == 2 ? app.titleHk

@@ -15,6 +15,7 @@
 #include "game/objects/crashScreen.h"
 #include "game/objects/gameObject.h"
 #include "game/objects/trickName.h"
+#include "game/ride/RiderKeys.h"
 #include "game/ride/biker.h"
 #include "game/sound/soundHandler.h"
 #include "runtime/core/ClassRegistry.h"
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr int KEY_JUMP = 38;   // Up arrow, or the pad's up button
-constexpr int KEY_PEDAL = 32;  // space bar, or the pad's right button
 constexpr int END_FRAMES = 40;
 constexpr double MINIMAP_WIDTH = 270;  // minimap bar width at the finish, pixels
 constexpr double PIE_RADIUS = 15;
@@ -167,7 +166,7 @@ void GAMESCREEN::doPause(rt::MouseEvent*) {
 void GAMESCREEN::keyUpHandler(rt::KeyboardEvent& event) {
     if (!gameResume || !stillInRace)
         return;
-    if (event.keyCode == KEY_PEDAL)
+    if (event.keyCode == riderKeys::PEDAL)
         _bike->speed(22);
     readyDetect = true;
 }
@@ -182,7 +181,7 @@ void GAMESCREEN::addCheckpointer(double x) {
 void GAMESCREEN::keyDownHandler(rt::KeyboardEvent& event) {
     if (!gameResume || !stillInRace || !readyDetect)
         return;
-    if (event.keyCode != KEY_JUMP)
+    if (event.keyCode != riderKeys::JUMP)
         return;
     _bike->doJump();
     readyDetect = false;

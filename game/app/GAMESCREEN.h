@@ -24,8 +24,8 @@ class PAUSESCREEN;
 // The screen on which one level is played. It builds its level once, then drives the ride from
 // its frame handler: the rider's step, the minimap, the camera, the level objects and the
 // 40-frame countdown after a finish or a crash. It keeps score, tokens, lives and the checkpoint
-// state, takes the jump (38) and pedal (32) keys from the stage, and tears everything down in
-// destroy.
+// state, takes the rider's jump and pedal keys (riderKeys) from the stage, and tears everything
+// down in destroy.
 class GAMESCREEN : public rt::Sprite, public PlayScreen {
   public:
     // Builds the level main->level from its embedded document.

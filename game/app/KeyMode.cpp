@@ -4,8 +4,10 @@
 
 #include "game/app/namedChild.h"
 #include "game/app/symbolArt.h"
+#include "game/ride/RiderKeys.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/KeyboardEvent.h"
+#include "runtime/ui/Keyboard.h"
 #include "runtime/ui/Multitouch.h"
 #include "runtime/ui/MultitouchInputMode.h"
 
@@ -16,9 +18,11 @@ struct PadButton {
     std::uint32_t keyCode;
 };
 
-// Key codes of the four buttons: 38 Up arrow, 32 space bar, 37 Left arrow, 40 Down arrow.
-constexpr PadButton kButtons[] = {
-    {"UpBtn", 38}, {"DownBtn", 40}, {"RightBtn", 32}, {"LeftBtn", 37}};
+// The keys the four buttons send: the rider's two, and the left and down arrows.
+constexpr PadButton kButtons[] = {{"UpBtn", riderKeys::JUMP},
+                                  {"DownBtn", rt::Keyboard::DOWN},
+                                  {"RightBtn", riderKeys::PEDAL},
+                                  {"LeftBtn", rt::Keyboard::LEFT}};
 
 }  // namespace
 

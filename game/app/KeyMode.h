@@ -13,8 +13,9 @@ class Stage;
 }
 
 // The on-screen control pad of the play screen. Touches on its two live buttons become keyboard
-// events on the stage (up: key 38, right: key 32), so the play screen has a single input path
-// for hardware keys and touches. The left and down buttons are hidden and never send.
+// events on the stage (up: the rider's jump key, right: its pedal key), so the play screen has a
+// single input path for hardware keys and touches. The left and down buttons are hidden and never
+// send.
 class KeyMode : public rt::MovieClip {
   public:
     explicit KeyMode(rt::Stage* stage);

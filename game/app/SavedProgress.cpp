@@ -1,7 +1,6 @@
 #include "game/app/SavedProgress.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "runtime/value/Conversions.h"
 
@@ -41,12 +40,11 @@ std::string describe(const rt::Value& value) {
     return "unreadable";
 }
 
-bool isMedalTriple(const rt::Value& entry) {
-    if (!entry.isArray() || entry.length() != 3)
-        return false;
-    const auto& flags = entry.elements();
-    return std::all_of(flags.begin(), flags.end(),
-                       [](const rt::Value& f) { return f.isBoolean(); });
+// An entry holds a level's medals in its first three values, each read by its truth ([1, 0, 1]
+// holds the first and the last medal); a longer entry is read the same way. Only an entry that
+// has no three values to read is unusable.
+bool readsAsMedalTriple(const rt::Value& entry) {
+    return entry.isArray() && entry.length() >= 3;
 }
 
 // "level 6", "levels 1, 6 and 9", "levels 1, 2, 3, 4, 5 and 7 more" for 0-based indices.
@@ -79,9 +77,9 @@ std::vector<MedalTriple> readMedals(const rt::Value& stored, int levelCount,
     std::vector<std::size_t> unusable;
     for (const rt::Value& entry : stored.elements()) {
         MedalTriple triple{};
-        if (isMedalTriple(entry)) {
+        if (readsAsMedalTriple(entry)) {
             for (std::size_t i = 0; i < 3; ++i)
-                triple[i] = entry.at(i).asBoolean();
+                triple[i] = entry.at(i).toBoolean();
         } else {
             unusable.push_back(medals.size());
         }
@@ -91,7 +89,7 @@ std::vector<MedalTriple> readMedals(const rt::Value& stored, int levelCount,
         const bool one = unusable.size() == 1;
         repairs.push_back(std::string("the \"medalData\" ") + (one ? "entry" : "entries") +
                           " for " + levelList(unusable) + (one ? " was" : " were") +
-                          " not three true/false values, so " +
+                          " not a list of three values, so " +
                           (one ? "that level starts" : "those levels start") + " without medals");
     }
     if (medals.size() < wanted) {
@@ -101,28 +99,6 @@ std::vector<MedalTriple> readMedals(const rt::Value& stored, int levelCount,
         medals.resize(wanted);
     }
     return medals;
-}
-
-// What is wrong with a stored "levelMax", "" when it is a level number after the language's
-// conversion to int.
-std::string levelMaxFault(const rt::Value& stored, int levelCount) {
-    const std::string was = "\"levelMax\" was " + describe(stored);
-    if (stored.isUndefined())
-        return was;
-    if (!stored.isNumber() && !stored.isString())
-        return was + ", not a level number";
-    // The language reads blank text as 0; here it would hide every open level.
-    const bool blank =
-        stored.isString() && std::none_of(stored.asString().begin(), stored.asString().end(),
-                                          [](char c) { return c >= '0' && c <= '9'; });
-    const double number = stored.toNumber();
-    if (blank || std::isnan(number))
-        return was + ", not a level number";
-    if (number < 0 || number > levelCount)
-        return was + ", outside 0 to " + std::to_string(levelCount);
-    if (number != std::trunc(number))
-        return was + ", not a whole number";
-    return "";
 }
 
 // Finishing a level is what earns its medals and opens the level after it, so the last level
@@ -145,14 +121,19 @@ SavedProgress SavedProgress::read(const rt::Value& data, int levelCount) {
     std::vector<std::string> medalRepairs;
     progress.medalData = readMedals(data.get("medalData"), levelCount, medalRepairs);
 
+    // Any value converts to a level count ("three" and a missing value to 0, 2.5 to 2); one
+    // past the last level opens them all. Only a negative count would lock every level.
     const rt::Value storedMax = data.get("levelMax");
-    const std::string fault = levelMaxFault(storedMax, levelCount);
-    if (fault.empty()) {
-        progress.levelMax = storedMax.toInt();
-    } else {
+    progress.levelMax = storedMax.toInt();
+    if (progress.levelMax < 0) {
+        const std::int32_t was = progress.levelMax;
         progress.levelMax = levelMaxFromMedals(progress.medalData, levelCount);
         const std::string to = std::to_string(progress.levelMax);
-        progress.repairs.push_back(fault + ", so it is set to " + to +
+        progress.repairs.push_back("\"levelMax\" was " + describe(storedMax) +
+                                   (storedMax.isNumber() && storedMax.toNumber() == was
+                                        ? ""
+                                        : " (" + std::to_string(was) + " as a whole number)") +
+                                   ", below 0, so it is set to " + to +
                                    (progress.levelMax > 0
                                         ? ", the level after the last one with a medal"
                                         : " as no level has a medal"));

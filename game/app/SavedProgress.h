@@ -22,10 +22,11 @@ struct SavedProgress {
     // levels start without medals"); empty when the record was sound.
     std::vector<std::string> repairs;
 
-    // levelMax is converted as the language converts a value to int ("5" is 5); one that is
-    // still no whole number from 0 to levelCount is worked out from the medals. medalData keeps
-    // its length and entries when it has at least levelCount entries of three Booleans; a shorter
-    // list is padded and an entry of another shape holds no medals.
+    // levelMax is converted as the language converts a value to int ("5" is 5, 2.5 is 2, "three"
+    // is 0); only a negative one, which would lock every level, is worked out from the medals.
+    // medalData keeps its length; each entry's first three values are read by their truth, an
+    // entry with fewer than three values (or no list) holds no medals, and a list shorter than
+    // levelCount is padded.
     static SavedProgress read(const rt::Value& data, int levelCount);
 
     // Why a record without the progress flag ("loadAble" true) still holds progress that is about

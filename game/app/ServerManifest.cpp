@@ -1,5 +1,7 @@
 #include "game/app/ServerManifest.h"
 
+#include <algorithm>
+
 #include "runtime/value/Conversions.h"
 
 namespace {
@@ -49,6 +51,38 @@ bool isText(std::string_view s) {
     return true;
 }
 
+// Whether every character reference ("&#65;", "&#x41;") stands for a character of text: the
+// parser turns them into bytes after the check above, and a NUL, a surrogate or a number past
+// U+10FFFF would come out as text that is none. Digits are read to the end, however many, so a
+// number cannot wrap round to a harmless one.
+bool referencesAreText(std::string_view s) {
+    for (std::size_t at = s.find("&#"); at != std::string_view::npos; at = s.find("&#", at + 2)) {
+        std::size_t i = at + 2;
+        const bool hex = i < s.size() && s[i] == 'x';
+        i += hex;
+        std::uint64_t cp = 0;
+        std::size_t digits = 0;
+        for (; i < s.size(); ++i, ++digits) {
+            const char c = s[i];
+            int value = -1;
+            if (c >= '0' && c <= '9')
+                value = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                value = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                value = c - 'A' + 10;
+            if (value < 0)
+                break;
+            cp = std::min<std::uint64_t>(cp * (hex ? 16 : 10) + value, 0x110000);
+        }
+        if (digits == 0 || i >= s.size() || s[i] != ';')
+            continue;  // no reference: the parser leaves it as it is
+        if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
 std::int32_t toInt(const std::string& text) {
     return rt::toInt32(rt::stringToNumber(text));
 }
@@ -66,6 +100,8 @@ std::optional<std::string> ServerManifest::cut(std::string_view body) {
         return std::nullopt;
     std::string text(body.substr(start, end - start));
     text += CLOSE;
+    if (!referencesAreText(text))
+        return std::nullopt;
     return text;
 }
 

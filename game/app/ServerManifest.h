@@ -31,11 +31,12 @@ struct ServerManifest {
 
     // Reads the part of a reply from the first "<manifest>" up to the first "</manifest>" after
     // it; text around it is ignored. Nothing is read (nullopt) from a body that is not UTF-8 text
-    // (invalid sequences or NUL bytes), that has no complete manifest, or whose manifest does not
-    // parse as XML.
+    // (invalid sequences or NUL bytes, also as character references such as "&#0;" or
+    // "&#xD800;"), that has no complete manifest, or whose manifest does not parse as XML.
     static std::optional<ServerManifest> read(std::string_view body);
 
     // The body cut down to the manifest text that is parsed, "</manifest>" included; nullopt
-    // when the body is not text or has no complete manifest.
+    // when the body or its manifest's character references are not text, or it has no complete
+    // manifest.
     static std::optional<std::string> cut(std::string_view body);
 };

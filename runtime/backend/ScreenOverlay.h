@@ -8,8 +8,8 @@ namespace rt {
 
 // What a simulated device draws over the game and what input it takes first. The device's screen
 // is the window: the 800 x 480 stage is drawn exact-fit into the whole screen (aspect not kept)
-// and the overlay over it in screen points. The backends route every pointer and key event
-// through the overlay before the stage; what it does not take reaches the stage as before.
+// and the overlay over it in screen points. The input router (InputRouter) offers every pointer
+// and key press to the overlay before the stage; what it does not take reaches the stage.
 // Main thread only. With no overlay installed the backends behave as if this did not exist.
 class ScreenOverlay {
   public:

@@ -65,7 +65,21 @@ bool Runtime::exists() {
 }
 
 double Runtime::clockMs() const {
-    return options_.headless ? headlessClockMs_ : realMs() - startRealMs_;
+    if (options_.headless)
+        return headlessClockMs_;
+    const double now = suspended_ ? suspendedSinceMs_.load() : realMs();
+    return now - startRealMs_ - suspendedMs_;
+}
+
+void Runtime::setSuspended(bool suspended) {
+    if (suspended == suspended_)
+        return;
+    if (suspended) {
+        suspendedSinceMs_ = realMs();
+    } else {
+        suspendedMs_ = suspendedMs_ + (realMs() - suspendedSinceMs_);
+    }
+    suspended_ = suspended;
 }
 
 void Runtime::advanceFrame() {

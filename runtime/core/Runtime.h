@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,9 @@ struct RuntimeOptions {
     bool headless = true;
     // Simulated device: the runtime reports the device processor architecture ("ARM").
     bool device = false;
+    // A backgrounded application is suspended, as a phone suspends it: between DEACTIVATE and
+    // ACTIVATE no frame is stepped and the clock stands still (see Runtime::setSuspended).
+    bool suspendInBackground = false;
     // Where local stores are kept; empty means $XDG_DATA_HOME/<appName> (or ~/.local/share).
     std::filesystem::path dataDir;
     std::string appName = "bmx";
@@ -67,8 +71,14 @@ class Runtime {
     // the coming tick, waiting at most `patience` of real time (see OutsideWork::settle).
     void settleOutsideWork(std::chrono::milliseconds patience);
 
-    // Milliseconds since start-up as the game's timers see them.
+    // Milliseconds since start-up as the game's timers see them; time spent suspended is left
+    // out. Any thread.
     double clockMs() const;
+    // While suspended the frame loop steps nothing but the main-thread queue (so the input that
+    // wakes the application arrives) and neither the frame counter nor the clock moves.
+    // Main thread.
+    void setSuspended(bool suspended);
+    bool suspended() const { return suspended_; }
     std::uint64_t frameCount() const { return frameCount_; }
     // Advances the frame counter, and the clock by 1/fps in headless mode.
     void advanceFrame();
@@ -131,6 +141,10 @@ class Runtime {
     std::uint64_t frameCount_ = 0;
     double headlessClockMs_ = 0.0;
     double startRealMs_;
+    // Real time spent suspended, and when the current suspension began (window clock only).
+    std::atomic<double> suspendedMs_{0.0};
+    std::atomic<double> suspendedSinceMs_{0.0};
+    std::atomic<bool> suspended_{false};
     std::mt19937_64 random_;
     Runtime* previous_;
     std::shared_ptr<SoundMixer> soundMixer_;

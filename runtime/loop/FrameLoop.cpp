@@ -9,8 +9,16 @@
 namespace rt {
 
 void FrameLoop::tick() {
-    runtime_.advanceFrame();
+    // A suspended application only takes its queued work, which may wake it; the tick that
+    // wakes it steps a whole frame.
+    const bool wasSuspended = runtime_.suspended();
+    if (!wasSuspended)
+        runtime_.advanceFrame();
     runtime_.mainQueue().drain();
+    if (runtime_.suspended())
+        return;
+    if (wasSuspended)
+        runtime_.advanceFrame();
     Timer::deliverDue(runtime_);
     ClockCalls::of(runtime_).runDue();
     MovieClip::advanceAll();

@@ -13,6 +13,7 @@ class Runtime;
 //     (clips made since the last tick run their frame 1 script instead of moving);
 //  5. ENTER_FRAME goes to every display object listening for it;
 //  6. frame scripts of clips made during step 5 run.
+// While the runtime is suspended (a backgrounded device) a tick only does step 2.
 // The simulation thus depends only on the frame count and the queued inputs. Backends queue an
 // input for tick N by posting it to the runtime's main-thread queue (calling the Stage's inject
 // methods) before calling tick N.

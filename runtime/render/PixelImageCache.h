@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -33,6 +34,21 @@ class PixelImageCache {
         const bool repeated = !fresh && seen->second + 1 >= frame_;
         seen->second = frame_;
         return repeated;
+    }
+    // The key's image as find() gives it; without one, an image is made and kept when the key
+    // was also asked for in this frame or the one before and there is room: `make` returns it,
+    // or nothing when what it would show is not worth keeping. Null when there is no image, so
+    // what repeats is painted once and what is asked for once costs nothing extra.
+    template <class Make>
+    const Image* findOrMake(Key key, Make&& make) {
+        if (const Image* image = find(key))
+            return image;
+        if (!askedAgain(key) || full())
+            return nullptr;
+        std::optional<Image> made = make();
+        if (!made)
+            return nullptr;
+        return &add(std::move(key), std::move(*made));
     }
     bool full() const { return images_.size() >= maxImages_; }
     // Frees the least recently used images, none used in this frame, until `count` more fit.

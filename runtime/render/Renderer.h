@@ -42,6 +42,9 @@ class Renderer {
     // Clears the frame to the stage colour (unless the first thing drawn is an opaque bitmap
     // covering the whole frame) and draws the stage's display list.
     void render(const Stage& stage);
+    // A stamp of everything render() would draw: the same stamp, the same picture. Costs a walk of
+    // the list, far less than drawing it.
+    std::uint64_t sceneStamp(const Stage& stage);
     // Draws one object (and what it contains) over the current frame with the given matrix
     // from its own space to the frame.
     void draw(const DisplayObject& object, const Matrix& toFrame, double alpha = 1.0);

@@ -38,17 +38,4 @@ class ScreenFrame {
     CairoContextPtr cr_;
 };
 
-// Screen points to stage coordinates and back, for a screen of the given size in points.
-struct ScreenMapping {
-    double widthPoints;
-    double heightPoints;
-    double stageWidth = 800.0;
-    double stageHeight = 480.0;
-
-    double stageX(double pointX) const { return pointX * stageWidth / widthPoints; }
-    double stageY(double pointY) const { return pointY * stageHeight / heightPoints; }
-    double pointX(double stageXValue) const { return stageXValue * widthPoints / stageWidth; }
-    double pointY(double stageYValue) const { return stageYValue * heightPoints / stageHeight; }
-};
-
 }  // namespace rt

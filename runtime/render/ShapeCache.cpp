@@ -100,30 +100,29 @@ bool ShapeCache::draw(cairo_t* cr, const Graphics& graphics, const Matrix& devic
         return false;
     const double originX = std::floor(device.tx);
     const double originY = std::floor(device.ty);
-
-    const PixelImage* image = images_.find(key);
-    if (!image) {
-        if (!images_.askedAgain(key) || images_.full())
-            return false;
-        // The drawing placed at its position within a pixel, relative to its whole-pixel origin.
-        Matrix local = device;
-        local.tx = key.values[4];
-        local.ty = key.values[5];
-        const auto bounds = graphics.bounds(true);
-        if (!bounds)
-            return false;
-        const double scale =
-            std::max(std::hypot(device.a, device.b), std::hypot(device.c, device.d));
-        const double margin = reach * scale + 2.0;
-        const Rectangle box = local.transformRect(*bounds);
-        if (box.width + 2 * margin > maxSide || box.height + 2 * margin > maxSide)
-            return false;
-        const int left = static_cast<int>(std::floor(box.x - margin));
-        const int top = static_cast<int>(std::floor(box.y - margin));
-        const int w = static_cast<int>(std::ceil(box.right() + margin)) - left;
-        const int h = static_cast<int>(std::ceil(box.bottom() + margin)) - top;
-        image = &images_.add(std::move(key), PixelImage::paint(left, top, w, h, local, paint));
-    }
+    // The drawing placed at its position within a pixel, relative to its whole-pixel origin.
+    Matrix local = device;
+    local.tx = key.values[4];
+    local.ty = key.values[5];
+    const PixelImage* image =
+        images_.findOrMake(std::move(key), [&]() -> std::optional<PixelImage> {
+            const auto bounds = graphics.bounds(true);
+            if (!bounds)
+                return std::nullopt;
+            const double scale =
+                std::max(std::hypot(device.a, device.b), std::hypot(device.c, device.d));
+            const double margin = reach * scale + 2.0;
+            const Rectangle box = local.transformRect(*bounds);
+            if (box.width + 2 * margin > maxSide || box.height + 2 * margin > maxSide)
+                return std::nullopt;
+            const int left = static_cast<int>(std::floor(box.x - margin));
+            const int top = static_cast<int>(std::floor(box.y - margin));
+            const int w = static_cast<int>(std::ceil(box.right() + margin)) - left;
+            const int h = static_cast<int>(std::ceil(box.bottom() + margin)) - top;
+            return PixelImage::paint(left, top, w, h, local, paint);
+        });
+    if (!image)
+        return false;
     image->paste(cr, originX, originY);
     return true;
 }

@@ -61,28 +61,26 @@ TextImageCache::TextImageCache()
 
 bool TextImageCache::draw(cairo_t* cr, TextPainter& painter, const TextBox& box,
                           const Matrix& device, double alpha) {
-    std::string key = keyOf(box, device, alpha);
     const double originX = std::floor(device.tx);
     const double originY = std::floor(device.ty);
-
-    const PixelImage* image = images_.find(key);
-    if (!image) {
-        if (!images_.askedAgain(key) || images_.full())
-            return alpha < 1.0 && drawThroughCoverage(cr, painter, box, device, alpha);
-        Matrix local = device;
-        local.tx -= originX;
-        local.ty -= originY;
-        int left, top, w, h;
-        if (!imageBox(box, local, left, top, w, h))
-            return false;
-        auto paint = [&](cairo_t* target, const Matrix& m) {
-            cairo_save(target);
-            setCairoMatrix(target, m);
-            painter.paint(target, box, alpha);
-            cairo_restore(target);
-        };
-        image = &images_.add(std::move(key), PixelImage::paint(left, top, w, h, local, paint));
-    }
+    Matrix local = device;
+    local.tx -= originX;
+    local.ty -= originY;
+    const PixelImage* image =
+        images_.findOrMake(keyOf(box, device, alpha), [&]() -> std::optional<PixelImage> {
+            int left, top, w, h;
+            if (!imageBox(box, local, left, top, w, h))
+                return std::nullopt;
+            auto paint = [&](cairo_t* target, const Matrix& m) {
+                cairo_save(target);
+                setCairoMatrix(target, m);
+                painter.paint(target, box, alpha);
+                cairo_restore(target);
+            };
+            return PixelImage::paint(left, top, w, h, local, paint);
+        });
+    if (!image)
+        return alpha < 1.0 && drawThroughCoverage(cr, painter, box, device, alpha);
     image->paste(cr, originX, originY);
     return true;
 }
@@ -91,14 +89,10 @@ bool TextImageCache::drawThroughCoverage(cairo_t* cr, TextPainter& painter, cons
                                          const Matrix& device, double alpha) {
     TextBox uncoloured = box;
     uncoloured.color = 0;
-    std::string key = keyOf(uncoloured, device, 1.0);
-    const Coverage* coverage = coverages_.find(key);
-    if (!coverage) {
-        if (!coverages_.askedAgain(key) || coverages_.full())
-            return false;
-        coverage = &coverages_.add(std::move(key), makeCoverage(cr, painter, box, device));
-    }
-    if (!coverage->surface)
+    const Coverage* coverage = coverages_.findOrMake(keyOf(uncoloured, device, 1.0), [&] {
+        return std::optional<Coverage>(makeCoverage(cr, painter, box, device));
+    });
+    if (!coverage || !coverage->surface)
         return false;
     cairo_save(cr);
     cairo_identity_matrix(cr);

@@ -21,8 +21,13 @@ std::string errnoText() {
     return std::strerror(errno);
 }
 
-// Writes all of text to fd, retrying interrupted and partial writes.
-bool writeAll(int fd, const std::string& text) {
+// Names tried before giving up when each is taken: only a planted file takes one.
+constexpr int kNamesTried = 64;
+
+}  // namespace
+
+// Retries interrupted and partial writes.
+bool writeAllBytes(int fd, const std::string& text) {
     const char* p = text.data();
     std::size_t left = text.size();
     while (left > 0) {
@@ -38,9 +43,7 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-}  // namespace
-
-void writeFileAtomically(const fs::path& target, const std::string& text) {
+void writeFileAtomically(const fs::path& target, const std::string& text, const WriteBytes& write) {
     const fs::path dir = target.parent_path().empty() ? "." : target.parent_path();
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -48,12 +51,18 @@ void writeFileAtomically(const fs::path& target, const std::string& text) {
         throw std::runtime_error("cannot create " + dir.string() + ": " + ec.message());
 
     static std::atomic<unsigned> counter{0};
-    const fs::path tmp = tempFileFor(target, counter++);
-
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fs::path tmp;
+    int fd = -1;
+    // O_EXCL makes a file of our own: a link or file already at the name is not opened.
+    for (int tries = 0; fd < 0 && tries < kNamesTried; ++tries) {
+        tmp = tempFileFor(target, counter++);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0)
         throw std::runtime_error("cannot create " + tmp.string() + ": " + errnoText());
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = write(fd, text) && ::fsync(fd) == 0;
     std::string reason = ok ? "" : errnoText();
     if (::close(fd) != 0 && ok) {
         ok = false;

@@ -1,9 +1,5 @@
 #include "runtime/storage/SharedObjectFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -16,6 +12,8 @@
 
 #include "runtime/core/Errors.h"
 #include "runtime/storage/AtomicFile.h"
+#include "runtime/storage/JsonDepth.h"
+#include "runtime/storage/RegularFile.h"
 #include "runtime/storage/SideFile.h"
 #include "runtime/storage/TempFiles.h"
 
@@ -34,10 +32,6 @@ Error flushError(const fs::path& path, const std::string& reason) {
     return Error(
         "Error #2130: Unable to flush SharedObject. (" + path.string() + ": " + reason + ")",
         kFlushErrorId);
-}
-
-std::string errnoMessage() {
-    return std::strerror(errno);
 }
 
 std::string tooDeep() {
@@ -204,16 +198,6 @@ Value decodeValue(const json& j, int enclosing) {
     throw std::runtime_error("unknown value type \"" + type + "\"");
 }
 
-// Stops the parse of a record that nests too deep before it is built.
-bool depthGuard(int depth, json::parse_event_t event, json&) {
-    // depth: the arrays and objects around the one that starts.
-    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-        depth >= SharedObjectFile::maxDepth) {
-        throw std::runtime_error("the record is " + tooDeep());
-    }
-    return true;
-}
-
 // Where a save of the record goes: the record itself, or the file its link names (the save
 // then replaces that file and the link stays, as editors do). Sets ec when a link leads
 // nowhere.
@@ -226,46 +210,10 @@ fs::path saveTarget(const fs::path& record, std::error_code& ec) {
     return fs::canonical(record, ec);
 }
 
-std::string notAFile(mode_t mode) {
-    if (S_ISDIR(mode))
-        return "it is a folder, not a file";
-    if (S_ISFIFO(mode))
-        return "it is a named pipe, not a file";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "it is a device, not a file";
-    if (S_ISSOCK(mode))
-        return "it is a socket, not a file";
-    return "it is not a regular file";
-}
-
-class FileCloser {
-  public:
-    explicit FileCloser(int fd) : fd_(fd) {}
-    ~FileCloser() { ::close(fd_); }
-    FileCloser(const FileCloser&) = delete;
-    FileCloser& operator=(const FileCloser&) = delete;
-
-  private:
-    int fd_;
-};
-
 }  // namespace
 
 std::string SharedObjectFile::readBytes(int fd, std::size_t limit) {
-    std::string text;
-    char buffer[64 * 1024];
-    while (text.size() < limit) {
-        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - text.size()));
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::system_error(errno, std::generic_category());
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return text;
+    return rt::readBytes(fd, limit);
 }
 
 json SharedObjectFile::encode(const Value& value) {
@@ -278,7 +226,12 @@ Value SharedObjectFile::decode(const json& j) {
 }
 
 Value SharedObjectFile::parseRecord(const std::string& text) {
-    const json doc = json::parse(text, depthGuard);
+    json doc;
+    try {
+        doc = parseJsonWithin(text, maxDepth);
+    } catch (const JsonTooDeep& e) {
+        throw std::runtime_error(std::string("the record is ") + e.what());
+    }
     if (!doc.is_object() || doc.value("format", "") != kFormat)
         throw std::runtime_error("not a local store record");
     if (doc.value("version", 0) != kVersion)
@@ -303,42 +256,12 @@ Value SharedObjectFile::load() {
     if (!ec)
         removeStaleTempFiles(target);
 
-    // Looked at before it is opened: opening a named pipe would wait for a writer, and a
-    // device or a huge file would be read until memory runs out.
-    struct stat info {};
-    if (::stat(path_.c_str(), &info) != 0) {
-        if (errno != ENOENT)
-            return leaveUnread("it cannot be looked at: " + errnoMessage());
-        if (fs::is_symlink(fs::symlink_status(path_, ec)))
-            return leaveUnread("it is a link to a file that does not exist");
+    FileRead file = readRegularFile(path_, maxRecordBytes, read_);
+    if (file.outcome == FileRead::Outcome::Missing)
         return Value::object();
-    }
-    if (!S_ISREG(info.st_mode))
-        return leaveUnread(notAFile(info.st_mode));
-    if (static_cast<std::uintmax_t>(info.st_size) > maxRecordBytes)
-        return leaveUnread(tooLarge(static_cast<std::uintmax_t>(info.st_size)));
-
-    std::string text;
-    {
-        // Non-blocking, should the file have been swapped for a pipe since it was looked at.
-        const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            return leaveUnread("it cannot be opened: " + errnoMessage());
-        FileCloser closer(fd);
-        if (::fstat(fd, &info) != 0)
-            return leaveUnread("it cannot be looked at: " + errnoMessage());
-        if (!S_ISREG(info.st_mode))
-            return leaveUnread(notAFile(info.st_mode));
-        try {
-            text = read_(fd, maxRecordBytes + 1);
-        } catch (const std::bad_alloc&) {
-            return leaveUnread("memory ran out while reading it (the record may well be sound)");
-        } catch (const std::system_error& e) {
-            return leaveUnread("it cannot be read: " + e.code().message());
-        }
-    }
-    if (text.size() > maxRecordBytes)
-        return leaveUnread(tooLarge(text.size()));
+    if (file.outcome == FileRead::Outcome::Refused)
+        return leaveUnread(file.reason);
+    std::string text = std::move(file.text);
 
     std::string problem;
     try {

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/storage/JsonDepth.h"
+#include "runtime/storage/RegularFile.h"
 #include "runtime/value/Value.h"
 
 namespace rt {
@@ -38,11 +40,11 @@ namespace rt {
 class SharedObjectFile {
   public:
     static constexpr std::size_t maxRecordBytes = 16 * 1024 * 1024;
-    static constexpr int maxDepth = 512;
+    static constexpr int maxDepth = maxJsonDepth;
 
     // Reads at most limit bytes from the open file fd. Throws std::system_error on a read
     // error; out of memory shows as std::bad_alloc.
-    using ReadBytes = std::function<std::string(int fd, std::size_t limit)>;
+    using ReadBytes = rt::ReadBytes;
     static std::string readBytes(int fd, std::size_t limit);
 
     explicit SharedObjectFile(std::filesystem::path path, ReadBytes read = readBytes)

@@ -20,6 +20,9 @@ const std::shared_ptr<NativeApplication>& NativeApplication::nativeApplication()
 }
 
 void NativeApplication::activate() {
+    Runtime& runtime = Runtime::current();
+    if (runtime.options().suspendInBackground)
+        runtime.setSuspended(false);
     Event event(Event::ACTIVATE);
     dispatchReportingErrors(*this, event);
 }
@@ -27,6 +30,10 @@ void NativeApplication::activate() {
 void NativeApplication::deactivate() {
     Event event(Event::DEACTIVATE);
     dispatchReportingErrors(*this, event);
+    // The application has heard that it leaves the foreground; from here on it is not stepped.
+    Runtime& runtime = Runtime::current();
+    if (runtime.options().suspendInBackground)
+        runtime.setSuspended(true);
 }
 
 }  // namespace rt

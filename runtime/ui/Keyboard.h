@@ -25,6 +25,7 @@ struct Keyboard {
     static constexpr std::uint32_t DELETE = 46;
     static constexpr std::uint32_t NUMBER_0 = 48;  // ... NUMBER_9 = 57
     static constexpr std::uint32_t A = 65;         // ... Z = 90
+    static constexpr std::uint32_t L = 76;
     static constexpr std::uint32_t P = 80;
     static constexpr std::uint32_t M = 77;
     static constexpr std::uint32_t F1 = 112;

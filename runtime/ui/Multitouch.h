@@ -4,8 +4,9 @@
 
 namespace rt {
 
-// Process-wide touch settings. The backend states what the device supports; the application
-// chooses the input mode.
+// The touch settings of the current runtime. The backend states what the device supports; the
+// application chooses the input mode. Setting one needs a runtime (std::logic_error without);
+// with none they read as a fresh runtime's.
 class Multitouch {
   public:
     static bool supportsTouchEvents();

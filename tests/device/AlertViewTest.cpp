@@ -137,4 +137,34 @@ TEST_F(Alerts, AnAlertIsModalOverEverythingAndStacksInColumnsBeyondTwoButtons) {
     EXPECT_EQ(later, 1);
 }
 
+TEST_F(Alerts, LongTextsAreCutSoEveryButtonStaysOnTheScreen) {
+    std::string words;
+    while (words.size() < 10000)
+        words += "word ";
+    const struct {
+        std::string title, message;
+        std::vector<std::string> others;
+    } cases[] = {
+        {std::string(10000, 'W'), "Rate it?", {"Yes"}},
+        {"Having fun?", words, {"Yes"}},
+        {words, words, {"One", "Two", "Three"}},
+        {"Having fun?", "Rate it?", {std::string(10000, 'B')}},
+    };
+    for (const auto& c : cases) {
+        auto alert =
+            std::make_shared<dev::AlertView>(c.title, c.message, delegate_, "No", c.others);
+        alert->show();
+        tick(10);
+        EXPECT_EQ(alert->title(), c.title);  // the alert keeps its texts whole
+        for (int i = 0; i < alert->numberOfButtons(); ++i) {
+            const dev::Point at = centreOf(*alert->buttonView(i));
+            EXPECT_GE(at.y - 22, 0) << i;
+            EXPECT_LE(at.y + 22, 320) << i;
+        }
+        tapButton(*alert, 0);
+        tick(10);
+    }
+    EXPECT_EQ(delegate_->log.size(), 3 * std::size(cases));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "device/core/Device.h"
 #include "runtime/core/Runtime.h"
@@ -18,11 +19,14 @@ class DeviceFixture : public ::testing::Test {
 
     // A fresh runtime (and device) over the same data folder, as a later start of the program.
     void startRuntime(const std::string& profile = "phone") {
+        startRuntime(dev::DeviceProfile::find(profile));
+    }
+    void startRuntime(dev::DeviceProfile profile) {
         runtime_.reset();
         rt::RuntimeOptions options;
         options.dataDir = data_.path();
         runtime_ = std::make_unique<rt::Runtime>(options);
-        dev::Device::start(*runtime_, dev::DeviceProfile::find(profile));
+        dev::Device::start(*runtime_, std::move(profile));
     }
     void endRuntime() { runtime_.reset(); }
 

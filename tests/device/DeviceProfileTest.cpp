@@ -8,6 +8,19 @@
 
 namespace {
 
+// An array nested `levels` deep: [[[...]]].
+std::string deep(std::size_t levels) {
+    return std::string(levels, '[') + std::string(levels, ']');
+}
+
+// "1,1,...,1": `count` elements.
+std::string wide(std::size_t count) {
+    std::string elements;
+    for (std::size_t i = 0; i < count; ++i)
+        elements += i ? ",1" : "1";
+    return elements;
+}
+
 using dev::DeviceProfile;
 using dev::Idiom;
 using dev::ProfileError;
@@ -47,6 +60,19 @@ TEST(DeviceProfileTest, ShippedProfilesLoadByNameWithTheirFacts) {
         EXPECT_EQ(p.appVersion, "1.0.1");
         EXPECT_FALSE(p.systemVersion.empty());
         EXPECT_FALSE(p.machine.empty());
+        // Every phone has a game-service account whose leaderboard, the one the game reports
+        // to, has a title and players on it.
+        const std::string board = "com.mirel.tanq.board.Skarv";
+        const nlohmann::json& service = p.gameService;
+        EXPECT_TRUE(service.contains("localPlayer"));
+        bool titled = false;
+        for (const auto& b : service.value("leaderboards", nlohmann::json::array()))
+            titled = titled || (b.value("category", "") == board && !b.value("title", "").empty());
+        EXPECT_TRUE(titled);
+        int scores = 0;
+        for (const auto& score : service.value("scores", nlohmann::json::array()))
+            scores += score.value("category", "") == board;
+        EXPECT_GT(scores, 1);
     }
     EXPECT_EQ(DeviceProfile::standard().name, "phone");
 }
@@ -109,6 +135,35 @@ TEST(DeviceProfileTest, ABadProfileNamesTheFileAndTheKeyInOneLine) {
          "makerHosts: must name exactly 8"},
         {"optional object of wrong type", R"({"idiom": "phone", )" + valid + R"(, "store": []})",
          "store: must be an object"},
+        // Named, not printed: the value may be as large as the file.
+        {"wide value of wrong type", R"({"idiom": [)" + wide(100000) + "], " + valid + "}",
+         "idiom: must be text, not an array"},
+        {"key nested 100,000 deep", R"({"idiom": )" + deep(100000) + ", " + valid + "}",
+         "idiom: nested deeper than 512 levels"},
+        {"store nested 1,000,000 deep",
+         R"({"idiom": "phone", )" + valid + R"(, "store": {"a": )" + deep(1000000) + "}}",
+         "store.a: nested deeper than 512 levels"},
+        {"gameService nested 1,000,000 deep",
+         R"({"idiom": "phone", )" + valid + R"(, "gameService": )" + deep(1000000) + "}",
+         "gameService: nested deeper than 512 levels"},
+        {"number beyond a double",
+         R"({"idiom": "phone", )" + valid.substr(0, valid.find("\"memoryBytes\"")) +
+             R"("memoryBytes": 1e400, "languages": ["en"], "appVersion": "1.0.1", "installedSchemes": []})",
+         "memoryBytes: a number out of range"},
+        {"friend of wrong type",
+         R"({"idiom": "phone", )" + valid + R"(, "gameService": {"friends": [1]}})",
+         "gameService.friends[0]: must be text, not 1"},
+        {"latency of wrong type",
+         R"({"idiom": "phone", )" + valid + R"(, "gameService": {"latencySeconds": "x"}})",
+         "gameService.latencySeconds: must be a number"},
+        {"score value of wrong type",
+         R"({"idiom": "phone", )" + valid +
+             R"(, "gameService": {"scores": [{"category": "c", "value": 1}, {"value": "x"}]}})",
+         "gameService.scores[1].value: must be a whole number"},
+        {"player of wrong type",
+         R"({"idiom": "phone", )" + valid +
+             R"(, "gameService": {"localPlayer": {"signedIn": "yes"}}})",
+         "gameService.localPlayer.signedIn: must be true or false"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -124,6 +179,7 @@ TEST(DeviceProfileTest, ABadProfileNamesTheFileAndTheKeyInOneLine) {
             EXPECT_EQ(message.rfind(path.string() + ": ", 0), 0u) << message;
             EXPECT_NE(message.find(c.expected), std::string::npos) << message;
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+            EXPECT_LT(message.size(), 400u) << message.substr(0, 400);
         }
     }
 }

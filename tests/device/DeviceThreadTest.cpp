@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "device/core/DeviceCore.h"
 #include "device/threads/DeviceThread.h"
 #include "device/threads/MainRunLoop.h"
 #include "tests/device/DeviceFixture.h"
@@ -142,6 +143,25 @@ TEST_F(DeviceThreadTest, AThreadsResultArrivesAtTheSameFrameInEveryRun) {
     EXPECT_EQ(first, (std::vector<std::uint64_t>{1, 1, 2, 18, 18, 19, 35, 35, 36}));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(run(), first) << "run " << i;
+}
+
+TEST_F(DeviceThreadTest, AThreadIsJoinedOnceItHasEndedSoALongRunKeepsNoStacks) {
+    dev::ThreadHub& hub = dev::DeviceCore::current()->threads();
+    auto ran = std::make_shared<std::atomic<int>>(0);
+    // As banner refreshes start them: one after another, each ending before the next starts,
+    // some after a pause on the clock.
+    for (int i = 0; i < 200; ++i) {
+        DeviceThread::detach("refresh", [=] {
+            if (i % 2 == 0)
+                DeviceThread::sleepFor(0.1);
+            ++*ran;
+        });
+        step(5);
+        EXPECT_LE(hub.threadCount(), 1u) << "after thread " << i;
+    }
+    step();
+    EXPECT_EQ(*ran, 200);
+    EXPECT_EQ(hub.threadCount(), 0u);
 }
 
 }  // namespace

@@ -43,24 +43,20 @@ constexpr std::uint32_t kEnter = 13;
 
 // A 256-pixel icon in the game's flat style: a sky, a hill and a wheel.
 std::vector<std::uint8_t> drawIcon() {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 256, 256);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 0.36, 0.70, 0.93);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0.32, 0.62, 0.25);
-    cairo_move_to(cr, 0, 190);
-    cairo_curve_to(cr, 80, 130, 170, 150, 256, 120);
-    cairo_line_to(cr, 256, 256);
-    cairo_line_to(cr, 0, 256);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 14);
-    cairo_set_source_rgb(cr, 0.12, 0.12, 0.14);
-    cairo_arc(cr, 128, 112, 48, 0, 6.2832);
-    cairo_stroke(cr);
-    cairo_destroy(cr);
-    std::vector<std::uint8_t> bytes = device_test::pngBytes(surface);
-    cairo_surface_destroy(surface);
-    return bytes;
+    return device_test::drawnPng(256, [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 0.36, 0.70, 0.93);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0.32, 0.62, 0.25);
+        cairo_move_to(cr, 0, 190);
+        cairo_curve_to(cr, 80, 130, 170, 150, 256, 120);
+        cairo_line_to(cr, 256, 256);
+        cairo_line_to(cr, 0, 256);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 14);
+        cairo_set_source_rgb(cr, 0.12, 0.12, 0.14);
+        cairo_arc(cr, 128, 112, 48, 0, 6.2832);
+        cairo_stroke(cr);
+    });
 }
 
 struct DialogShot {

@@ -9,9 +9,12 @@
 
 #include "device/ui/Image.h"
 #include "device/ui/ImageView.h"
+#include "tests/device/PngBytes.h"
 #include "tests/device/ScreenFixture.h"
 
 namespace {
+
+using device_test::encodedNoise;
 
 // A 4 x 2 picture, red on the left half and blue on the right, encoded as `type`.
 std::vector<std::uint8_t> encoded(const char* type) {
@@ -27,6 +30,31 @@ std::vector<std::uint8_t> encoded(const char* type) {
     g_object_unref(right);
     g_object_unref(pixbuf);
     return bytes;
+}
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xffffffffu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A small PNG whose header claims width x height, its checksum made right: what a hostile
+// server sends to make the decoder take the memory of the size it claims.
+std::vector<std::uint8_t> pngClaiming(std::uint32_t width, std::uint32_t height) {
+    auto png = encoded("png");
+    // The signature (8), the IHDR chunk's length (4) and type (4), then width and height.
+    const auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    };
+    put(16, width);
+    put(20, height);
+    put(29, crc32(png.data() + 12, 17));  // over the type and the 13 bytes of data
+    return png;
 }
 
 std::uint32_t pixelAt(const dev::Image& image, int x, int y) {
@@ -63,6 +91,43 @@ TEST(Image, BytesThatAreNoPictureDecodeToNothing) {
     };
     for (std::size_t i = 0; i < bad.size(); ++i)
         EXPECT_FALSE(dev::Image::decode(bad[i])) << "case " << i;
+}
+
+TEST(Image, APictureLargerThanTheBoundsIsRefusedFromItsHeader) {
+    struct Case {
+        std::string label;
+        std::vector<std::uint8_t> bytes;
+        bool decodes;
+    };
+    const Case cases[] = {
+        // Beyond cairo's 32,767 a side: the surface could not be made at all.
+        {"40000 x 1 PNG", encodedNoise("png", 40000, 1), false},
+        {"1 x 40000 PNG", encodedNoise("png", 1, 40000), false},
+        {"8192 x 1 PNG", encodedNoise("png", 8192, 1), false},
+        {"8191 x 1 PNG", encodedNoise("png", 8191, 1), true},
+        {"9000 x 1 JPEG", encodedNoise("jpeg", 9000, 1), false},
+        // Headers alone: refused before the gigabytes they claim are taken.
+        {"30000 x 30000 claimed", pngClaiming(30000, 30000), false},
+        {"4097 x 4096 claimed (one pixel row over)", pngClaiming(4097, 4096), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto image = dev::Image::decode(c.bytes);
+        EXPECT_EQ(image.has_value(), c.decodes);
+    }
+}
+
+TEST(Image, APictureCutShortIsNoPicture) {
+    for (const char* type : {"png", "jpeg"}) {
+        SCOPED_TRACE(type);
+        const auto whole = encodedNoise(type, 64, 64);
+        ASSERT_TRUE(dev::Image::decode(whole));
+        for (const double kept : {0.5, 0.9, 0.99}) {
+            auto cut = whole;
+            cut.resize(static_cast<std::size_t>(static_cast<double>(cut.size()) * kept));
+            EXPECT_FALSE(dev::Image::decode(cut)) << kept << " of the bytes";
+        }
+    }
 }
 
 TEST_F(ScreenFixture, AnImageViewGivenBytesThatDoNotDecodeIsEmptyAndDrawsNothing) {

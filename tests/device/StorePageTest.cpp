@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -20,8 +19,7 @@
 #include "device/ui/ImageView.h"
 #include "device/ui/TapGestureRecognizer.h"
 #include "device/ui/Window.h"
-#include "runtime/core/Runtime.h"
-#include "runtime/loop/FrameLoop.h"
+#include "tests/device/DeviceFixture.h"
 #include "tests/device/PngBytes.h"
 #include "tests/support/TempFolder.h"
 
@@ -73,15 +71,11 @@ TEST(StoreProfile, KeysHaveDefaultsAndWrongValuesNameTheKey) {
 
 // A PNG of one colour, as the program keeps its icons.
 std::vector<std::uint8_t> pngOf(int side, std::uint32_t argb) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgba(cr, ((argb >> 16) & 0xff) / 255.0, ((argb >> 8) & 0xff) / 255.0,
-                          (argb & 0xff) / 255.0, 1);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    std::vector<std::uint8_t> bytes = device_test::pngBytes(surface);
-    cairo_surface_destroy(surface);
-    return bytes;
+    return device_test::drawnPng(side, [argb](cairo_t* cr) {
+        cairo_set_source_rgba(cr, ((argb >> 16) & 0xff) / 255.0, ((argb >> 8) & 0xff) / 255.0,
+                              (argb & 0xff) / 255.0, 1);
+        cairo_paint(cr);
+    });
 }
 
 struct Finished : dev::StoreProductViewControllerDelegate {
@@ -92,21 +86,13 @@ struct Finished : dev::StoreProductViewControllerDelegate {
     }
 };
 
-class StorePageTest : public ::testing::Test {
+class StorePageTest : public DeviceFixture {
   protected:
+    // The phone with the store keys given.
     void start(dev::StoreProfile store = {}) {
-        rt::RuntimeOptions options;
-        options.dataDir = data_.path();
-        runtime_ = std::make_unique<rt::Runtime>(options);
         DeviceProfile profile = DeviceProfile::find("phone");
         profile.storePage = store;
-        dev::Device::start(*runtime_, profile);
-    }
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            runtime_->settleOutsideWork(std::chrono::minutes(1));
-            rt::FrameLoop(*runtime_).tick();
-        }
+        startRuntime(profile);
     }
 
     // Loads an item and steps until its completion has reached the main thread.
@@ -130,9 +116,6 @@ class StorePageTest : public ::testing::Test {
         EXPECT_TRUE(got->has_value()) << "no completion for " << id;
         return got->value_or(Outcome{});
     }
-
-    TempFolder data_{"bmx-store-page"};
-    std::unique_ptr<rt::Runtime> runtime_;
 };
 
 TEST_F(StorePageTest, ALoadCompletesOnADeviceThreadAfterTheLatency) {
@@ -158,7 +141,7 @@ TEST_F(StorePageTest, AnIdOfOtherThanDigitsOrAnUnreachableStoreFails) {
         EXPECT_EQ(bad.error->description, "Item not available");
         EXPECT_EQ(bad.error->userInfo.at("SKStoreItemIdentifier"), id);
     }
-    runtime_.reset();
+    endRuntime();
 
     start({true, false, 0});
     const Outcome unreachable = load(*page, "904418213");
@@ -216,7 +199,7 @@ TEST_F(StorePageTest, AQuittingDeviceNeverCompletes) {
     auto page = std::make_shared<dev::StoreProductViewController>();
     page->loadProduct("1", [&](bool, std::optional<dev::StoreError>) { completed = true; });
     step(3);
-    runtime_.reset();
+    endRuntime();
     EXPECT_FALSE(completed);
 }
 

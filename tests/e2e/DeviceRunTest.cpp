@@ -22,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/Level1Ride.h"
+#include "tests/e2e/LinesInOrder.h"
 #include "tests/e2e/PngBrightness.h"
 #include "tests/support/FileText.h"
 #include "tests/support/MakerServerProcess.h"
@@ -31,29 +33,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// Where each wanted line first appears in `lines` at or after the previous one's place: the
-// lines in order, or a message naming the first that is missing.
-::testing::AssertionResult inOrder(const std::vector<std::string>& lines,
-                                   const std::vector<std::string>& wanted) {
-    std::size_t at = 0;
-    for (const std::string& line : wanted) {
-        while (at < lines.size() && lines[at] != line)
-            ++at;
-        if (at == lines.size())
-            return ::testing::AssertionFailure() << "'" << line << "' missing or out of order";
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
-}
 
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -83,21 +62,6 @@ struct Screen {
         return click((width - 2 * inset) / (2 * perLine) + inset, 10 + 10 + cell / 2);
     }
 };
-
-// The keys of the committed level-1 ride, moved so that its first frame is `levelStart`.
-std::string level1Keys(std::uint64_t levelStart) {
-    std::ostringstream out;
-    for (const std::string& line :
-         linesOf(fileText(fs::path(BMX_SOURCE_DIR) / "replays/level01-medals.replay"))) {
-        std::istringstream words(line);
-        std::uint64_t frame = 0;
-        std::string kind, code;
-        if (!(words >> frame >> kind >> code) || (kind != "keydown" && kind != "keyup"))
-            continue;
-        out << frame + levelStart - 1 << ' ' << kind << ' ' << code << '\n';
-    }
-    return out.str();
-}
 
 class DeviceRun : public testing::Test {
   protected:

@@ -3,6 +3,7 @@
 #include "device/ads/AdMobBanner.h"
 #include "device/ads/InMobiBanner.h"
 #include "device/ui/Window.h"
+#include "tests/device/PngBytes.h"
 #include "tests/extension_native/AdsFixture.h"
 
 namespace {
@@ -70,11 +71,22 @@ class BannerClientsTest : public AdsTest {
 };
 
 TEST_F(BannerClientsTest, AnAdMobRequestReportsItsBannerOrTheNetworksError) {
+    // A banner cut short, and one wider than any surface can be.
+    writePicture(scenarioDir / "whole.png", 320, 50);
+    std::filesystem::copy_file(scenarioDir / "whole.png", scenarioDir / "cut.png");
+    std::filesystem::resize_file(scenarioDir / "cut.png",
+                                 std::filesystem::file_size(scenarioDir / "whole.png") * 9 / 10);
+    const auto wide = device_test::encodedNoise("png", 40000, 1);
+    std::ofstream(scenarioDir / "wide.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wide.data()),
+               static_cast<std::streamsize>(wide.size()));
     startAds(kQuietServer +
              "[reply admob-banner]\nfill = banners\n"
              "[reply admob-banner]\nno-fill = 9 No ad to show\n"
              "[reply admob-banner]\nstatus = 500\n"
-             "[reply admob-banner]\nraw = not a picture\n");
+             "[reply admob-banner]\nraw = not a picture\n"
+             "[reply admob-banner]\nraw-file = cut.png\n"
+             "[reply admob-banner]\nraw-file = wide.png\n");
     auto heard = std::make_shared<Heard>();
     auto banner = std::make_shared<dev::ads::AdMobBannerView>(dev::ads::AdMobAdSize::Banner);
     EXPECT_EQ(banner->frame(), dev::makeRect(0, 0, 320, 50));
@@ -87,7 +99,11 @@ TEST_F(BannerClientsTest, AnAdMobRequestReportsItsBannerOrTheNetworksError) {
 
     banner->setAdUnitID("ca-app-pub-1/2");
     const char* expected[] = {
-        "received", "failed 9 No ad to show", "failed 3 Request Error: status 500.",
+        "received",
+        "failed 9 No ad to show",
+        "failed 3 Request Error: status 500.",
+        "failed 3 Request Error: the reply is neither a picture nor an error.",
+        "failed 3 Request Error: the reply is neither a picture nor an error.",
         "failed 3 Request Error: the reply is neither a picture nor an error."};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         banner->loadRequest(dev::ads::AdMobRequest::request());

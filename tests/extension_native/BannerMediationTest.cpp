@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "device/ads/AdMobBanner.h"
 #include "device/ads/InMobiBanner.h"
 #include "device/app/NotificationCenter.h"
@@ -40,23 +42,29 @@ class BannerMediationTest : public AdsTest {
 TEST_F(BannerMediationTest, TheFirstBuildIsAtTheOriginAndLaterPlacesFollowTheAnchor) {
     startNetwork(AD_ADMOB, "[reply admob-banner]\nfill = banners\n");
     manager().ShowAdwhirl();
-    const auto first = manager().admobContainer();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->frame(), dev::makeRect(0, 0, 320, 50));
+    // Only the manager holds the first container and banner.
+    const std::weak_ptr<dev::View> first = manager().admobContainer();
+    const std::weak_ptr<dev::View> firstBanner = manager().admobBanner();
+    ASSERT_NE(first.lock(), nullptr);
+    EXPECT_EQ(first.lock()->frame(), dev::makeRect(0, 0, 320, 50));
     EXPECT_TRUE(logged("Type:3, unit"));
-    EXPECT_EQ(root()->subviews().front(), first);
+    EXPECT_EQ(root()->subviews().front(), first.lock());
 
     // A second show before the first banner arrives builds again, now placed by the anchor;
-    // the first banner's event is then not the stored banner's.
-    const auto firstBanner = manager().admobBanner();
+    // the first banner's event is then not the stored banner's, and only restarts the timer.
     manager().ShowAdwhirl();
     const auto second = manager().admobContainer();
-    EXPECT_NE(second, first);
-    EXPECT_NE(manager().admobBanner(), firstBanner);
+    EXPECT_NE(second, first.lock());
+    EXPECT_NE(manager().admobBanner(), firstBanner.lock());
     EXPECT_EQ(second->frame(), dev::makeRect(79, 270, 320, 50));
-    EXPECT_EQ(first->superview(), nullptr);
+    EXPECT_FALSE(first.lock() && first.lock()->superview());
+    const int generation = native().adMobRefreshId;
     ASSERT_TRUE(stepUntilLine("adsView  is not banerView!"));
+    step();
+    EXPECT_GT(native().adMobRefreshId, generation);
     ASSERT_TRUE(stepUntilLine("Admob ReceiveAd()"));
+    // The replaced banner is let go of once its request has ended.
+    EXPECT_EQ(firstBanner.lock(), nullptr);
     EXPECT_EQ(manager().admobBanner()->superview(), second);
     EXPECT_TRUE(inFront(second));
     EXPECT_FALSE(second->hidden());
@@ -98,6 +106,73 @@ TEST_F(BannerMediationTest, ErrorCodesPickTheRetryDelay) {
         ASSERT_TRUE(stepUntilLine(refresh));
         EXPECT_NEAR(seconds() - failed, c.delay, 0.1);
         endCase();
+    }
+}
+
+// A received event without its view, and a failure without an error, only set the next
+// refresh: the short delay for the first, the configured period for the second.
+TEST_F(BannerMediationTest, AnEventWithoutViewOrErrorOnlySetsTheNextRefresh) {
+    struct Case {
+        const char* name;
+        int type;
+        std::function<void(ExtensionAdwhirl&)> event;
+        std::vector<std::string> lines;
+        double delay;
+    };
+    const Case cases[] = {
+        {"AdMob received, no view",
+         AD_ADMOB,
+         [](ExtensionAdwhirl& m) { m.adViewDidReceiveAd(nullptr); },
+         {"adsView = nil!"},
+         30},
+        {"InMobi received, no view",
+         AD_INMOBI,
+         [](ExtensionAdwhirl& m) { m.bannerDidReceiveAd(nullptr); },
+         {"adsView = nil!"},
+         30},
+        {"AdMob failed, no error",
+         AD_ADMOB,
+         [](ExtensionAdwhirl& m) { m.adViewDidFailToReceiveAdWithError(std::nullopt); },
+         {"Failed to receive ad with error: unkown Reasons!", "Admob ReceiveAdError()"},
+         90},
+        {"InMobi failed, no error",
+         AD_INMOBI,
+         [](ExtensionAdwhirl& m) { m.bannerDidFailRequestWithError(std::nullopt); },
+         {"Failed to receive ad with error: unkown Reasons!", "inmo ReceiveAdError()"},
+         90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool admob = c.type == AD_ADMOB;
+        const std::string receivedLine = admob ? "Admob ReceiveAd()" : "inmo ReceiveAd()";
+        startNetwork(c.type, admob ? "[reply admob-banner]\nfill = banners\n"
+                                   : "[reply inmobi-banner]\nfill = banners\n");
+        native().adRefreshSeconds = 90;
+        manager().ShowAdwhirl();
+        ASSERT_TRUE(stepUntilLine(receivedLine));
+        const double at = seconds();
+        c.event(manager());
+        step();
+        for (const auto& line : c.lines)
+            EXPECT_TRUE(logged(line)) << line;
+        EXPECT_EQ(linesStartingWith("error code:"), 0u);
+        EXPECT_EQ(linesStartingWith(receivedLine), 1u);
+        ASSERT_TRUE(stepUntilLine(admob ? "refAdmob()" : "refInmobi()"));
+        EXPECT_NEAR(seconds() - at, c.delay, 0.1);
+        endCase();
+    }
+}
+
+// A received 320 x 50 banner on the 480 x 320 phone at each of the six anchors.
+TEST_F(BannerMediationTest, EveryAnchorPlacesTheBanner) {
+    startNetwork(AD_ADMOB, "[reply admob-banner]\nfill = banners\n");
+    manager().ShowAdwhirl();
+    ASSERT_TRUE(stepUntilLine("Admob ReceiveAd()"));
+    const dev::Point origins[] = {{0, 0}, {79, 0}, {159, 0}, {0, 270}, {79, 270}, {159, 270}};
+    for (int anchor = 0; anchor < 6; ++anchor) {
+        SCOPED_TRACE(anchor);
+        manager().SetAdwhirlPos(anchor);
+        EXPECT_EQ(manager().admobContainer()->frame(), (dev::Rect{origins[anchor], {320, 50}}));
     }
 }
 

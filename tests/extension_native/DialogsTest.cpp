@@ -3,13 +3,16 @@
 // all through the native functions on a started device, stepped on the runtime's clock.
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "device/app/Application.h"
+#include "device/store/StoreItems.h"
 #include "device/store/StoreProductViewController.h"
+#include "device/ui/Image.h"
 #include "device/ui/Label.h"
 #include "device/ui/Screen.h"
 #include "device/ui/Window.h"
@@ -316,6 +319,39 @@ TEST_F(DialogsTest, ConfirmingAStoreLinkWithoutAWordRatesAndGivesCoins) {
     EXPECT_TRUE(heard.empty());
 }
 
+// The answer is read by index (cancel 0, OK 1), so an empty cancel text still holds index 0.
+TEST_F(DialogsTest, ADialogWithAnEmptyCancelTextCanBeConfirmed) {
+    startWatched();
+    call("popWindow", {Value("Update"), Value("New levels"), Value("OK"), Value(""),
+                       Value("itms-apps://itunes.apple.com/app/id700000001")});
+    step(10);
+    const auto alert =
+        std::dynamic_pointer_cast<dev::View>(dev::Screen::current().alertLayer().subviews().at(0));
+    ASSERT_NE(alert, nullptr);
+    Strings texts;
+    collect(*alert, texts);
+    EXPECT_EQ(texts, (Strings{"Update", "New levels", "", "OK"}));
+    // A tap on OK, where the screen shows it.
+    const dev::View* ok = nullptr;
+    std::function<void(const dev::View&)> find = [&](const dev::View& view) {
+        if (const auto* label = dynamic_cast<const dev::Label*>(&view);
+            label && label->text() == "OK")
+            ok = &view;
+        for (const auto& sub : view.subviews())
+            find(*sub);
+    };
+    find(*alert);
+    ASSERT_NE(ok, nullptr);
+    const dev::Point at =
+        ok->convertToAncestor({ok->bounds().midX(), ok->bounds().midY()}, nullptr);
+    dev::Screen::current().pointerDown(at.x, at.y);
+    dev::Screen::current().pointerUp(at.x, at.y);
+    step(10);
+    EXPECT_EQ(opened(), Strings{"itms-apps://itunes.apple.com/app/id700000001"});
+    EXPECT_TRUE(native().appRated);
+    EXPECT_EQ(heard, (Strings{"showingDialog", "haveDoRated", "GIFT_1000_COINS", "closingDialog"}));
+}
+
 TEST_F(DialogsTest, ConfirmingOtherLinksSendsTheWordOrTheLink) {
     startWatched();
     const struct {
@@ -446,6 +482,12 @@ TEST_F(DialogsTest, ModeOneOpensTheGamesOwnItemFromAnAppActiveDialogAndRates) {
     auto page = std::dynamic_pointer_cast<dev::StoreProductViewController>(storePage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->itemId(), ext::native::GAME_STORE_ITEM_ID);
+    // The page shows the game's own icon, not a blank square.
+    const dev::StoreItem* game = dev::StoreItems::current().find(page->itemId());
+    ASSERT_NE(game, nullptr);
+    const auto icon = dev::Image::decode(game->icon);
+    ASSERT_TRUE(icon.has_value());
+    EXPECT_EQ(icon->pixelWidth(), 256);
 }
 
 TEST_F(DialogsTest, WithoutALoadingAlertTheLoadedPageIsPresentedAtOnce) {
@@ -527,6 +569,38 @@ TEST_F(DialogsTest, AManagerGoneWhileThePageWaitsForTheLoadingAlertLeavesNothing
     EXPECT_FALSE(logged("showAppStore()"));
     EXPECT_EQ(storePage(), nullptr);
     EXPECT_EQ(alertsShown(), 0u);
+}
+
+// Each reminder word schedules the url's text with its own repeat unit, in the platform's numbers.
+TEST_F(DialogsTest, EveryReminderWordRepeatsByItsUnit) {
+    startWatched();
+    const struct {
+        const char* word;
+        int unit;
+    } cases[] = {
+        {"SetNotify", 16},
+        {"SetNotifyOnce", 0},
+        {"SetNotifySecond", 128},
+        {"SetNotifyMinute", 64},
+        {"SetNotifyHour", 32},
+        {"SetNotifyDay", 16},
+        {"SetNotifyMonth", 8},
+        {"SetNotifyYear", 4},
+        {"SetNotifyWeek", 256},
+        {"SetNotifyWeekday", 512},
+        {"SetNotifyWeekdayOrdinal", 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        heard.clear();
+        popWindow("", std::string("text of ") + c.word, c.word);
+        step(2);
+        EXPECT_EQ(heard, Strings{"SetNotify"});
+        const auto reminders = dev::Application::shared().scheduledLocalNotifications();
+        ASSERT_EQ(reminders.size(), 1u);
+        EXPECT_EQ(reminders[0].alertBody, std::string("text of ") + c.word);
+        EXPECT_EQ(static_cast<int>(reminders[0].repeatInterval), c.unit);
+    }
 }
 
 TEST_F(DialogsTest, SetNotifyWeekIsReplacedByTheDailyReminderAtTheNextStart) {

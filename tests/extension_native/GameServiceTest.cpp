@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -360,6 +364,53 @@ TEST_F(GameServiceTest, AScoreReportedInOneRunIsRankedInTheNext) {
     EXPECT_EQ(mine.get("rank").toInt(), 1);
     EXPECT_EQ(mine.get("value").toInt(), 6000);
     EXPECT_EQ(board.get("rangeMax").toInt(), 3);  // today: the week-old score is out
+}
+
+TEST_F(GameServiceTest, AgesAndDatesBeyondTheClockAreHeldToItsRange) {
+    // Ages in the profile and dates kept by an earlier run, far beyond what a clock counts.
+    const json scores = {
+        {{"category", kBoard}, {"player", "G:ana"}, {"value", 1}, {"ageSeconds", 1e300}},
+        {{"category", kBoard}, {"player", "G:kb"}, {"value", 2}, {"ageSeconds", -1e300}}};
+    std::filesystem::create_directories(dataDir.path() / "device" / "phone");
+    {
+        std::ofstream kept(dataDir.path() / "device" / "phone" / "GameService.json");
+        kept << json{{"scores",
+                      {{{"category", kBoard},
+                        {"player", "G:me"},
+                        {"value", 3},
+                        {"date", std::numeric_limits<std::int64_t>::max()}},
+                       {{"category", kBoard},
+                        {"player", "G:me"},
+                        {"value", 4},
+                        {"date", std::numeric_limits<std::int64_t>::min()}}}}}
+                    .dump();
+    }
+    startWith(account({{"scores", scores}, {"localPlayer", {{"signedIn", true}}}}));
+    const auto now = std::chrono::system_clock::now();
+    dev::gamekit::Leaderboard week;
+    week.category = kBoard;
+    week.timeScope = dev::gamekit::TimeScope::Week;
+    dev::gamekit::Leaderboard allTime = week;
+    allTime.timeScope = dev::gamekit::TimeScope::AllTime;
+    std::vector<std::int64_t> weekValues, allValues;
+    for (const auto& score :
+         service()->ranked(week, now).scores.value_or(std::vector<dev::gamekit::Score>{}))
+        weekValues.push_back(score.value);
+    for (const auto& score :
+         service()->ranked(allTime, now).scores.value_or(std::vector<dev::gamekit::Score>{}))
+        allValues.push_back(score.value);
+    // The far past is out of the week, the far future in it; both are in all time.
+    const auto holds = [](const std::vector<std::int64_t>& values, std::int64_t value) {
+        return std::find(values.begin(), values.end(), value) != values.end();
+    };
+    EXPECT_FALSE(holds(weekValues, 1));
+    EXPECT_TRUE(holds(weekValues, 2));
+    EXPECT_TRUE(holds(allValues, 1));
+    EXPECT_TRUE(holds(allValues, 2));
+    const auto dates = service()->reportedScores();
+    ASSERT_EQ(dates.size(), 2u);
+    EXPECT_GT(dates[0].date, now);
+    EXPECT_LT(dates[1].date, now);
 }
 
 // The facade's calls reach the service, and its levels come back as the facade's signals.

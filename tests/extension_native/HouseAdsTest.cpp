@@ -1,6 +1,8 @@
 #include "device/app/Application.h"
+#include "device/core/DeviceCore.h"
 #include "device/ui/ImageView.h"
 #include "extension/native/HouseAdList.h"
+#include "tests/device/PngBytes.h"
 #include "tests/extension_native/AdsFixture.h"
 
 namespace {
@@ -159,6 +161,24 @@ TEST_F(HouseAdsTest, EntriesAreSwitchedOffOrSkippedAsTheirKeysSay) {
     EXPECT_EQ(native().hAdImageName.get(), "good_iphone.png");
 }
 
+// An empty value is a value: the app is looked for under "://", and a tap asks the store page
+// for the empty item instead of opening the link.
+TEST_F(HouseAdsTest, EmptyAppKeysCountAsGiven) {
+    startList({entry("a", R"("counter": 50, "APPID": "", "URLSchemes": "", "URLName": "")")},
+              {"a"});
+    ASSERT_TRUE(stepUntil("[downloadImage] END"));
+    step();
+    EXPECT_TRUE(logged("checkTarget():  has not been installed."));
+    EXPECT_FALSE(logged("checkTarget() warning: no any urlSchemes."));
+    ASSERT_FALSE(manager().houseAdView()->hidden());
+    const dev::Rect at = manager().houseAdView()->frame();
+    tap({at.midX(), at.midY()});
+    stepSeconds(1);
+    EXPECT_EQ(linesStartingWith("single clicked."), 1u);
+    EXPECT_TRUE(logged("appId:"));
+    EXPECT_TRUE(dev::Application::shared().openedURLs().empty());
+}
+
 TEST_F(HouseAdsTest, ATapOpensTheStorePageOrTheLinkInEachStoreMode) {
     startList({entry("a", R"("counter": 50)")}, {"a"});
     ASSERT_TRUE(stepUntil("[downloadImage] END"));
@@ -197,6 +217,42 @@ TEST_F(HouseAdsTest, ATapOpensTheStorePageOrTheLinkInEachStoreMode) {
     }
 }
 
+// At a banner refresh the house ad shows when its entry allows idle shows; its show ends after
+// 60 seconds by bringing the received banner back.
+TEST_F(HouseAdsTest, AnIdleShowAtARefreshEndsWithTheBannerBack) {
+    for (const int idle : {0, 1}) {
+        SCOPED_TRACE(idle);
+        // The first banner fills; the refresh's request finds none, so nothing else hides the
+        // house ad before its show ends.
+        startList({entry("a", R"("counter": 100, "idleEnable": )" + std::to_string(idle))}, {"a"},
+                  "x", "phone",
+                  "[reply admob-banner]\nfill = banners\n[reply admob-banner]\nno-fill = 3 No\n");
+        ASSERT_TRUE(stepUntil("[downloadImage] END"));
+        native().adType = AD_ADMOB;
+        native().adNetworkId.set("unit");
+        native().adRefreshSeconds = 90;
+        manager().ShowAdwhirl();
+        ASSERT_TRUE(stepUntil("show Admob"));
+        const auto view = manager().houseAdView();
+        const auto banner = manager().admobContainer();
+        EXPECT_TRUE(view->hidden());
+        ASSERT_TRUE(stepUntil("refAdmob()"));
+        step();
+        EXPECT_TRUE(
+            logged("showIdleHouseAd() bRequestingAd:NO , Idle Ad Enabled:" + std::to_string(idle)));
+        EXPECT_EQ(logged("show Idle House Ad."), idle == 1);
+        EXPECT_EQ(view->hidden(), idle == 0);
+        EXPECT_EQ(inFront(view), idle == 1);
+        EXPECT_EQ(banner->hidden(), idle == 1);
+        stepSeconds(60);
+        EXPECT_EQ(logged("hAdShowEnd() : change to show adwhirl."), idle == 1);
+        EXPECT_TRUE(view->hidden());
+        EXPECT_FALSE(banner->hidden());
+        EXPECT_TRUE(inFront(banner));
+        endCase();
+    }
+}
+
 TEST_F(HouseAdsTest, DeactivatingDuringAShowHidesItAndItsEndOnlyWarns) {
     startList({entry("a", R"("counter": 5)")}, {"a"}, "x", "pad");
     ASSERT_TRUE(stepUntil("[downloadImage] END"));
@@ -212,6 +268,108 @@ TEST_F(HouseAdsTest, DeactivatingDuringAShowHidesItAndItsEndOnlyWarns) {
     EXPECT_TRUE(logged("hAdShowEnd() warning: house ad current: 2, your id:1 is older."));
     EXPECT_TRUE(view->hidden());
     EXPECT_EQ(counts().size(), 1u);
+}
+
+TEST_F(HouseAdsTest, ALongListWithoutShowsIsWalkedWithoutDeepening) {
+    // Every entry but the last shares one picture and has no shows: once it is on disk, each
+    // show passes on to the next entry from within itself, ten thousand times over.
+    struct Case {
+        const char* last;
+        const char* shownImage;  // empty: nothing can be shown
+    };
+    for (const Case c : {Case{"b", "b_iphone.png"}, Case{"a", ""}}) {
+        SCOPED_TRACE(c.last);
+        std::vector<std::string> entries(9999, entry("a", R"("counter": 0)"));
+        entries.push_back(entry(c.last, std::string(c.last) == "b" ? "" : R"("counter": 0)"));
+        startList(entries, {"a", "b"});
+        ASSERT_TRUE(stepUntil("[downloadImage] END", std::string(c.last) == "b" ? 2 : 1));
+        step();
+        const auto shows = counts();
+        if (*c.shownImage) {
+            EXPECT_EQ(native().hAdIndex, 9999);
+            EXPECT_EQ(native().hAdImageName.get(), c.shownImage);
+            EXPECT_EQ(shows.back(), "changeHAdAuto() hAdCounter = 0 hAdShow = 1 hAdIndex = 9999");
+            EXPECT_FALSE(manager().houseAdView()->hidden());
+            EXPECT_FALSE(logged("loadHAd() error: no house ad can be shown."));
+        } else {
+            // Once round the list and one more try, then the walk gives up.
+            EXPECT_EQ(shows.size(), 10002u);
+            EXPECT_EQ(lines("loadHAd() error: no house ad can be shown.").size(), 1u);
+        }
+        endCase();
+    }
+}
+
+// What a hostile server once served: a picture wider than any surface, and one cut short.
+std::vector<std::uint8_t> badPicture(bool wide, const std::filesystem::path& scratch) {
+    if (wide)
+        return device_test::encodedNoise("png", 40000, 1);
+    writePicture(scratch, 320, 50);
+    std::ifstream in(scratch, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    bytes.resize(bytes.size() * 9 / 10);
+    return bytes;
+}
+
+void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(HouseAdsTest, AKeptImageThatIsNoPictureIsRemovedAndFetchedAgain) {
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "40000 x 1" : "cut short");
+        // Kept by an earlier run, as the device folder holds it.
+        const auto kept = dataDir / "device" / "phone" / "Documents" / "a_iphone.png";
+        writeBytes(kept, badPicture(wide, scenarioDir / "whole.png"));
+        startList({entry("a", R"("counter": 2)")}, {"a"});
+        ASSERT_TRUE(stepUntil("[downloadImage] END"));
+        step();
+        EXPECT_TRUE(logged("[fileExist]:" + kept.string() + " is not a picture!!"));
+        EXPECT_EQ(server->asked("getHouseAdImage.php"), 1u);
+        const auto view = manager().houseAdView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->image());
+        EXPECT_EQ(view->image()->pixelWidth(), 320);
+        endCase();
+    }
+}
+
+TEST_F(HouseAdsTest, APictureThatCannotBeStoredIsAFailedTryNotAShow) {
+    startList({entry("a")}, {"a"});
+    dev::DeviceCore::current()->files().setWriteBytes([](int, const std::string&) {
+        errno = ENOSPC;
+        return false;
+    });
+    ASSERT_TRUE(stepUntil("[downloadImage] END"));
+    step();
+    EXPECT_EQ(lines("[downloadImage] error:a_iphone.png can not be written! (No space left on "
+                    "device)")
+                  .size(),
+              8u);
+    EXPECT_EQ(lines("[downloadImage] YES code:200").size(), 8u);
+    EXPECT_EQ(lines("changeHAdAuto()").size(), 0u);
+    EXPECT_FALSE(native().hAdReady);
+    EXPECT_EQ(manager().houseAdView(), nullptr);
+    EXPECT_TRUE(std::filesystem::is_empty(documents()));
+}
+
+TEST_F(HouseAdsTest, AServedImageThatIsNoPictureIsAFailedTryAndIsNotKept) {
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "40000 x 1" : "cut short");
+        writeBytes(scenarioDir / "images" / "a_iphone.png",
+                   badPicture(wide, scenarioDir / "whole.png"));
+        startList({entry("a", R"("counter": 2)")}, {});
+        ASSERT_TRUE(stepUntil("[downloadImage] END"));
+        step();
+        EXPECT_EQ(linesStartingWith("[downloadImage] the reply is not a picture."), 8u);
+        EXPECT_FALSE(std::filesystem::exists(documents() / "a_iphone.png"));
+        const auto view = manager().houseAdView();
+        EXPECT_TRUE(view == nullptr || view->hidden());
+        endCase();
+    }
 }
 
 }  // namespace

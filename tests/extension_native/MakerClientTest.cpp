@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "extension/native/ExtensionAdwhirl.h"
@@ -10,11 +11,20 @@
 #include "extension/native/MakerClient.h"
 #include "extension/native/NativeState.h"
 #include "runtime/loop/FrameLoop.h"
+#include "tests/device/PngBytes.h"
 #include "tests/extension_native/EightHostServer.h"
 #include "tests/extension_native/NativeFixture.h"
 #include "tests/support/RawHttpServer.h"
 
 namespace {
+
+// A picture of exactly `size` bytes: a small PNG, padded after its end.
+std::string pictureOfSize(std::size_t size) {
+    const auto png = device_test::encodedNoise("png", 4, 4);
+    std::string bytes(png.begin(), png.end());
+    bytes.resize(size, '\0');
+    return bytes;
+}
 
 using namespace ext::native;
 using native_test::EightHostServer;
@@ -188,6 +198,116 @@ TEST_F(MakerClientTest, EveryFailedTryMovesToTheNextHost) {
     }
 }
 
+// A reply is read as UTF-8 text: bytes that are not text are a failed try, and nothing of them
+// is used or saved; the next host's reply is.
+TEST_F(MakerClientTest, RepliesThatAreNotUtf8TextAreFailedTries) {
+    struct Case {
+        const char* script;
+        std::string body;                // host 1's, served whole
+        std::string scenario;            // host 2's reply
+        std::vector<std::string> lines;  // in the log, before "tryCnt = 1"
+        std::string end;
+    };
+    const Case cases[] = {
+        {"getAdType.php",
+         "3048\xFF\xFE-bad",
+         "[reply getAdType.php]\nraw = 3048good\n",
+         {"[getAd] YES code:200", "[getAd] rData.length < contentLength"},
+         "[getAd] END"},
+        {"getSkyCmd.php",
+         "LeftOfTop:\xC0\x80",
+         "[reply getSkyCmd.php]\nraw = CenterOfTop\n",
+         {"[getCmd] YES code:200", "[getCmd] rData is nil"},
+         "[getCmd] END"},
+        {"getHouseAdCmd.php",
+         "[{\"enable\": \"\xED\xA0\x80\"}]",
+         "[reply getHouseAdCmd.php]\nraw = [{\"enable\": 0}]\n",
+         {"[getHADCmd] YES code:200", "[getHADCmd] error = Unable to convert data to string.",
+          "[getHADCmd] data is not a json."},
+         "[getHADCmd] END"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EightHostServer server(c.scenario, scenarioDir.path());
+        RawHttpServer raw("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(c.body.size()) +
+                          "\r\n\r\n" + c.body);
+        clearData();
+        startWith(server, {}, "127.0.0.1:" + std::to_string(raw.port()));
+        ASSERT_TRUE(stepUntil(c.end));
+        for (const auto& line : c.lines)
+            EXPECT_TRUE(logged(line)) << line;
+        EXPECT_EQ(server.hostsAsked(c.script), std::vector<int>{2});
+        EXPECT_FALSE(logged("cmd: LeftOfTop"));
+        EXPECT_EQ(native().adPosition, c.script == std::string("getSkyCmd.php") ? 1 : 4);
+        if (c.script == std::string("getAdType.php")) {
+            EXPECT_EQ(native().adNetworkId.get(), "good");
+            EXPECT_EQ(readDocument(DATA_FILE), "good");
+        }
+        TearDown();
+    }
+}
+
+// What the house-ad thread logs for each kind of reply; each is tried again on the next host.
+TEST_F(MakerClientTest, AHouseAdReplyThatIsNoListIsTriedAgain) {
+    struct Case {
+        const char* reply;
+        bool notJson;
+    };
+    for (const Case& c :
+         {Case{R"({"a": 1})", false}, Case{"[]", false}, Case{"not json", true}, Case{"3", true}}) {
+        SCOPED_TRACE(c.reply);
+        EightHostServer server("[reply getHouseAdCmd.php]\nraw = " + std::string(c.reply) + "\n",
+                               scenarioDir.path());
+        clearData();
+        startWith(server);
+        ASSERT_TRUE(stepUntil("[getHADCmd] tryCnt = 1"));
+        EXPECT_EQ(linesStartingWith("[getHADCmd] error = "), c.notJson ? 1u : 0u);
+        EXPECT_EQ(linesStartingWith("[getHADCmd] data is not a json."), c.notJson ? 1u : 0u);
+        const auto kept = native().houseAdArray.get();
+        EXPECT_TRUE(!kept || kept->empty());
+        TearDown();
+    }
+}
+
+// Each script pauses its own time after a failed try, counted on the runtime's clock: the next
+// try's line comes exactly that many frames after the failure's, and one more: the main thread
+// starts the pause in the frame after the failure. The log is read where a headless frame has let
+// the threads settle, so the frames do not depend on how fast they ran.
+TEST_F(MakerClientTest, ThePausesBetweenTriesAreExact) {
+    const std::string list =
+        R"([{"enable": 1, "idleEnable": 1, "counter": 1, "rate": 5, "Suffix": "png", )"
+        R"("URLSchemes": "x", "URLName": "y", "APPID": "1", "url": "u", "imageName": "ad"}])";
+    std::filesystem::create_directories(scenarioDir / "images");
+    std::ofstream(scenarioDir / "images" / "ad_iphone.png") << std::string(2000, 'i');
+    EightHostServer server(
+        "[host 1]\nstatus = 500\n[reply getAdType.php]\nraw = 3048id\n"
+        "[reply getSkyCmd.php]\nraw = x\n[reply getHouseAdCmd.php]\nraw = " +
+            list + "\n[reply getHouseAdImage.php]\nimage-folder = images\n",
+        scenarioDir.path());
+    startWith(server);
+    const struct {
+        std::string tag;
+        int pauseFrames;  // at 30 frames a second
+    } scripts[] = {
+        {"[getAd]", 90}, {"[getCmd]", 150}, {"[getHADCmd]", 150}, {"[downloadImage]", 150}};
+    std::map<std::string, std::uint64_t> failed, next;
+    for (int frame = 0; frame < 2000 && next.size() < std::size(scripts); ++frame) {
+        runtime->settleOutsideWork(std::chrono::seconds(10));
+        for (const auto& s : scripts) {
+            if (!failed.contains(s.tag) && logged(s.tag + " NO code:500"))
+                failed[s.tag] = runtime->frameCount();
+            if (!next.contains(s.tag) && logged(s.tag + " tryCnt = 1"))
+                next[s.tag] = runtime->frameCount();
+        }
+        rt::FrameLoop(*runtime).tick();
+    }
+    for (const auto& s : scripts) {
+        SCOPED_TRACE(s.tag);
+        ASSERT_TRUE(failed.contains(s.tag) && next.contains(s.tag));
+        EXPECT_EQ(next[s.tag] - failed[s.tag], static_cast<std::uint64_t>(s.pauseFrames + 1));
+    }
+}
+
 TEST_F(MakerClientTest, CommandWordsApplyInOrderAndRespectLowMemory) {
     EightHostServer server(
         "[reply getSkyCmd.php]\nraw = CLICK_JUMP:CenterOfTop:Rate5Star:AUTO_SHOW_INAPP:\n",
@@ -199,6 +319,47 @@ TEST_F(MakerClientTest, CommandWordsApplyInOrderAndRespectLowMemory) {
     EXPECT_EQ(state.adPosition, 1);
     EXPECT_TRUE(state.rate5Star);
     EXPECT_TRUE(logged("cmd: "));  // the empty last word
+}
+
+TEST_F(MakerClientTest, AReplyOfMillionsOfCommandWordsIsTakenUpToItsFirstFew) {
+    EightHostServer server(
+        "[reply getSkyCmd.php]\nraw = Rate5Star" + std::string(1000000, ':') + "CenterOfTop\n",
+        scenarioDir.path());
+    startWith(server, [](dev::DeviceProfile&) {});
+    ASSERT_TRUE(stepUntil("[getCmd] END"));
+    EXPECT_EQ(linesStartingWith("cmd: "), 256u);
+    EXPECT_TRUE(logged("cmd: Rate5Star"));
+    EXPECT_TRUE(logged("[getCmd] 999745 more command words left out"));
+    EXPECT_TRUE(native().rate5Star);
+    EXPECT_NE(native().adPosition, 1);  // the last word was not taken
+}
+
+// The ad configuration is asked with the phone profile's values; the two command scripts add the
+// network type.
+TEST_F(MakerClientTest, EachScriptIsSentTheDevicesQuery) {
+    EightHostServer server(
+        "[reply getAdType.php]\nraw = 3048id\n[reply getSkyCmd.php]\nraw = "
+        "CenterOfTop\n[reply getHouseAdCmd.php]\nraw = []\n",
+        scenarioDir.path());
+    startWith(server);
+    ASSERT_TRUE(stepUntil("[getHADCmd] tryCnt = 1"));
+    using Query = std::vector<std::pair<std::string, std::string>>;
+    const Query device = {{"app", "SKARVEN"},
+                          {"version", "1.0.1"},
+                          {"os", "6.1"},
+                          {"machine", "iPhone_4S"},
+                          {"ndk", "3.0"}};
+    Query command = device;
+    command.insert(command.end(), {{"res", "1"}, {"netType", "WIFI"}});
+    for (const auto& [script, expected] : {std::pair{"getAdType.php", device},
+                                           {"getSkyCmd.php", command},
+                                           {"getHouseAdCmd.php", command}}) {
+        const auto requests = server.requests();
+        const auto first = std::find_if(requests.begin(), requests.end(),
+                                        [&](const auto& r) { return r.script == script; });
+        ASSERT_NE(first, requests.end()) << script;
+        EXPECT_EQ(first->query, expected) << script;
+    }
 }
 
 TEST_F(MakerClientTest, AnEmptyHouseAdListIsTriedTwentyTimesThenOnHostOne) {
@@ -213,7 +374,7 @@ TEST_F(MakerClientTest, AnEmptyHouseAdListIsTriedTwentyTimesThenOnHostOne) {
 
 TEST_F(MakerClientTest, HouseAdImagesOfAtMost1024BytesAreFetchedAgain) {
     std::filesystem::create_directories(scenarioDir / "images");
-    std::ofstream(scenarioDir / "images" / "ad_iphone.png") << std::string(2000, 'i');
+    std::ofstream(scenarioDir / "images" / "ad_iphone.png") << pictureOfSize(2000);
     const std::string list =
         R"([{"enable": "1", "idleEnable": 1, "counter": "2", "rate": 5, "Suffix": "png", )"
         R"("URLSchemes": "ad", "URLName": "open", "APPID": "1", "url": "http://127.0.0.1/", )"
@@ -225,7 +386,7 @@ TEST_F(MakerClientTest, HouseAdImagesOfAtMost1024BytesAreFetchedAgain) {
                                scenarioDir.path());
         clearData();
         startWith(server);
-        writeDocument("ad_iphone.png", std::string(onDisk, 'd'));
+        writeDocument("ad_iphone.png", pictureOfSize(onDisk));
         const bool fetched = onDisk == 1024;
         ASSERT_TRUE(stepUntil(fetched ? "[downloadImage] END" : "[getHADCmd] END"));
         EXPECT_EQ(server.hostsAsked("getHouseAdImage.php").size(), fetched ? 1u : 0u);
@@ -238,7 +399,7 @@ TEST_F(MakerClientTest, HouseAdImagesOfAtMost1024BytesAreFetchedAgain) {
 
 TEST_F(MakerClientTest, RequestValuesArriveWholeAndServerNamesNeverLeaveTheDocuments) {
     std::filesystem::create_directories(scenarioDir / "images");
-    std::ofstream(scenarioDir / "images" / "a&b #c_iphone.png") << std::string(2000, 'i');
+    std::ofstream(scenarioDir / "images" / "a&b #c_iphone.png") << pictureOfSize(2000);
     const std::string entry =
         R"({"enable": 1, "idleEnable": 1, "counter": 1, "rate": 5, "Suffix": "png", )"
         R"("URLSchemes": "x", "URLName": "y", "APPID": "1", "url": "u", "imageName": "NAME"})";

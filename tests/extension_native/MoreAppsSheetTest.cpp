@@ -2,6 +2,7 @@
 // the shuffle, showing and dismissing, paging, and the taps.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <set>
 #include <string>
@@ -116,6 +117,22 @@ TEST_F(MoreAppsTest, TheFirstColumnCentreIsWorkedOutInSinglePrecision) {
     sheet().reloadData();
     // (464 x 1) / 12 rounded to a float, then 8 added in double.
     EXPECT_EQ(manager().cells()[0]->center().x, static_cast<double>(464.0f / 12.0f) + 8);
+}
+
+TEST_F(MoreAppsTest, AScreenOfTheLargestSizeLaysTheSheetOutOnOnePage) {
+    startSheet("phone", [](dev::DeviceProfile& p) {
+        p.screenWidthPoints = p.screenHeightPoints = std::numeric_limits<int>::max();
+    });
+    native().showNativeMore = true;
+    const int listed = sheet().reloadData();
+    ASSERT_GT(listed, 1);
+    EXPECT_EQ(sheet().pageControl()->numberOfPages(), 1);
+    double lastX = 0;
+    for (const auto& cell : manager().cells()) {
+        EXPECT_TRUE(std::isfinite(cell->center().x) && std::isfinite(cell->center().y));
+        EXPECT_GT(cell->center().x, lastX);  // one row, left to right
+        lastX = cell->center().x;
+    }
 }
 
 TEST_F(MoreAppsTest, ASingleEntryGivesOnePageAndHidesThePageControl) {

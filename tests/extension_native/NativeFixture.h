@@ -108,12 +108,14 @@ class NativeTest : public ::testing::Test {
         return context->call(name, args);
     }
 
-    // The device log's lines so far.
+    // The device log's lines so far (the part rolled into device.log.1 first).
     std::vector<std::string> logLines() const {
         std::vector<std::string> lines;
-        std::ifstream in(dev::Device::current().folder() / "device.log");
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
+        for (const char* name : {"device.log.1", "device.log"}) {
+            std::ifstream in(dev::Device::current().folder() / name);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+        }
         return lines;
     }
     bool logged(const std::string& line) const {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "extension/native/HouseAdList.h"
 
 namespace {
@@ -68,6 +70,31 @@ TEST(ServerRepliesTest, HouseAdNumbersComeAsNumbersOrNumericStrings) {
     EXPECT_FALSE(parseHouseAdList("{}", error));
     EXPECT_FALSE(parseHouseAdList("not json", error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(ServerRepliesTest, HouseAdNumbersBeyondAnIntAreHeldToItsRange) {
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    const struct {
+        const char* json;
+        int expected;
+    } cases[] = {
+        {"1e300", most},
+        {"-1e300", least},
+        {"2147483647.9", most},
+        {"-2147483648.5", least},
+        {"-7.9", -7},
+        {"4294967296", most},
+        {"-4294967296", least},
+        {"18446744073709551615", most},
+        {"\"99999999999999999999\"", most},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto list = parseHouseAdList(std::string(R"([{"counter": )") + c.json + "}]", error);
+        ASSERT_TRUE(list) << c.json;
+        EXPECT_EQ(list->front()->integer("counter"), c.expected) << c.json;
+    }
 }
 
 }  // namespace

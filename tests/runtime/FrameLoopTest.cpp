@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -228,3 +229,21 @@ TEST_F(FrameLoopTest, PerFrameCallsRunEveryTickUntilCancelledAndErrorsStayInThei
 }
 
 }  // namespace
+
+// In a window the clock is real time; a suspended application's clock stands still and goes on
+// from where it stopped, leaving the time away out.
+TEST(WindowClock, StandsStillWhileSuspended) {
+    rt::RuntimeOptions options;
+    options.headless = false;
+    rt::Runtime runtime(options);
+    const auto realNow = [] { return std::chrono::steady_clock::now(); };
+    runtime.setSuspended(true);
+    const double stopped = runtime.clockMs();
+    for (const auto start = realNow(); realNow() - start < std::chrono::milliseconds(50);) {
+    }
+    EXPECT_EQ(runtime.clockMs(), stopped);
+    runtime.setSuspended(false);
+    const double resumed = runtime.clockMs();
+    EXPECT_GE(resumed, stopped);
+    EXPECT_LT(resumed - stopped, 50.0);
+}

@@ -14,10 +14,12 @@
 #include "runtime/display/Stage.h"
 #include "runtime/events/KeyboardEvent.h"
 #include "runtime/events/MouseEvent.h"
+#include "runtime/events/TimerEvent.h"
 #include "runtime/events/TouchEvent.h"
 #include "runtime/system/NativeApplication.h"
 #include "runtime/ui/Multitouch.h"
 #include "runtime/ui/MultitouchInputMode.h"
+#include "runtime/utils/Timer.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -102,7 +104,6 @@ TEST_F(HeadlessBackendTest, DeliversTouchesInStageCoordinates) {
     options.input = script("1 touchbegin 3 10 20.5\n2 touchmove 3 30 40\n2 touchend 3 30 40\n");
     EXPECT_EQ(options.frameCount(), 2u);
     rt::HeadlessBackend(runtime_, stage_, std::move(options)).run();
-    rt::Multitouch::setInputMode(rt::MultitouchInputMode::GESTURE);
     const std::vector<std::string> expected = {"1 touchBegin 3 10,20.5", "2 touchMove 3 30,40",
                                                "2 touchEnd 3 30,40"};
     EXPECT_EQ(log_, expected);
@@ -157,3 +158,54 @@ TEST(HeadlessOptions, ScreenshotRequestsAreCheckedBeforeTheRun) {
 }
 
 }  // namespace
+
+// A device in the background is suspended as a phone suspends it: from its DEACTIVATE to its
+// ACTIVATE no frame is stepped and the runtime's clock stands still, so its timers wait too. The
+// desktop game keeps stepping.
+TEST(HeadlessSuspension, ABackgroundedDeviceStepsNothingUntilItIsActiveAgain) {
+    const struct {
+        const char* what;
+        bool suspendInBackground;
+        std::vector<std::string> heard;  // "tick:frame what"
+    } cases[] = {
+        {"device",
+         true,
+         {"1:1 enterFrame", "2:2 enterFrame", "3:3 deactivate", "7:3 activate", "7:4 enterFrame",
+          "8:5 timer", "8:5 enterFrame", "9:6 enterFrame"}},
+        {"desktop",
+         false,
+         {"1:1 enterFrame", "2:2 enterFrame", "3:3 deactivate", "3:3 enterFrame", "4:4 enterFrame",
+          "5:5 timer", "5:5 enterFrame", "6:6 enterFrame", "7:7 activate", "7:7 enterFrame",
+          "8:8 enterFrame", "9:9 enterFrame"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::RuntimeOptions runtimeOptions;
+        runtimeOptions.suspendInBackground = c.suspendInBackground;
+        rt::Runtime runtime(runtimeOptions);
+        rt::Stage stage;
+        std::vector<std::string> heard;
+        std::uint64_t tick = 1;
+        auto hear = [&](const std::string& what) {
+            heard.push_back(std::to_string(tick) + ":" + std::to_string(runtime.frameCount()) +
+                            " " + what);
+        };
+        stage.addEventListener(rt::Event::ENTER_FRAME, [&](rt::Event&) { hear("enterFrame"); });
+        auto app = rt::NativeApplication::nativeApplication();
+        app->addEventListener(rt::Event::ACTIVATE, [&](rt::Event&) { hear("activate"); });
+        app->addEventListener(rt::Event::DEACTIVATE, [&](rt::Event&) { hear("deactivate"); });
+        // Due at 150 ms: frame 5 at 30 frames a second.
+        auto timer = std::make_shared<rt::Timer>(150, 1);
+        timer->addEventListener(rt::TimerEvent::TIMER, [&](rt::Event&) { hear("timer"); });
+        timer->start();
+
+        rt::HeadlessOptions options;
+        options.frames = 9;
+        std::istringstream in("3 deactivate\n7 activate\n");
+        options.input = rt::InputScript::parse(in, "test.txt");
+        rt::HeadlessBackend backend(runtime, stage, std::move(options));
+        backend.setAfterFrame([&](std::uint64_t frame) { tick = frame + 1; });
+        backend.run();
+        EXPECT_EQ(heard, c.heard);
+    }
+}

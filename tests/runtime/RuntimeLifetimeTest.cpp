@@ -16,6 +16,8 @@
 #include "runtime/loop/FrameLoop.h"
 #include "runtime/storage/SharedObject.h"
 #include "runtime/system/NativeApplication.h"
+#include "runtime/ui/Multitouch.h"
+#include "runtime/ui/MultitouchInputMode.h"
 #include "runtime/utils/Timer.h"
 #include "tests/support/TempFolder.h"
 
@@ -79,6 +81,8 @@ TEST_F(RuntimeLifetime, NothingOfOneRuntimeReachesTheNext) {
         rt::classRegistry().initializeOnce("Once", [&] { ++initialized; });
         rt::classRegistry().initializeOnce("Once", [&] { ++initialized; });
         EXPECT_EQ(initialized, 1);
+        rt::Multitouch::setSupportsTouchEvents(true);
+        rt::Multitouch::setInputMode(rt::MultitouchInputMode::TOUCH_POINT);
         run(runtime, 3);
         EXPECT_EQ(first.scripts, 1);
         EXPECT_EQ(first.enterFrames, 3);
@@ -110,6 +114,8 @@ TEST_F(RuntimeLifetime, NothingOfOneRuntimeReachesTheNext) {
     int initialized = 0;
     EXPECT_TRUE(rt::classRegistry().initializeOnce("Once", [&] { ++initialized; }));
     EXPECT_EQ(initialized, 1);
+    EXPECT_FALSE(rt::Multitouch::supportsTouchEvents());
+    EXPECT_EQ(rt::Multitouch::inputMode(), rt::MultitouchInputMode::GESTURE);
 
     // Objects of the ended runtime let go of their registrations without touching it.
     first.timer->stop();

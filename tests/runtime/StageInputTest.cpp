@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Runtime.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/SimpleButton.h"
 #include "runtime/display/Sprite.h"
@@ -35,6 +36,7 @@ std::shared_ptr<Sprite> namedBox(const std::string& name, double x, double y, do
 
 class StageInputTest : public ::testing::Test {
   protected:
+    rt::Runtime runtime;  // keeps the touch settings a test chooses
     std::shared_ptr<rt::Stage> stage = std::make_shared<rt::Stage>();
     std::vector<std::string> log;
 
@@ -46,7 +48,6 @@ class StageInputTest : public ::testing::Test {
                           (current ? current->name() : "?"));
         });
     }
-    void TearDown() override { rt::Multitouch::setInputMode(rt::MultitouchInputMode::GESTURE); }
 };
 
 TEST_F(StageInputTest, ClickGoesToTheTopmostObjectAndBubbles) {

@@ -122,6 +122,28 @@ void bike(cairo_t* cr, Rgb, Rgb fg) {
     stickRider(cr, 138, 52, 108, 124, 168, 106, 126, 178);
 }
 
+// The game's own: the rider on his bike high over a dirt ramp, tilted back in a jump, with the
+// speed lines behind him.
+void jump(cairo_t* cr, Rgb bg, Rgb fg) {
+    cairo_move_to(cr, -10, 262);
+    cairo_line_to(cr, -10, 196);
+    cairo_curve_to(cr, 40, 200, 78, 222, 104, 262);
+    cairo_close_path(cr);
+    fillOutlined(cr, Rgb::parse("#b5713b"));
+    for (const auto& [x, y, length] :
+         {std::tuple{30.0, 84.0, 44.0}, {18.0, 112.0, 60.0}, {34.0, 140.0, 40.0}}) {
+        line(cr, x, y, x + length, y - 14);
+        stroke(cr, kWhite, 7);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, 150, 122);
+    cairo_rotate(cr, -0.32);
+    cairo_scale(cr, 0.8, 0.8);
+    cairo_translate(cr, -128, -128);
+    bike(cr, bg, fg);
+    cairo_restore(cr);
+}
+
 void skate(cairo_t* cr, Rgb, Rgb fg) {
     cairo_save(cr);
     cairo_translate(cr, 128, 176);
@@ -626,7 +648,7 @@ bool drawMotif(cairo_t* cr, const std::string& motif, Rgb background, Rgb foregr
         {"mountain", mountain}, {"wave", wave},   {"ghost", ghost}, {"robot", robot},
         {"plane", plane},       {"cat", cat},     {"dice", dice},   {"flower", flower},
         {"moon", moon},         {"crown", crown}, {"gem", gem},     {"car", car},
-        {"boat", boat},         {"ball", ball},   {"grid", grid},
+        {"boat", boat},         {"ball", ball},   {"grid", grid},   {"jump", jump},
     };
     const auto found = motifs.find(motif);
     if (found == motifs.end())

@@ -1,7 +1,8 @@
-// appicons: draws the 256 x 256 icon of every entry of the more-apps catalogue from its "icon"
-// fields, and the sheet's 50 x 50 close image, as PNG files the build embeds.
-// Usage: appicons CATALOGUE_DIR   (reads apps.json there, writes icons/NN.png and close.png;
-// the committed files live in extension/native/catalogue/)
+// appicons: draws the 256 x 256 icon of every entry of the more-apps catalogue and of the game
+// itself from their "icon" fields, and the sheet's 50 x 50 close image, as PNG files the build
+// embeds.
+// Usage: appicons CATALOGUE_DIR   (reads apps.json there, writes icons/NN.png, game.png and
+// close.png; the committed files live in extension/native/catalogue/)
 #include <cairo.h>
 
 #include <cmath>
@@ -41,6 +42,24 @@ void drawBackground(cairo_t* cr, appicons::Rgb bg) {
     cairo_fill(cr);
 }
 
+// One icon from its "icon" fields (motif, background, foreground); `what` names it in an error.
+bool drawIcon(const nlohmann::json& icon, const std::string& what, const fs::path& file) {
+    const std::string motif = icon.at("motif");
+    const auto bg = appicons::Rgb::parse(icon.at("background"));
+    const auto fg = appicons::Rgb::parse(icon.at("foreground"));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kIconSide, kIconSide);
+    cairo_t* cr = cairo_create(surface);
+    drawBackground(cr, bg);
+    const bool known = appicons::drawMotif(cr, motif, bg, fg);
+    cairo_destroy(cr);
+    if (!known) {
+        cairo_surface_destroy(surface);
+        std::cerr << "appicons: " << what << " has an unknown motif \"" << motif << "\"\n";
+        return false;
+    }
+    return writePng(surface, file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,27 +78,14 @@ int main(int argc, char** argv) {
     const auto& apps = doc.at("apps");
     fs::create_directories(dir / "icons");
     for (std::size_t i = 0; i < apps.size(); ++i) {
-        const auto& icon = apps[i].at("icon");
-        const std::string motif = icon.at("motif");
-        const auto bg = appicons::Rgb::parse(icon.at("background"));
-        const auto fg = appicons::Rgb::parse(icon.at("foreground"));
-        cairo_surface_t* surface =
-            cairo_image_surface_create(CAIRO_FORMAT_RGB24, kIconSide, kIconSide);
-        cairo_t* cr = cairo_create(surface);
-        drawBackground(cr, bg);
-        const bool known = appicons::drawMotif(cr, motif, bg, fg);
-        cairo_destroy(cr);
-        if (!known) {
-            cairo_surface_destroy(surface);
-            std::cerr << "appicons: entry " << i << " has an unknown motif \"" << motif << "\"\n";
-            return 1;
-        }
         std::string name = std::to_string(i);
         if (name.size() < 2)
             name.insert(name.begin(), '0');
-        if (!writePng(surface, dir / "icons" / (name + ".png")))
+        if (!drawIcon(apps[i].at("icon"), "entry " + name, dir / "icons" / (name + ".png")))
             return 1;
     }
+    if (!drawIcon(doc.at("game").at("icon"), "the game", dir / "game.png"))
+        return 1;
     cairo_surface_t* close =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kCloseSide, kCloseSide);
     cairo_t* cr = cairo_create(close);

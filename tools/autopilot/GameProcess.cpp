@@ -7,11 +7,11 @@
 #include "game/app/LevelStart.h"
 #include "game/objects/checkPoint2.h"
 #include "game/objects/collectable.h"
+#include "game/ride/RiderKeys.h"
 #include "game/ride/biker.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/loop/FrameLoop.h"
-#include "tools/autopilot/Keys.h"
 #include "tools/autopilot/TokenGap.h"
 
 GameProcess::GameProcess(Settings settings) : settings_(std::move(settings)) {
@@ -48,7 +48,7 @@ GameProcess::~GameProcess() {
 // Queues a key event for the next frame, as the headless backend delivers a replay's.
 void GameProcess::send(std::uint32_t code, bool down, std::vector<KeyPress>* sent) {
     rt::Stage* stage = stage_.get();
-    const std::uint32_t charCode = code == keys::PEDAL ? keys::PEDAL : 0;
+    const std::uint32_t charCode = code == riderKeys::PEDAL ? riderKeys::PEDAL : 0;
     runtime_->mainQueue().post([stage, code, charCode, down] {
         if (down)
             stage->injectKeyDown(code, charCode);
@@ -90,20 +90,20 @@ RideState GameProcess::play(const Tactic& tactic, std::vector<KeyPress>* sent) {
         const bool grounded = bike->onGround() || bike->grinding();
         // A release first: the jump key must be up before the next press counts.
         if (jumpKeyDown_) {
-            send(keys::JUMP, false, sent);
+            send(riderKeys::JUMP, false, sent);
             jumpKeyDown_ = false;
         } else if (tactic.jumpFrom != Tactic::NO_JUMP && i >= tactic.jumpFrom &&
                    i + 1 < tactic.frames && grounded && bike->isAlive()) {
             if (bike->onGround() && bike->currentSpeed() < tactic.pedalBelow) {
-                send(keys::PEDAL, true, sent);
-                send(keys::PEDAL, false, sent);
+                send(riderKeys::PEDAL, true, sent);
+                send(riderKeys::PEDAL, false, sent);
             }
-            send(keys::JUMP, true, sent);
+            send(riderKeys::JUMP, true, sent);
             jumpKeyDown_ = true;
         } else if (bike->onGround() && bike->isAlive() &&
                    bike->currentSpeed() < tactic.pedalBelow) {
-            send(keys::PEDAL, true, sent);
-            send(keys::PEDAL, false, sent);
+            send(riderKeys::PEDAL, true, sent);
+            send(riderKeys::PEDAL, false, sent);
         }
         stepFrame();
     }

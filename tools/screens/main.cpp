@@ -18,6 +18,7 @@
 #include "game/app/MAINMENU.h"
 #include "game/app/Main.h"
 #include "game/app/level_mc.h"
+#include "game/ride/RiderKeys.h"
 #include "game/ride/biker.h"
 #include "game/symbols/registerSymbols.h"
 #include "runtime/backend/headless/RecordingMixer.h"
@@ -45,9 +46,6 @@ void click(rt::Stage& stage, const rt::DisplayObject& object) {
     stage.injectMouseUp(r.x + r.width / 2, r.y + r.height / 2);
 }
 
-// The player's keys: releasing Space pedals, pressing Up jumps.
-constexpr std::uint32_t KEY_PEDAL = 32;
-constexpr std::uint32_t KEY_JUMP = 38;
 // Frames from a jump to the trick pose in mid-air, and from a crash to its picture at full size.
 constexpr int TRICK_FRAMES = 8;
 constexpr int CRASH_FRAMES = 12;
@@ -83,9 +81,9 @@ int main(int argc, char** argv) {
         };
         // A key stroke spread over two frames, as a player's press and release.
         auto press = [&](std::uint32_t key) {
-            stage.injectKeyDown(key, key == KEY_PEDAL ? KEY_PEDAL : 0);
+            stage.injectKeyDown(key, key == riderKeys::PEDAL ? riderKeys::PEDAL : 0);
             loop.tick();
-            stage.injectKeyUp(key, key == KEY_PEDAL ? KEY_PEDAL : 0);
+            stage.injectKeyUp(key, key == riderKeys::PEDAL ? riderKeys::PEDAL : 0);
             loop.tick();
         };
         auto shoot = [&](const char* name, int frames) {
@@ -104,9 +102,9 @@ int main(int argc, char** argv) {
         shoot("level1.png", 90);
 
         auto ride = topScreen<GAMESCREEN>(*main);
-        press(KEY_PEDAL);
+        press(riderKeys::PEDAL);
         ticks(23);
-        press(KEY_JUMP);
+        press(riderKeys::JUMP);
         ticks(TRICK_FRAMES - 2);
         if (!ride->bike()->trick()->visible())
             throw std::runtime_error("the rider landed before the trick picture");
@@ -117,9 +115,9 @@ int main(int argc, char** argv) {
             if (frame > MAX_RIDE_FRAMES)
                 throw std::runtime_error("level 1 ridden for a minute without a crash");
             if (frame % 10 == 1)
-                stage.injectKeyDown(KEY_PEDAL, KEY_PEDAL);
+                stage.injectKeyDown(riderKeys::PEDAL, riderKeys::PEDAL);
             if (frame % 10 == 2)
-                stage.injectKeyUp(KEY_PEDAL, KEY_PEDAL);
+                stage.injectKeyUp(riderKeys::PEDAL, riderKeys::PEDAL);
             loop.tick();
         }
         shoot("crash.png", CRASH_FRAMES);

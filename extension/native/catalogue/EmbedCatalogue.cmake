@@ -1,6 +1,6 @@
-# Turns the more-apps catalogue (apps.json, icons/NN.png, close.png) into a C++ source of constant
-# tables: texts and PNG bytes as hex escapes, byte for byte, so the program carries them and
-# decodes an icon only when it shows it.
+# Turns the more-apps catalogue (apps.json, icons/NN.png, close.png) and the game's own icon
+# (game.png) into a C++ source of constant tables: texts and PNG bytes as hex escapes, byte for
+# byte, so the program carries them and decodes an icon only when it shows it.
 # Run at build time: cmake -DDIR=<catalogue> -DOUT=<file.cpp> -P EmbedCatalogue.cmake
 file(READ "${DIR}/apps.json" json)
 string(JSON count LENGTH "${json}" apps)
@@ -25,6 +25,7 @@ function(png_literal out file)
 endfunction()
 
 set(body "// Generated at build time from extension/native/catalogue/ by EmbedCatalogue.cmake.\n")
+string(APPEND body "#include \"extension/native/GameStoreItem.h\"\n")
 string(APPEND body "#include \"extension/native/MoreAppsCatalogue.h\"\n\nnamespace {\n\n")
 set(rows "")
 math(EXPR last "${count} - 1")
@@ -46,10 +47,14 @@ foreach(i RANGE ${last})
 endforeach()
 png_literal(close "${DIR}/close.png")
 string(APPEND body "const unsigned char closeImage[] =\n    ${close};\n\n")
+png_literal(gameIcon "${DIR}/game.png")
+string(APPEND body "const unsigned char gameIcon[] =\n    ${gameIcon};\n\n")
 string(APPEND body "const ext::native::CatalogueEntry entries[] = {\n${rows}};\n\n}  // namespace\n\n")
 string(APPEND body "namespace ext::native {\n\n")
 string(APPEND body "std::span<const CatalogueEntry, MORE_APPS_ITEMS> catalogueEntries() {\n")
 string(APPEND body "    return std::span<const CatalogueEntry, MORE_APPS_ITEMS>(entries);\n}\n\n")
 string(APPEND body "std::span<const std::uint8_t> closeImagePng() {\n")
-string(APPEND body "    return {closeImage, sizeof closeImage - 1};\n}\n\n}  // namespace ext::native\n")
+string(APPEND body "    return {closeImage, sizeof closeImage - 1};\n}\n\n")
+string(APPEND body "std::span<const std::uint8_t> gameIconPng() {\n")
+string(APPEND body "    return {gameIcon, sizeof gameIcon - 1};\n}\n\n}  // namespace ext::native\n")
 file(WRITE "${OUT}" "${body}")

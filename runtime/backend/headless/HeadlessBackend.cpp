@@ -8,7 +8,6 @@
 #include "runtime/render/Renderer.h"
 #include "runtime/render/ScreenFrame.h"
 #include "runtime/system/NativeApplication.h"
-#include "runtime/ui/Multitouch.h"
 
 namespace rt {
 
@@ -37,86 +36,37 @@ std::uint32_t charCodeOf(std::uint32_t keyCode) {
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(Runtime& runtime, Stage& stage, HeadlessOptions options)
-    : runtime_(runtime), stage_(stage), options_(std::move(options)), loop_(runtime) {
-    // Both backends report the same touch support (ten points, as a phone does), so the game
-    // cannot tell them apart.
-    Multitouch::setSupportsTouchEvents(true);
-    Multitouch::setMaxTouchPoints(10);
-}
+    : runtime_(runtime),
+      stage_(stage),
+      options_(std::move(options)),
+      loop_(runtime),
+      router_(runtime, stage, stage.stageWidth(), stage.stageHeight()) {}
 
 void HeadlessBackend::queueInput(std::uint64_t frame) {
     for (const ScriptedInput& input : options_.input.eventsAt(frame))
         runtime_.mainQueue().post([this, input] { deliver(input); });
 }
 
-// With a device screen the overlay sees each pointer and key event first, in screen points;
-// what it takes never reaches the stage.
-bool HeadlessBackend::overlayTakes(const ScriptedInput& input) {
-    ScreenOverlay* overlay = runtime_.screenOverlay();
-    if (!overlay)
-        return false;
-    const ScreenMapping map{
-        static_cast<double>(overlay->widthPoints()), static_cast<double>(overlay->heightPoints()),
-        static_cast<double>(stage_.stageWidth()), static_cast<double>(stage_.stageHeight())};
-    const double x = map.pointX(input.x);
-    const double y = map.pointY(input.y);
-    switch (input.kind) {
-        case ScriptedInput::Kind::KeyDown:
-            if (!overlay->keyDown(input.keyCode))
-                return false;
-            keysTaken_.insert(input.keyCode);
-            return true;
-        case ScriptedInput::Kind::KeyUp:
-            return keysTaken_.erase(input.keyCode) > 0;
-        case ScriptedInput::Kind::Click:
-            if (!overlay->pointerDown(x, y))
-                return false;
-            overlay->pointerUp(x, y);
-            return true;
-        case ScriptedInput::Kind::TouchBegin:
-            if (!overlay->pointerDown(x, y))
-                return false;
-            touchesTaken_.insert(input.touchId);
-            return true;
-        case ScriptedInput::Kind::TouchMove:
-            if (!touchesTaken_.contains(input.touchId))
-                return false;
-            overlay->pointerMove(x, y);
-            return true;
-        case ScriptedInput::Kind::TouchEnd:
-            if (touchesTaken_.erase(input.touchId) == 0)
-                return false;
-            overlay->pointerUp(x, y);
-            return true;
-        default:
-            return false;
-    }
-}
-
+// Scripted positions are stage coordinates: the frame the router is given is the stage.
 void HeadlessBackend::deliver(const ScriptedInput& input) {
-    if (overlayTakes(input))
-        return;
-    Stage* stage = &stage_;
     switch (input.kind) {
         case ScriptedInput::Kind::KeyDown:
-            stage->injectKeyDown(input.keyCode, charCodeOf(input.keyCode));
+            router_.keyDown({input.keyCode, charCodeOf(input.keyCode)});
             break;
         case ScriptedInput::Kind::KeyUp:
-            stage->injectKeyUp(input.keyCode, charCodeOf(input.keyCode));
+            router_.keyUp({input.keyCode, charCodeOf(input.keyCode)});
             break;
         case ScriptedInput::Kind::Click:
-            stage->injectMouseMove(input.x, input.y);
-            stage->injectMouseDown(input.x, input.y);
-            stage->injectMouseUp(input.x, input.y);
+            router_.click(input.x, input.y);
             break;
         case ScriptedInput::Kind::TouchBegin:
-            stage->injectTouchBegin(input.touchId, input.x, input.y);
+            router_.touchBegin(input.touchId, input.x, input.y);
             break;
         case ScriptedInput::Kind::TouchMove:
-            stage->injectTouchMove(input.touchId, input.x, input.y);
+            router_.touchMove(input.touchId, input.x, input.y);
             break;
         case ScriptedInput::Kind::TouchEnd:
-            stage->injectTouchEnd(input.touchId, input.x, input.y);
+            router_.touchEnd(input.touchId, input.x, input.y);
             break;
         case ScriptedInput::Kind::Activate:
             NativeApplication::nativeApplication()->activate();

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <set>
 
 #include "runtime/backend/headless/HeadlessOptions.h"
+#include "runtime/backend/input/InputRouter.h"
 #include "runtime/loop/FrameLoop.h"
 
 namespace rt {
@@ -16,9 +16,9 @@ class Stage;
 // for the start of its tick, exactly as the window backend queues real input, and only frames
 // asked for as screenshots are rendered (the simulation does not need the pictures). Before each
 // tick, outside work (HTTP requests) is let finish, so that its outcome arrives at the same frame
-// in every run. With a device screen installed (Runtime::screenOverlay) scripted positions, given
-// in stage coordinates, are mapped to screen points and offered to the screen first, and
-// screenshots show the whole screen at its pixel size.
+// in every run. Scripted input takes the router's road, as the window's does: a click is the
+// window's left button pressed and released in place. With a device screen
+// installed (Runtime::screenOverlay) screenshots show the whole screen at its pixel size.
 class HeadlessBackend {
   public:
     HeadlessBackend(Runtime& runtime, Stage& stage, HeadlessOptions options);
@@ -45,7 +45,6 @@ class HeadlessBackend {
   private:
     void queueInput(std::uint64_t frame);
     void deliver(const ScriptedInput& input);
-    bool overlayTakes(const ScriptedInput& input);
 
     Runtime& runtime_;
     Stage& stage_;
@@ -53,9 +52,7 @@ class HeadlessBackend {
     FrameLoop loop_;
     std::function<void(std::uint64_t)> afterFrame_;
     std::function<bool(std::uint64_t)> stopWhen_;
-    // Keys and touch points whose press a device screen took: their release goes there too.
-    std::set<std::uint32_t> keysTaken_;
-    std::set<std::int32_t> touchesTaken_;
+    InputRouter router_;
 };
 
 }  // namespace rt

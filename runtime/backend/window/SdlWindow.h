@@ -26,8 +26,14 @@ class SdlWindow {
     // pixels: frame().height rows of frame().width native-endian 0xAARRGGBB words, `stride`
     // bytes apart.
     void present(const std::uint8_t* pixels, int stride);
+    // Full screen shows the whole frame over the whole display, with or without a window
+    // manager.
     void toggleFullscreen();
     bool fullscreen() const { return fullscreen_; }
+    // Minimised or hidden: nothing of it can be seen.
+    bool hidden() const;
+    // How many frames have been presented (tests see what reaches the screen).
+    std::uint64_t presents() const { return presents_; }
 
     PixelSize frame() const { return frame_; }
     // Converts a window pixel position to frame coordinates (undoing the stretch).
@@ -42,6 +48,11 @@ class SdlWindow {
     SDL_Texture* texture_ = nullptr;
     PixelSize frame_;
     bool fullscreen_ = false;
+    // Where the window was before it covered the display by itself.
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;
+    std::uint64_t presents_ = 0;
 };
 
 }  // namespace rt

@@ -11,7 +11,6 @@
 #include "runtime/display/Stage.h"
 #include "runtime/loop/FrameLoop.h"
 #include "runtime/system/NativeApplication.h"
-#include "runtime/ui/Multitouch.h"
 
 namespace rt {
 
@@ -61,22 +60,9 @@ WindowBackend::WindowBackend(Runtime& runtime, Stage& stage, WindowOptions optio
       frame_(windowFrame(runtime, stage, options_, video_)),
       window_(video_, options_.title, frame_),
       renderer_(stage.stageWidth(), stage.stageHeight()) {
-    routing_ = std::make_shared<Routing>();
-    routing_->runtime = &runtime_;
-    routing_->stageWidth = routing_->frameWidth = stage.stageWidth();
-    routing_->stageHeight = routing_->frameHeight = stage.stageHeight();
-    if (const ScreenOverlay* overlay = runtime_.screenOverlay()) {
+    if (runtime_.screenOverlay())
         screen_ = std::make_unique<ScreenFrame>(frame_.width, frame_.height);
-        routing_->screen = true;
-        routing_->frameWidth = screen_->width();
-        routing_->frameHeight = screen_->height();
-        routing_->pointsPerFrameX = overlay->widthPoints() / routing_->frameWidth;
-        routing_->pointsPerFrameY = overlay->heightPoints() / routing_->frameHeight;
-    }
-    // Touch screens send finger events. Both backends report the same support (ten points, as a
-    // phone does), so the game cannot tell them apart.
-    Multitouch::setSupportsTouchEvents(true);
-    Multitouch::setMaxTouchPoints(10);
+    router_ = std::make_shared<InputRouter>(runtime_, stage_, frame_.width, frame_.height);
 }
 
 WindowBackend::~WindowBackend() = default;
@@ -92,20 +78,42 @@ int WindowBackend::run() {
         if (quit_)
             break;
         loop.tick();
-        renderer_.render(stage_);
-        ScreenOverlay* overlay = runtime_.screenOverlay();
-        if (screen_ && overlay) {
-            screen_->compose(renderer_.surface(), *overlay);
-            window_.present(screen_->pixels(), screen_->stride());
-        } else {
-            window_.present(renderer_.pixels(), renderer_.stride());
-        }
+        showFrame();
         if (afterFrame_)
             afterFrame_(frame);
         if (options_.paced)
             pacer.wait();
     }
     return 0;
+}
+
+// A picture the window already shows is neither drawn nor presented again: an idle screen costs a
+// walk of the display list. A hidden window shows nothing.
+void WindowBackend::showFrame() {
+    if (window_.hidden()) {
+        presentDue_ = true;
+        return;
+    }
+    // The stage is drawn when the scene's stamp changed, and once a second all the same.
+    const std::uint64_t stamp = renderer_.sceneStamp(stage_);
+    bool stageChanged = false;
+    if (stamp != sceneStamp_ || presentDue_ || ++framesUndrawn_ >= kRedrawAnyway) {
+        sceneStamp_ = stamp;
+        framesUndrawn_ = 0;
+        renderer_.render(stage_);
+        stageChanged =
+            stagePictures_.differs(renderer_.pixels(), renderer_.stride(), renderer_.height());
+    }
+    ScreenOverlay* overlay = runtime_.screenOverlay();
+    if (screen_ && overlay) {
+        if (stageChanged || overlay->changed() || presentDue_) {
+            screen_->compose(renderer_.surface(), *overlay);
+            window_.present(screen_->pixels(), screen_->stride());
+        }
+    } else if (stageChanged || presentDue_) {
+        window_.present(renderer_.pixels(), renderer_.stride());
+    }
+    presentDue_ = false;
 }
 
 void WindowBackend::setActive(bool active) {
@@ -144,22 +152,16 @@ void WindowBackend::handleMouseButton(const SDL_Event& event) {
     double x, y;
     window_.windowToFrame(event.button.x, event.button.y, x, y);
     const std::int32_t id = touchId(kMouseFinger, !down);
-    Stage* stage = &stage_;
-    const TouchPhase phase = down ? TouchPhase::Begin : TouchPhase::End;
-    runtime_.mainQueue().post([routing = routing_, stage, id, x, y, down, phase] {
-        if (routing->overlayTakesTouch(id, phase, x, y))
-            return;
-        const Point at = routing->toStage(x, y);
+    runtime_.mainQueue().post([router = router_, id, x, y, down] {
         if (down) {
-            stage->injectTouchBegin(id, at.x, at.y);
+            router->touchBegin(id, x, y);
         } else {
-            stage->injectTouchEnd(id, at.x, at.y);
+            router->touchEnd(id, x, y);
         }
     });
 }
 
 void WindowBackend::handle(const SDL_Event& event) {
-    Stage* stage = &stage_;
     auto post = [this](std::function<void()> task) { runtime_.mainQueue().post(std::move(task)); };
     switch (event.type) {
         case SDL_QUIT:
@@ -171,23 +173,26 @@ void WindowBackend::handle(const SDL_Event& event) {
             const bool down = event.type == SDL_KEYDOWN;
             const bool alt = (key.mod & KMOD_ALT) != 0;
             if (down && (key.sym == SDLK_F11 || (alt && key.sym == SDLK_RETURN))) {
-                if (!event.key.repeat)
+                if (!event.key.repeat) {
                     window_.toggleFullscreen();
+                    presentDue_ = true;
+                }
                 break;
             }
             const FlashKey flash = SdlKeyMap::translate(key.sym, key.mod);
             if (flash.keyCode == 0)
                 break;
-            const std::uint32_t location = keyLocation(key.sym);
-            const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-            const bool shift = (key.mod & KMOD_SHIFT) != 0;
-            post([routing = routing_, stage, flash, location, ctrl, alt, shift, down] {
-                if (routing->overlayTakesKey(flash.keyCode, down))
-                    return;
+            const KeyPress press{flash.keyCode,
+                                 flash.charCode,
+                                 keyLocation(key.sym),
+                                 (key.mod & KMOD_CTRL) != 0,
+                                 alt,
+                                 (key.mod & KMOD_SHIFT) != 0};
+            post([router = router_, press, down] {
                 if (down) {
-                    stage->injectKeyDown(flash.keyCode, flash.charCode, location, ctrl, alt, shift);
+                    router->keyDown(press);
                 } else {
-                    stage->injectKeyUp(flash.keyCode, flash.charCode, location, ctrl, alt, shift);
+                    router->keyUp(press);
                 }
             });
             break;
@@ -199,15 +204,9 @@ void WindowBackend::handle(const SDL_Event& event) {
             window_.windowToFrame(event.motion.x, event.motion.y, x, y);
             if (mouseDown_) {
                 const std::int32_t id = touchId(kMouseFinger, false);
-                post([routing = routing_, stage, id, x, y] {
-                    if (routing->overlayTakesTouch(id, TouchPhase::Move, x, y))
-                        return;
-                    const Point at = routing->toStage(x, y);
-                    stage->injectTouchMove(id, at.x, at.y);
-                });
+                post([router = router_, id, x, y] { router->touchMove(id, x, y); });
             } else {
-                const Point at = routing_->toStage(x, y);
-                post([stage, at] { stage->injectMouseMove(at.x, at.y); });
+                post([router = router_, x, y] { router->hover(x, y); });
             }
             break;
         }
@@ -219,22 +218,17 @@ void WindowBackend::handle(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Finger positions are fractions of the window, which shows the whole frame.
-            const double x = event.tfinger.x * routing_->frameWidth;
-            const double y = event.tfinger.y * routing_->frameHeight;
+            const double x = event.tfinger.x * frame_.width;
+            const double y = event.tfinger.y * frame_.height;
             const std::int32_t id = touchId(event.tfinger.fingerId, event.type == SDL_FINGERUP);
-            const TouchPhase phase = event.type == SDL_FINGERDOWN     ? TouchPhase::Begin
-                                     : event.type == SDL_FINGERMOTION ? TouchPhase::Move
-                                                                      : TouchPhase::End;
-            post([routing = routing_, stage, id, x, y, phase] {
-                if (routing->overlayTakesTouch(id, phase, x, y))
-                    return;
-                const Point at = routing->toStage(x, y);
-                if (phase == TouchPhase::Begin) {
-                    stage->injectTouchBegin(id, at.x, at.y);
-                } else if (phase == TouchPhase::Move) {
-                    stage->injectTouchMove(id, at.x, at.y);
+            const Uint32 type = event.type;
+            post([router = router_, id, x, y, type] {
+                if (type == SDL_FINGERDOWN) {
+                    router->touchBegin(id, x, y);
+                } else if (type == SDL_FINGERMOTION) {
+                    router->touchMove(id, x, y);
                 } else {
-                    stage->injectTouchEnd(id, at.x, at.y);
+                    router->touchEnd(id, x, y);
                 }
             });
             break;
@@ -249,6 +243,11 @@ void WindowBackend::handle(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                     setActive(false);
                     break;
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    presentDue_ = true;  // the window's picture is gone or stretched anew
+                    break;
                 default:
                     break;
             }
@@ -256,53 +255,6 @@ void WindowBackend::handle(const SDL_Event& event) {
         default:
             break;
     }
-}
-
-WindowBackend::Point WindowBackend::Routing::toStage(double x, double y) const {
-    if (!screen)
-        return {x, y};
-    return {x * stageWidth / frameWidth, y * stageHeight / frameHeight};
-}
-
-// A device screen sees each touch point first, in screen points; a point whose press it took
-// keeps going to it until released.
-bool WindowBackend::Routing::overlayTakesTouch(std::int32_t id, TouchPhase phase, double x,
-                                               double y) {
-    ScreenOverlay* overlay = runtime->screenOverlay();
-    if (!overlay || !screen)
-        return false;
-    const double px = x * pointsPerFrameX;
-    const double py = y * pointsPerFrameY;
-    switch (phase) {
-        case TouchPhase::Begin:
-            if (!overlay->pointerDown(px, py))
-                return false;
-            overlayTouches.insert(id);
-            return true;
-        case TouchPhase::Move:
-            if (!overlayTouches.contains(id))
-                return false;
-            overlay->pointerMove(px, py);
-            return true;
-        case TouchPhase::End:
-            if (overlayTouches.erase(id) == 0)
-                return false;
-            overlay->pointerUp(px, py);
-            return true;
-    }
-    return false;
-}
-
-bool WindowBackend::Routing::overlayTakesKey(std::uint32_t keyCode, bool down) {
-    ScreenOverlay* overlay = runtime->screenOverlay();
-    if (!overlay)
-        return false;
-    if (!down)
-        return overlayKeys.erase(keyCode) > 0;
-    if (!overlay->keyDown(keyCode))
-        return false;
-    overlayKeys.insert(keyCode);
-    return true;
 }
 
 }  // namespace rt

@@ -5,9 +5,10 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
+#include "runtime/backend/input/InputRouter.h"
+#include "runtime/backend/window/PictureChange.h"
 #include "runtime/backend/window/SdlVideo.h"
 #include "runtime/backend/window/SdlWindow.h"
 #include "runtime/render/Renderer.h"
@@ -35,7 +36,9 @@ struct WindowOptions {
 // queued for the start of the next tick (keys with the game's key codes, mouse and touch in
 // stage coordinates, focus changes and minimising as activate and deactivate), the stage is
 // rendered at its own size and the finished frame is stretched once to the window. F11 or
-// Alt+Enter toggles full screen; closing the window ends the run. The left mouse button is also
+// Alt+Enter toggles full screen; closing the window ends the run. A frame whose picture is the
+// one the window shows is not presented again, and a minimised window is neither drawn nor
+// presented (the ticks go on at the frame rate). The left mouse button is also
 // one touch point, as on touch desktops, so touch controls answer a click as they answer a
 // finger. With a device screen installed (Runtime::screenOverlay) the window shows the screen:
 // it opens at the screen's points times a scale that fits the desktop (the window, its texture
@@ -59,28 +62,8 @@ class WindowBackend {
     const SdlWindow& window() const { return window_; }
 
   private:
-    enum class TouchPhase { Begin, Move, End };
-    struct Point {
-        double x;
-        double y;
-    };
-    // Where queued input goes: frame coordinates to stage coordinates, and the device screen
-    // first when there is one. Shared with the queued tasks, which may outlive the backend.
-    struct Routing {
-        Runtime* runtime;
-        double stageWidth, stageHeight;
-        double frameWidth, frameHeight;
-        double pointsPerFrameX = 1.0, pointsPerFrameY = 1.0;
-        bool screen = false;
-        std::set<std::int32_t> overlayTouches;
-        std::set<std::uint32_t> overlayKeys;
-
-        Point toStage(double x, double y) const;
-        // Main thread, in the tick: whether the device screen took the event.
-        bool overlayTakesTouch(std::int32_t id, TouchPhase phase, double x, double y);
-        bool overlayTakesKey(std::uint32_t keyCode, bool down);
-    };
-
+    // Renders the frame and presents it when it differs from what the window shows.
+    void showFrame();
     void handle(const SDL_Event& event);
     void setActive(bool active);
     std::int32_t touchId(std::int64_t finger, bool release);
@@ -94,7 +77,16 @@ class WindowBackend {
     SdlWindow window_;
     Renderer renderer_;
     std::unique_ptr<ScreenFrame> screen_;  // with a device screen only
-    std::shared_ptr<Routing> routing_;
+    // Shared with the queued input tasks, which may outlive the backend.
+    std::shared_ptr<InputRouter> router_;
+    PictureChange stagePictures_;
+    // The stamp of the scene last drawn, and the frames since then; a stage drawn this often
+    // anyway would show within a second what a stamp could miss.
+    static constexpr int kRedrawAnyway = 30;
+    std::uint64_t sceneStamp_ = 0;
+    int framesUndrawn_ = 0;
+    // The window must be presented again whatever the picture (first frame, exposed, resized).
+    bool presentDue_ = true;
     bool quit_ = false;
     bool active_ = true;
     std::map<std::int64_t, std::int32_t> touchIds_;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/symbols/registerSymbols.h"
+#include "runtime/backend/headless/HeadlessBackend.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/events/KeyboardEvent.h"
@@ -20,7 +22,6 @@ class KeyModeTest : public ::testing::Test {
     KeyModeTest() {
         registerSymbols();
         rt::Multitouch::setSupportsTouchEvents(true);
-        rt::Multitouch::setInputMode(rt::MultitouchInputMode::GESTURE);
         for (const char* type : {rt::KeyboardEvent::KEY_DOWN, rt::KeyboardEvent::KEY_UP}) {
             stage.addEventListener(
                 type, rt::Listener([this](rt::Event& e) {
@@ -29,10 +30,6 @@ class KeyModeTest : public ::testing::Test {
                                    std::to_string(k.keyCode));
                 }));
         }
-    }
-    ~KeyModeTest() override {
-        rt::Multitouch::setSupportsTouchEvents(false);
-        rt::Multitouch::setInputMode(rt::MultitouchInputMode::GESTURE);
     }
 
     std::shared_ptr<KeyMode> makePad() { return stage.addChild(std::make_shared<KeyMode>(&stage)); }
@@ -80,6 +77,26 @@ TEST_F(KeyModeTest, SlidingOffReleasesAndAnEndWithoutABeginStillReleases) {
     stage.injectTouchBegin(3, 5, 5);
     stage.injectTouchEnd(3, right.x, right.y);
     EXPECT_EQ(keys, (std::vector<std::string>{"up 32"}));
+}
+
+// A scripted click is the window's left button pressed and released in place: it presses the
+// buttons as a finger does.
+TEST_F(KeyModeTest, AHeadlessClickPressesTheButtonsAsTheWindowsLeftButtonDoes) {
+    auto pad = makePad();
+    const rt::Point up = centre(*pad->UpBtn, stage);
+    const rt::Point right = centre(*pad->RightBtn, stage);
+    std::ostringstream script;
+    script << "1 click " << up.x << ' ' << up.y << "\n"
+           << "2 touchbegin 0 5 5\n"  // a finger held elsewhere does not stop it
+           << "3 click " << right.x << ' ' << right.y << "\n"
+           << "3 touchend 0 5 5\n";
+    std::istringstream in(script.str());
+    rt::HeadlessOptions options;
+    options.input = rt::InputScript::parse(in, "clicks.txt");
+    rt::HeadlessBackend(runtime, stage, std::move(options)).run();
+    EXPECT_EQ(keys, (std::vector<std::string>{"down 38", "up 38", "down 32", "up 32"}));
+    EXPECT_EQ(pad->UpBtn->currentFrame(), 1);
+    EXPECT_EQ(pad->RightBtn->currentFrame(), 1);
 }
 
 TEST_F(KeyModeTest, HiddenButtonsNeverSendAndPlacementIsFixed) {

@@ -222,9 +222,17 @@ TEST_F(MainSaveDataTest, ProgressIsLoadedAsFarAsItIsSoundAndRepairedWhereItIsNot
     upToEight[7] = some;
     Triples oneEntry(15);
     oneEntry[0] = all;
+    Value truthyEntries = medals(upToEight);
+    truthyEntries.setAt(0, Value::array({1, 0, 1}));
+    truthyEntries.setAt(1, Value::array({true, true, true, false}));
+    truthyEntries.setAt(2, Value::array({"yes", "", Value()}));
+    Triples readByTruth = upToEight;
+    readByTruth[0] = some;
+    readByTruth[1] = all;
+    readByTruth[2] = {true, false, false};
     Value badEntries = medals(upToEight);
-    badEntries.setAt(1, Value::array({1, 0, 1}));
-    badEntries.setAt(5, Value::array({true, true}));
+    badEntries.setAt(1, Value::array({true, true}));
+    badEntries.setAt(5, "true,true,true");
     Triples withoutBad = upToEight;
     withoutBad[1] = none;
     const Triples fresh(15);
@@ -247,57 +255,45 @@ TEST_F(MainSaveDataTest, ProgressIsLoadedAsFarAsItIsSoundAndRepairedWhereItIsNot
          6,
          oneEntry,
          {"\"medalData\" had 1 entry instead of 15, so the missing levels start without medals"}},
-        {"levelMax not a number",
+        // Any value is converted to int as the language converts it, and a count past the
+        // last level opens them all: nothing to repair.
+        {"levelMax not a number", true, "three", medals(upToEight), 0, upToEight, {}},
+        {"levelMax blank", true, "", medals(upToEight), 0, upToEight, {}},
+        {"levelMax missing", true, absent, medals(upToEight), 0, upToEight, {}},
+        {"levelMax a fraction", true, 2.5, medals(upToEight), 2, upToEight, {}},
+        {"levelMax true", true, true, medals(upToEight), 1, upToEight, {}},
+        {"levelMax NaN",
          true,
-         "three",
+         std::numeric_limits<double>::quiet_NaN(),
          medals(upToEight),
-         8,
-         upToEight,
-         {"\"levelMax\" was \"three\", not a level number, so it is set to 8, the level after the "
-          "last one with a medal"}},
-        {"levelMax blank", true, "", medals(upToEight), 8, upToEight, {"\"levelMax\" was \"\""}},
-        {"levelMax missing",
-         true,
-         absent,
-         medals(fresh),
          0,
-         fresh,
-         {"\"levelMax\" was missing, so it is set to 0 as no level has a medal"}},
+         upToEight,
+         {}},
+        {"levelMax past the last level", true, 16, medals(upToEight), 16, upToEight, {}},
         {"levelMax negative",
          true,
          -2,
          medals(upToEight),
          8,
          upToEight,
-         {"\"levelMax\" was -2, outside 0 to 15"}},
-        {"levelMax past the last level",
+         {"\"levelMax\" was -2, below 0, so it is set to 8, the level after the last one with a "
+          "medal"}},
+        {"levelMax wraps below 0",
          true,
-         16,
-         medals(upToEight),
-         8,
-         upToEight,
-         {"\"levelMax\" was 16, outside 0 to 15"}},
-        {"levelMax a fraction",
-         true,
-         2.5,
-         medals(upToEight),
-         8,
-         upToEight,
-         {"\"levelMax\" was 2.5, not a whole number"}},
-        {"levelMax NaN",
-         true,
-         std::numeric_limits<double>::quiet_NaN(),
-         medals(upToEight),
-         8,
-         upToEight,
-         {"\"levelMax\" was NaN, not a level number"}},
+         4294967295.0,
+         medals(fresh),
+         0,
+         fresh,
+         {"\"levelMax\" was 4294967295 (-1 as a whole number), below 0, so it is set to 0 as no "
+          "level has a medal"}},
+        {"entries read by their truth", true, 3, truthyEntries, 3, readByTruth, {}},
         {"bad entries",
          true,
          3,
          badEntries,
          3,
          withoutBad,
-         {"the \"medalData\" entries for levels 2 and 6 were not three true/false values, so "
+         {"the \"medalData\" entries for levels 2 and 6 were not a list of three values, so "
           "those levels start without medals"}},
         {"medalData text",
          true,
@@ -310,7 +306,7 @@ TEST_F(MainSaveDataTest, ProgressIsLoadedAsFarAsItIsSoundAndRepairedWhereItIsNot
         {"medalData missing", true, 3, absent, 3, fresh, {"\"medalData\" was missing"}},
         {"both faulty",
          true,
-         "x",
+         -1,
          medals(Triples{none, all}),
          2,
          [&] {
@@ -318,7 +314,7 @@ TEST_F(MainSaveDataTest, ProgressIsLoadedAsFarAsItIsSoundAndRepairedWhereItIsNot
              t[1] = all;
              return t;
          }(),
-         {"\"levelMax\" was \"x\", not a level number, so it is set to 2",
+         {"\"levelMax\" was -1, below 0, so it is set to 2",
           "; \"medalData\" had 2 entries instead of 15"}},
         {"loadAble false",
          false,

@@ -66,6 +66,16 @@ TEST(ServerManifestTest, OnlyTheFirstCompleteManifestCounts) {
         {"<manifest><type>\xc0\xaf</type></manifest>", nullptr},
         {"<manifest><type>\xed\xa0\x80</type></manifest>", nullptr},
         {"<manifest><type>\xe2\x82</type></manifest>", nullptr},
+        // Character references stand for text too: not NUL, a surrogate, past U+10FFFF, or a
+        // number that a 32-bit sum would wrap round to 'A'.
+        {"<manifest><type>&#xD800;</type></manifest>", nullptr},
+        {"<manifest><type>&#x110000;</type></manifest>", nullptr},
+        {"<manifest><type>&#0;</type></manifest>", nullptr},
+        {"<manifest><type>&#x0000;</type></manifest>", nullptr},
+        {"<manifest><type>&#4294967361;</type></manifest>", nullptr},
+        {"<manifest a=\"&#xdfff;\"><type>x</type></manifest>", nullptr},
+        {"<manifest><type>&#x41;&#233;&#x10FFFF;&#;</type></manifest>",
+         "A\xc3\xa9\xf4\x8f\xbf\xbf&#;"},
         // Text in other scripts is text.
         {"<manifest><type>\xe6\x9b\xb4\xe6\x96\xb0</type></manifest>", "\xe6\x9b\xb4\xe6\x96\xb0"},
     };
