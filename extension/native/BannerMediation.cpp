@@ -12,6 +12,7 @@
 #include "device/ui/Screen.h"
 #include "device/ui/ViewController.h"
 #include "device/ui/Window.h"
+#include "extension/native/BannerPlacement.h"
 #include "extension/native/ExtensionAdwhirl.h"
 #include "extension/native/HouseAds.h"
 #include "extension/native/StatusEvents.h"
@@ -20,39 +21,8 @@ namespace ext::native {
 
 namespace {
 
-bool isPad() {
-    return dev::Device::running() && dev::Device::current().profile().idiom == dev::Idiom::Pad;
-}
-
-dev::Size bannerSize() {
-    return isPad() ? dev::Size{728, 90} : dev::Size{320, 50};
-}
-
 std::shared_ptr<dev::View> rootView() {
     return dev::Window::key().rootViewController()->view();
-}
-
-// The origin of a w x h view at an anchor on the screen of DeviceWidth x DeviceHeight points;
-// nothing for an anchor outside 0 to 5. Whole numbers, the halving truncated.
-std::optional<dev::Point> anchorOrigin(const NativeState& state, int anchor, int w, int h) {
-    const int W = state.DeviceWidth;
-    const int H = state.DeviceHeight;
-    switch (anchor) {
-        case 0:
-            return dev::Point{0, 0};
-        case 1:
-            return dev::Point{double((W - w) / 2 - 1), 0};
-        case 2:
-            return dev::Point{double(W - w - 1), 0};
-        case 3:
-            return dev::Point{0, double(H - h)};
-        case 4:
-            return dev::Point{double((W - w) / 2 - 1), double(H - h)};
-        case 5:
-            return dev::Point{double(W - w - 1), double(H - h)};
-        default:
-            return std::nullopt;
-    }
 }
 
 void placeWithAlpha(const NativeState& state, dev::View& view, dev::Point origin) {
@@ -183,14 +153,14 @@ void ExtensionAdwhirl::ShowAdwhirl() {
     if (type == AD_INMOBI) {
         auto made = std::make_shared<dev::ads::InMobiBannerView>(
             dev::Rect{{0, 0}, size}, id,
-            isPad() ? dev::ads::kInMobiAdSize728x90 : dev::ads::kInMobiAdSize320x50);
+            runningOnPad() ? dev::ads::kInMobiAdSize728x90 : dev::ads::kInMobiAdSize320x50);
         made->setRefreshInterval(-1);
         made->setDelegate(bannerEvents_);
         dev::log("adRefreshSeconds:" + std::to_string(state.adRefreshSeconds.load()));
         inmobibanner = made;
     } else {
         auto made = std::make_shared<dev::ads::AdMobBannerView>(
-            isPad() ? dev::ads::AdMobAdSize::Leaderboard : dev::ads::AdMobAdSize::Banner);
+            runningOnPad() ? dev::ads::AdMobAdSize::Leaderboard : dev::ads::AdMobAdSize::Banner);
         made->setAdUnitID(id);
         made->setDelegate(bannerEvents_);
         made->setRootViewController(dev::Window::key().rootViewController());

@@ -6,6 +6,7 @@
 #include "device/app/Application.h"
 #include "device/core/DeviceLog.h"
 #include "device/threads/MainRunLoop.h"
+#include "extension/native/BannerPlacement.h"
 #include "extension/native/DialogDelegate.h"
 #include "extension/native/DialogLinks.h"
 #include "extension/native/GameStoreItem.h"
@@ -20,12 +21,7 @@ constexpr double REFRESH_AFTER_CANCEL_SECONDS = 5.0;
 
 // The banner anchor a title names; any other title gives CenterOfBottom.
 int adPositionOf(const std::string& title) {
-    constexpr std::string_view names[] = {"LeftOfTop",    "CenterOfTop",    "RightOfTop",
-                                          "LeftOfBottom", "CenterOfBottom", "RightOfBottom"};
-    for (int i = 0; i < 6; ++i)
-        if (title == names[i])
-            return i;
-    return 4;
+    return anchorNamed(title).value_or(4);
 }
 
 // The reminder's action words and their repeat units, in the order they are tested.
@@ -84,19 +80,8 @@ void ExtensionAdwhirl::showDialog(const std::string& title, const std::string& c
     if (action) {
         const std::string& word = *action;
         dev::log("action:" + word);
-        const bool roomy = state.deviceMemory.load() > LOW_MEMORY_BYTES;
-        if (word == "Dummy") {
-            send("Dummy");
-            return;
-        }
-        if (word == "AUTO_SHOW_INAPP" || word == "CLICK_SHOW_INAPP") {
-            if (roomy)
-                state.inAppMode = word == "AUTO_SHOW_INAPP" ? AUTO_SHOW_INAPP : CLICK_SHOW_INAPP;
-            send("Dummy");
-            return;
-        }
-        if (word == "CLICK_JUMP") {
-            state.inAppMode = CLICK_JUMP;
+        if (word == "Dummy" ||
+            takeStoreModeWord(word, state.deviceMemory.load(), state.inAppMode)) {
             send("Dummy");
             return;
         }

@@ -10,6 +10,7 @@
 #include "device/ui/Screen.h"
 #include "device/ui/TapGestureRecognizer.h"
 #include "device/ui/Window.h"
+#include "extension/native/BannerPlacement.h"
 #include "extension/native/ExtensionAdwhirl.h"
 #include "extension/native/LocalData.h"
 #include "extension/native/NativeState.h"
@@ -21,10 +22,6 @@ namespace {
 
 // Seconds one house ad shows.
 constexpr double SHOW_SECONDS = 60;
-
-bool runningOnPad() {
-    return dev::Device::running() && dev::Device::current().profile().idiom == dev::Idiom::Pad;
-}
 
 // Any thread: whether the system can open the URL (the application object lives on the main
 // thread).
@@ -310,9 +307,7 @@ void ExtensionAdwhirl::showHouseAdNow() {
         SetHouseAdPos(state.adPosition);
         imageview->setHidden(false);
     } else {
-        const dev::Rect frame =
-            runningOnPad() ? dev::makeRect(0, 0, 728, 90) : dev::makeRect(0, 0, 320, 50);
-        imageview = std::make_shared<dev::ImageView>(frame);
+        imageview = std::make_shared<dev::ImageView>(dev::Rect{{0, 0}, bannerSize()});
         imageview->setImage(dev::Image::fromFile(path));
         imageview->setBackgroundColor(dev::Color::clear());
         imageview->setClipsToBounds(true);

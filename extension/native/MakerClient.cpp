@@ -1,4 +1,5 @@
 #include "extension/native/MakerClient.h"
+#include "extension/native/BannerPlacement.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -227,22 +228,13 @@ void getAdType(NativeState& state, const RequestValues& values) {
 
 void setSkyCmd(NativeState& state, const std::string& word) {
     dev::log("cmd: " + word);
-    const bool enoughMemory = state.deviceMemory.load() > LOW_MEMORY_BYTES;
-    static constexpr const char* anchors[] = {"LeftOfTop",    "CenterOfTop",    "RightOfTop",
-                                              "LeftOfBottom", "CenterOfBottom", "RightOfBottom"};
-    for (int i = 0; i < 6; ++i) {
-        if (word == anchors[i]) {
-            state.adPosition = i;
-            return;
-        }
+    if (const auto anchor = anchorNamed(word)) {
+        state.adPosition = *anchor;
+        return;
     }
-    if (word == "AUTO_SHOW_INAPP" && enoughMemory)
-        state.inAppMode = AUTO_SHOW_INAPP;
-    else if (word == "CLICK_SHOW_INAPP" && enoughMemory)
-        state.inAppMode = CLICK_SHOW_INAPP;
-    else if (word == "CLICK_JUMP")
-        state.inAppMode = CLICK_JUMP;
-    else if (word == "Rate5Star")
+    if (takeStoreModeWord(word, state.deviceMemory.load(), state.inAppMode))
+        return;
+    if (word == "Rate5Star")
         state.rate5Star = true;
     else if (word == "CancelNotify")
         dev::MainRunLoop::performOnMainAndWait([] { cancelLocalNotification(); });

@@ -13,17 +13,14 @@
 #include "extension/native/MakerClient.h"
 #include "extension/native/Manager.h"
 #include "extension/native/ReturnObjects.h"
+#include "extension/native/StoreMode.h"
 #include "runtime/extension/NativeExtension.h"
 
 namespace ext::native {
 
-// Store modes: what a tap on an advertised app does.
-enum InAppMode { AUTO_SHOW_INAPP = 0, CLICK_SHOW_INAPP = 1, CLICK_JUMP = 2 };
 // Ad networks.
 enum AdNetwork { AD_NONE = 0, AD_INMOBI = 2, AD_ADMOB = 3 };
 
-// At or below this much available memory the in-app store page is never used.
-inline constexpr std::uint64_t LOW_MEMORY_BYTES = 350000000;
 // Entries of the more-apps sheet.
 inline constexpr int MORE_APPS_ITEMS = 53;
 

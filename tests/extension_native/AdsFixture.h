@@ -62,6 +62,9 @@ class AdsTest : public native_test::NativeTest {
     // Ends the case of a table: a later case starts from an empty data folder and a new log.
     void endCase() {
         TearDown();
+        clearData();
+    }
+    void clearData() {
         for (const auto& entry : std::filesystem::directory_iterator(dataDir.path()))
             std::filesystem::remove_all(entry.path());
     }
@@ -103,6 +106,17 @@ class AdsTest : public native_test::NativeTest {
         }
         return false;
     }
+    // Headless frames until the log has the line; false after `limit` frames.
+    bool stepUntilLine(const std::string& line, int limit = 20000,
+                       std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+        for (int i = 0; i < limit; ++i) {
+            if (logged(line))
+                return true;
+            runtime->settleOutsideWork(patience);
+            rt::FrameLoop(*runtime).tick();
+        }
+        return logged(line);
+    }
     double seconds() const {
         return static_cast<double>(runtime->frameCount()) / runtime->options().fps;
     }
@@ -123,6 +137,14 @@ class AdsTest : public native_test::NativeTest {
     }
     std::filesystem::path documents() const {
         return dev::Device::current().folder() / "Documents";
+    }
+    void writeDocument(const std::string& name, const std::string& bytes) {
+        std::filesystem::create_directories(documents());
+        std::ofstream(documents() / name, std::ios::binary) << bytes;
+    }
+    std::string readDocument(const std::string& name) const {
+        std::ifstream in(documents() / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     std::shared_ptr<dev::View> root() const {
         return dev::Window::key().rootViewController()->view();

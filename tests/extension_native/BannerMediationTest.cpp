@@ -25,11 +25,6 @@ class BannerMediationTest : public AdsTest {
         native().adType = type;
         native().adNetworkId.set("unit");
     }
-    bool stepUntilLine(const std::string& line, int limit = 20000) {
-        for (int i = 0; i < limit && !logged(line); ++i)
-            step();
-        return logged(line);
-    }
     std::vector<std::string> statusLevels;
     void listen() {
         context->addEventListener(

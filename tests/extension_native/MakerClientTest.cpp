@@ -12,8 +12,8 @@
 #include "extension/native/NativeState.h"
 #include "runtime/loop/FrameLoop.h"
 #include "tests/device/PngBytes.h"
+#include "tests/extension_native/AdsFixture.h"
 #include "tests/extension_native/EightHostServer.h"
-#include "tests/extension_native/NativeFixture.h"
 #include "tests/support/RawHttpServer.h"
 
 namespace {
@@ -30,60 +30,20 @@ using namespace ext::native;
 using native_test::EightHostServer;
 using native_test::NativeTest;
 
-// The manager and its fetches on a device whose hosts are a maker-server's.
-class MakerClientTest : public NativeTest {
+// The manager's fetches on a device whose hosts are a maker-server's, as the ads' tests run them.
+class MakerClientTest : public ads_test::AdsTest {
   protected:
     // Starts the device with the server's hosts (host 1 replaced when given) and the context.
-    void startWith(EightHostServer& server, std::function<void(dev::DeviceProfile&)> adjust = {},
+    void startWith(EightHostServer& maker, std::function<void(dev::DeviceProfile&)> adjust = {},
                    std::optional<std::string> firstHost = std::nullopt) {
         start("phone", [&](dev::DeviceProfile& profile) {
-            profile.makerHosts = server.hosts();
+            profile.makerHosts = maker.hosts();
             if (firstHost)
                 profile.makerHosts[0] = *firstHost;
             if (adjust)
                 adjust(profile);
         });
     }
-
-    // Headless frames until the log has the line; false after `limit` frames.
-    bool stepUntil(const std::string& line, int limit = 20000,
-                   std::chrono::milliseconds patience = std::chrono::seconds(10)) {
-        for (int i = 0; i < limit; ++i) {
-            if (logged(line))
-                return true;
-            runtime->settleOutsideWork(patience);
-            rt::FrameLoop(*runtime).tick();
-        }
-        return logged(line);
-    }
-    // A later case starts from an empty data folder.
-    void clearData() {
-        for (const auto& entry : std::filesystem::directory_iterator(dataDir.path()))
-            std::filesystem::remove_all(entry.path());
-    }
-    double seconds() const {
-        return static_cast<double>(runtime->frameCount()) / runtime->options().fps;
-    }
-
-    std::filesystem::path documents() const {
-        return dev::Device::current().folder() / "Documents";
-    }
-    void writeDocument(const std::string& name, const std::string& bytes) {
-        std::filesystem::create_directories(documents());
-        std::ofstream(documents() / name, std::ios::binary) << bytes;
-    }
-    std::string readDocument(const std::string& name) const {
-        std::ifstream in(documents() / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::size_t linesStartingWith(const std::string& prefix) const {
-        std::size_t n = 0;
-        for (const auto& line : logLines())
-            n += line.rfind(prefix, 0) == 0;
-        return n;
-    }
-
-    TempFolder scenarioDir{"bmx-maker-client"};
 };
 
 TEST_F(MakerClientTest, TheAdConfigurationSetsNetworkRefreshAlphaAndTheDataFile) {
@@ -105,31 +65,30 @@ TEST_F(MakerClientTest, TheAdConfigurationSetsNetworkRefreshAlphaAndTheDataFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply + " with '" + c.recorded + "'");
-        EightHostServer server("[reply getAdType.php]\nraw = " + c.reply + "\n",
-                               scenarioDir.path());
+        EightHostServer maker("[reply getAdType.php]\nraw = " + c.reply + "\n", scenarioDir.path());
         clearData();
-        startWith(server);
+        startWith(maker);
         if (!c.recorded.empty())
             writeDocument(DATA_FILE, c.recorded);
-        ASSERT_TRUE(stepUntil("[getAd] END"));
+        ASSERT_TRUE(stepUntilLine("[getAd] END"));
         const NativeState& state = native();
         EXPECT_EQ(state.adType, c.adType);
         EXPECT_EQ(state.adNetworkId.get(), c.networkId);
         EXPECT_EQ(state.adRefreshSeconds, c.refresh);
         EXPECT_FLOAT_EQ(state.adAlpha, c.alpha);
         EXPECT_EQ(readDocument(DATA_FILE), c.dataFile);
-        EXPECT_EQ(server.hostsAsked("getAdType.php"), std::vector<int>{1});
+        EXPECT_EQ(maker.hostsAsked("getAdType.php"), std::vector<int>{1});
         TearDown();
     }
 }
 
 TEST_F(MakerClientTest, AFourByteReplyIsRetriedOnTheNextHostAfterThePause) {
-    EightHostServer server(
+    EightHostServer maker(
         "[reply getAdType.php]\nraw = 3048\n[reply getAdType.php]\nraw = 3048id\n",
         scenarioDir.path());
-    startWith(server);
-    ASSERT_TRUE(stepUntil("[getAd] END"));
-    EXPECT_EQ(server.hostsAsked("getAdType.php"), (std::vector<int>{1, 2}));
+    startWith(maker);
+    ASSERT_TRUE(stepUntilLine("[getAd] END"));
+    EXPECT_EQ(maker.hostsAsked("getAdType.php"), (std::vector<int>{1, 2}));
     EXPECT_TRUE(logged("[getAd] rData.length < contentLength"));
     EXPECT_TRUE(logged("[getAd] tryCnt = 1"));
     EXPECT_GE(seconds(), 3.0);
@@ -138,12 +97,12 @@ TEST_F(MakerClientTest, AFourByteReplyIsRetriedOnTheNextHostAfterThePause) {
 
 TEST_F(MakerClientTest, WithEveryHostDownTheRecordedInMobiIdIsUsedAfterEightTries) {
     std::string scenario;
-    for (int host = 1; host <= maker::MAX_HOSTS; ++host)
+    for (int host = 1; host <= ::maker::MAX_HOSTS; ++host)
         scenario += "[host " + std::to_string(host) + "]\ndown = yes\n";
-    EightHostServer server(scenario, scenarioDir.path());
-    startWith(server);
+    EightHostServer maker(scenario, scenarioDir.path());
+    startWith(maker);
     writeDocument(DATA_FILE, "INMOB:saved-id");
-    ASSERT_TRUE(stepUntil("[getAd] Exit"));
+    ASSERT_TRUE(stepUntilLine("[getAd] Exit"));
     const NativeState& state = native();
     EXPECT_EQ(state.adType, AD_INMOBI);
     EXPECT_EQ(state.adNetworkId.get(), "saved-id");
@@ -176,23 +135,23 @@ TEST_F(MakerClientTest, EveryFailedTryMovesToTheNextHost) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         timing.skyCmd.timeout = 4;
-        EightHostServer server(c.hostRule + "[reply getSkyCmd.php]\nraw = CenterOfTop\n",
-                               scenarioDir.path());
+        EightHostServer maker(c.hostRule + "[reply getSkyCmd.php]\nraw = CenterOfTop\n",
+                              scenarioDir.path());
         std::optional<RawHttpServer> raw;
         if (!c.raw.empty())
             raw.emplace(c.raw, c.holdOpen);
         clearData();
-        startWith(server, {},
+        startWith(maker, {},
                   raw ? std::optional("127.0.0.1:" + std::to_string(raw->port())) : std::nullopt);
         // A reply that never ends is cut off by the runtime's clock, not by real time: the frames
         // give it almost no real time until the first try has failed.
         if (c.holdOpen) {
-            ASSERT_TRUE(stepUntil("[getCmd] tryCnt = 1", 20000, std::chrono::milliseconds(20)));
+            ASSERT_TRUE(stepUntilLine("[getCmd] tryCnt = 1", 20000, std::chrono::milliseconds(20)));
         }
-        ASSERT_TRUE(stepUntil("[getCmd] END"));
+        ASSERT_TRUE(stepUntilLine("[getCmd] END"));
         EXPECT_TRUE(logged(c.logLine));
         EXPECT_TRUE(logged("[getCmd] tryCnt = 1"));
-        EXPECT_EQ(server.hostsAsked("getSkyCmd.php").back(), 2);
+        EXPECT_EQ(maker.hostsAsked("getSkyCmd.php").back(), 2);
         EXPECT_EQ(native().adPosition, 1);
         TearDown();
     }
@@ -228,15 +187,15 @@ TEST_F(MakerClientTest, RepliesThatAreNotUtf8TextAreFailedTries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        EightHostServer server(c.scenario, scenarioDir.path());
+        EightHostServer maker(c.scenario, scenarioDir.path());
         RawHttpServer raw("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(c.body.size()) +
                           "\r\n\r\n" + c.body);
         clearData();
-        startWith(server, {}, "127.0.0.1:" + std::to_string(raw.port()));
-        ASSERT_TRUE(stepUntil(c.end));
+        startWith(maker, {}, "127.0.0.1:" + std::to_string(raw.port()));
+        ASSERT_TRUE(stepUntilLine(c.end));
         for (const auto& line : c.lines)
             EXPECT_TRUE(logged(line)) << line;
-        EXPECT_EQ(server.hostsAsked(c.script), std::vector<int>{2});
+        EXPECT_EQ(maker.hostsAsked(c.script), std::vector<int>{2});
         EXPECT_FALSE(logged("cmd: LeftOfTop"));
         EXPECT_EQ(native().adPosition, c.script == std::string("getSkyCmd.php") ? 1 : 4);
         if (c.script == std::string("getAdType.php")) {
@@ -256,11 +215,11 @@ TEST_F(MakerClientTest, AHouseAdReplyThatIsNoListIsTriedAgain) {
     for (const Case& c :
          {Case{R"({"a": 1})", false}, Case{"[]", false}, Case{"not json", true}, Case{"3", true}}) {
         SCOPED_TRACE(c.reply);
-        EightHostServer server("[reply getHouseAdCmd.php]\nraw = " + std::string(c.reply) + "\n",
-                               scenarioDir.path());
+        EightHostServer maker("[reply getHouseAdCmd.php]\nraw = " + std::string(c.reply) + "\n",
+                              scenarioDir.path());
         clearData();
-        startWith(server);
-        ASSERT_TRUE(stepUntil("[getHADCmd] tryCnt = 1"));
+        startWith(maker);
+        ASSERT_TRUE(stepUntilLine("[getHADCmd] tryCnt = 1"));
         EXPECT_EQ(linesStartingWith("[getHADCmd] error = "), c.notJson ? 1u : 0u);
         EXPECT_EQ(linesStartingWith("[getHADCmd] data is not a json."), c.notJson ? 1u : 0u);
         const auto kept = native().houseAdArray.get();
@@ -279,12 +238,12 @@ TEST_F(MakerClientTest, ThePausesBetweenTriesAreExact) {
         R"("URLSchemes": "x", "URLName": "y", "APPID": "1", "url": "u", "imageName": "ad"}])";
     std::filesystem::create_directories(scenarioDir / "images");
     std::ofstream(scenarioDir / "images" / "ad_iphone.png") << std::string(2000, 'i');
-    EightHostServer server(
+    EightHostServer maker(
         "[host 1]\nstatus = 500\n[reply getAdType.php]\nraw = 3048id\n"
         "[reply getSkyCmd.php]\nraw = x\n[reply getHouseAdCmd.php]\nraw = " +
             list + "\n[reply getHouseAdImage.php]\nimage-folder = images\n",
         scenarioDir.path());
-    startWith(server);
+    startWith(maker);
     const struct {
         std::string tag;
         int pauseFrames;  // at 30 frames a second
@@ -309,11 +268,11 @@ TEST_F(MakerClientTest, ThePausesBetweenTriesAreExact) {
 }
 
 TEST_F(MakerClientTest, CommandWordsApplyInOrderAndRespectLowMemory) {
-    EightHostServer server(
+    EightHostServer maker(
         "[reply getSkyCmd.php]\nraw = CLICK_JUMP:CenterOfTop:Rate5Star:AUTO_SHOW_INAPP:\n",
         scenarioDir.path());
-    startWith(server, [](dev::DeviceProfile& p) { p.memoryBytes = 300000000; });
-    ASSERT_TRUE(stepUntil("[getCmd] END"));
+    startWith(maker, [](dev::DeviceProfile& p) { p.memoryBytes = 300000000; });
+    ASSERT_TRUE(stepUntilLine("[getCmd] END"));
     const NativeState& state = native();
     EXPECT_EQ(state.inAppMode, CLICK_JUMP);  // AUTO_SHOW_INAPP ignored on a low-memory device
     EXPECT_EQ(state.adPosition, 1);
@@ -322,11 +281,11 @@ TEST_F(MakerClientTest, CommandWordsApplyInOrderAndRespectLowMemory) {
 }
 
 TEST_F(MakerClientTest, AReplyOfMillionsOfCommandWordsIsTakenUpToItsFirstFew) {
-    EightHostServer server(
+    EightHostServer maker(
         "[reply getSkyCmd.php]\nraw = Rate5Star" + std::string(1000000, ':') + "CenterOfTop\n",
         scenarioDir.path());
-    startWith(server, [](dev::DeviceProfile&) {});
-    ASSERT_TRUE(stepUntil("[getCmd] END"));
+    startWith(maker, [](dev::DeviceProfile&) {});
+    ASSERT_TRUE(stepUntilLine("[getCmd] END"));
     EXPECT_EQ(linesStartingWith("cmd: "), 256u);
     EXPECT_TRUE(logged("cmd: Rate5Star"));
     EXPECT_TRUE(logged("[getCmd] 999745 more command words left out"));
@@ -337,12 +296,12 @@ TEST_F(MakerClientTest, AReplyOfMillionsOfCommandWordsIsTakenUpToItsFirstFew) {
 // The ad configuration is asked with the phone profile's values; the two command scripts add the
 // network type.
 TEST_F(MakerClientTest, EachScriptIsSentTheDevicesQuery) {
-    EightHostServer server(
+    EightHostServer maker(
         "[reply getAdType.php]\nraw = 3048id\n[reply getSkyCmd.php]\nraw = "
         "CenterOfTop\n[reply getHouseAdCmd.php]\nraw = []\n",
         scenarioDir.path());
-    startWith(server);
-    ASSERT_TRUE(stepUntil("[getHADCmd] tryCnt = 1"));
+    startWith(maker);
+    ASSERT_TRUE(stepUntilLine("[getHADCmd] tryCnt = 1"));
     using Query = std::vector<std::pair<std::string, std::string>>;
     const Query device = {{"app", "SKARVEN"},
                           {"version", "1.0.1"},
@@ -354,7 +313,7 @@ TEST_F(MakerClientTest, EachScriptIsSentTheDevicesQuery) {
     for (const auto& [script, expected] : {std::pair{"getAdType.php", device},
                                            {"getSkyCmd.php", command},
                                            {"getHouseAdCmd.php", command}}) {
-        const auto requests = server.requests();
+        const auto requests = maker.requests();
         const auto first = std::find_if(requests.begin(), requests.end(),
                                         [&](const auto& r) { return r.script == script; });
         ASSERT_NE(first, requests.end()) << script;
@@ -363,12 +322,12 @@ TEST_F(MakerClientTest, EachScriptIsSentTheDevicesQuery) {
 }
 
 TEST_F(MakerClientTest, AnEmptyHouseAdListIsTriedTwentyTimesThenOnHostOne) {
-    EightHostServer server("[reply getHouseAdCmd.php]\nraw = []\n", scenarioDir.path());
-    startWith(server);
-    ASSERT_TRUE(stepUntil("[getHADCmd] END", 40000));
+    EightHostServer maker("[reply getHouseAdCmd.php]\nraw = []\n", scenarioDir.path());
+    startWith(maker);
+    ASSERT_TRUE(stepUntilLine("[getHADCmd] END", 40000));
     std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8};
     expected.resize(20, 1);
-    EXPECT_EQ(server.hostsAsked("getHouseAdCmd.php"), expected);
+    EXPECT_EQ(maker.hostsAsked("getHouseAdCmd.php"), expected);
     EXPECT_TRUE(logged("[getHADCmd] tryCnt = 20"));
 }
 
@@ -381,15 +340,15 @@ TEST_F(MakerClientTest, HouseAdImagesOfAtMost1024BytesAreFetchedAgain) {
         R"("imageName": "ad"}])";
     for (const std::size_t onDisk : {std::size_t{1024}, std::size_t{1025}}) {
         SCOPED_TRACE(onDisk);
-        EightHostServer server("[reply getHouseAdCmd.php]\nraw = " + list +
-                                   "\n[reply getHouseAdImage.php]\nimage-folder = images\n",
-                               scenarioDir.path());
+        EightHostServer maker("[reply getHouseAdCmd.php]\nraw = " + list +
+                                  "\n[reply getHouseAdImage.php]\nimage-folder = images\n",
+                              scenarioDir.path());
         clearData();
-        startWith(server);
+        startWith(maker);
         writeDocument("ad_iphone.png", pictureOfSize(onDisk));
         const bool fetched = onDisk == 1024;
-        ASSERT_TRUE(stepUntil(fetched ? "[downloadImage] END" : "[getHADCmd] END"));
-        EXPECT_EQ(server.hostsAsked("getHouseAdImage.php").size(), fetched ? 1u : 0u);
+        ASSERT_TRUE(stepUntilLine(fetched ? "[downloadImage] END" : "[getHADCmd] END"));
+        EXPECT_EQ(maker.hostsAsked("getHouseAdImage.php").size(), fetched ? 1u : 0u);
         EXPECT_EQ(readDocument("ad_iphone.png").size(), fetched ? 2000u : 1025u);
         EXPECT_TRUE(native().hAdReady);
         EXPECT_EQ(native().hAdImagePath.get(), (documents() / "ad_iphone.png").string());
@@ -411,13 +370,13 @@ TEST_F(MakerClientTest, RequestValuesArriveWholeAndServerNamesNeverLeaveTheDocum
         SCOPED_TRACE(c.imageName);
         std::string list = entry;
         list.replace(list.find("NAME"), 4, c.imageName);
-        EightHostServer server("[reply getHouseAdCmd.php]\nraw = [" + list +
-                                   "]\n[reply getHouseAdImage.php]\nimage-folder = images\n",
-                               scenarioDir.path());
+        EightHostServer maker("[reply getHouseAdCmd.php]\nraw = [" + list +
+                                  "]\n[reply getHouseAdImage.php]\nimage-folder = images\n",
+                              scenarioDir.path());
         clearData();
-        startWith(server, [](dev::DeviceProfile& p) { p.languages = {"en&lang=fr #x"}; });
-        ASSERT_TRUE(stepUntil(c.fetched ? "[downloadImage] END" : "[getHADCmd] END"));
-        const auto requests = server.requests();
+        startWith(maker, [](dev::DeviceProfile& p) { p.languages = {"en&lang=fr #x"}; });
+        ASSERT_TRUE(stepUntilLine(c.fetched ? "[downloadImage] END" : "[getHADCmd] END"));
+        const auto requests = maker.requests();
         const auto image = std::find_if(requests.begin(), requests.end(), [](const auto& r) {
             return r.script == "getHouseAdImage.php";
         });
@@ -447,12 +406,12 @@ TEST_F(MakerClientTest, TheManagerStartsWithTheMemoryAndLanguageRules) {
         int inAppMode;
         int langIndex;
     };
-    EightHostServer server("", scenarioDir.path());
+    EightHostServer maker("", scenarioDir.path());
     for (const Case& c :
          {Case{350000000, {"zh-TW"}, CLICK_JUMP, 2}, Case{350000001, {"zh"}, CLICK_SHOW_INAPP, 0},
           Case{350000001, {"zh-Hans"}, CLICK_SHOW_INAPP, 1}}) {
         SCOPED_TRACE(c.memory);
-        startWith(server, [&](dev::DeviceProfile& p) {
+        startWith(maker, [&](dev::DeviceProfile& p) {
             p.memoryBytes = c.memory;
             p.languages = c.languages;
         });
@@ -461,7 +420,7 @@ TEST_F(MakerClientTest, TheManagerStartsWithTheMemoryAndLanguageRules) {
         TearDown();
     }
     // No preferred language leaves the index as it was (here: at a second context).
-    startWith(server, [](dev::DeviceProfile& p) { p.languages = {}; });
+    startWith(maker, [](dev::DeviceProfile& p) { p.languages = {}; });
     EXPECT_EQ(native().langIndex, 0);
     native().langIndex = 1;
     context->dispose();
@@ -470,8 +429,8 @@ TEST_F(MakerClientTest, TheManagerStartsWithTheMemoryAndLanguageRules) {
 }
 
 TEST_F(MakerClientTest, ASecondContextResetsTheHouseAdStateAndKeepsTheSwitches) {
-    EightHostServer server("", scenarioDir.path());
-    startWith(server);
+    EightHostServer maker("", scenarioDir.path());
+    startWith(maker);
     NativeState& state = native();
     state.hAdIndex = 3;
     state.hAdReady = true;
@@ -489,9 +448,9 @@ TEST_F(MakerClientTest, ASecondContextResetsTheHouseAdStateAndKeepsTheSwitches) 
 }
 
 TEST_F(MakerClientTest, DisposeLeavesNoNetworkAndTheContext) {
-    EightHostServer server("[reply getAdType.php]\nraw = 3048id\n", scenarioDir.path());
-    startWith(server);
-    ASSERT_TRUE(stepUntil("[getAd] END"));
+    EightHostServer maker("[reply getAdType.php]\nraw = 3048id\n", scenarioDir.path());
+    startWith(maker);
+    ASSERT_TRUE(stepUntilLine("[getAd] END"));
     EXPECT_EQ(native().adType, AD_ADMOB);
     auto* manager = dynamic_cast<ExtensionAdwhirl*>(native().managerInstance.get());
     ASSERT_NE(manager, nullptr);
