@@ -1,5 +1,6 @@
 // The banners of the two ad networks: building, placing, refreshing, and their events.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "device/ads/AdMobBanner.h"
@@ -38,6 +39,26 @@ int shortDelay(int seconds) {
 
 std::string errorReason(const std::optional<dev::ads::AdError>& error) {
     return error ? error->reason : "unkown Reasons!";
+}
+
+// What tells the two ad networks apart where their banners are handled alike.
+struct Network {
+    int type;
+    // The refresh generation of the network.
+    std::atomic<int> NativeState::*generation;
+    const char* errorLine;
+    // Error codes after which the next request comes soon (at most 30 s): no fill, a network
+    // error, a timeout, as each network numbers them.
+    std::array<int, 3> soonCodes;
+};
+
+constexpr Network ADMOB{
+    AD_ADMOB, &NativeState::adMobRefreshId, "Admob ReceiveAdError()", {1, 9, 10}};
+constexpr Network INMOBI{
+    AD_INMOBI, &NativeState::inMobiRefreshId, "inmo ReceiveAdError()", {1, 2, 4}};
+
+const Network& networkOf(int type) {
+    return type == AD_INMOBI ? INMOBI : ADMOB;
 }
 
 }  // namespace
@@ -222,18 +243,21 @@ void ExtensionAdwhirl::SetAdwhirlPos(int anchor) {
 }
 
 void ExtensionAdwhirl::startAdMobRefreshTimer(double seconds) {
-    const int generation = ++state_.adMobRefreshId;
-    dev::MainRunLoop::performAfterDelay(
-        seconds, whenManager(state_, [generation](ExtensionAdwhirl& manager) {
-            manager.refreshAdmob(generation);
-        }));
+    startRefreshTimer(AD_ADMOB, seconds);
 }
 
 void ExtensionAdwhirl::startInMobiRefreshTimer(double seconds) {
-    const int generation = ++state_.inMobiRefreshId;
+    startRefreshTimer(AD_INMOBI, seconds);
+}
+
+void ExtensionAdwhirl::startRefreshTimer(int type, double seconds) {
+    const int generation = ++(state_.*networkOf(type).generation);
     dev::MainRunLoop::performAfterDelay(
-        seconds, whenManager(state_, [generation](ExtensionAdwhirl& manager) {
-            manager.refreshInmobi(generation);
+        seconds, whenManager(state_, [type, generation](ExtensionAdwhirl& manager) {
+            if (type == AD_INMOBI)
+                manager.refreshInmobi(generation);
+            else
+                manager.refreshAdmob(generation);
         }));
 }
 
@@ -402,31 +426,27 @@ void ExtensionAdwhirl::bannerDidFailRequestWithError(
 }
 
 void ExtensionAdwhirl::AdmobReceiveAdError(const std::optional<dev::ads::AdError>& error) {
-    if (!admobView)
-        return;
-    dev::log("Admob ReceiveAdError()");
-    const int refresh = state_.adRefreshSeconds;
-    if (!error) {
-        startAdMobRefreshTimer(refresh);
-        return;
-    }
-    dev::log("error code: " + std::to_string(error->code));
-    const bool soon = error->code == 1 || error->code == 9 || error->code == 10;
-    startAdMobRefreshTimer(soon ? shortDelay(refresh) : refresh);
+    receiveAdError(AD_ADMOB, error);
 }
 
 void ExtensionAdwhirl::inmobiReceiveAdError(const std::optional<dev::ads::AdError>& error) {
-    if (!inmobiView)
+    receiveAdError(AD_INMOBI, error);
+}
+
+void ExtensionAdwhirl::receiveAdError(int type, const std::optional<dev::ads::AdError>& error) {
+    if (!(type == AD_INMOBI ? inmobiView : admobView))
         return;
-    dev::log("inmo ReceiveAdError()");
+    const Network& network = networkOf(type);
+    dev::log(network.errorLine);
     const int refresh = state_.adRefreshSeconds;
     if (!error) {
-        startInMobiRefreshTimer(refresh);
+        startRefreshTimer(type, refresh);
         return;
     }
     dev::log("error code: " + std::to_string(error->code));
-    const bool soon = error->code == 1 || error->code == 2 || error->code == 4;
-    startInMobiRefreshTimer(soon ? shortDelay(refresh) : refresh);
+    const bool soon = std::find(network.soonCodes.begin(), network.soonCodes.end(), error->code) !=
+                      network.soonCodes.end();
+    startRefreshTimer(type, soon ? shortDelay(refresh) : refresh);
 }
 
 void ExtensionAdwhirl::adScreenDismissed(int network, const char* event) {

@@ -121,6 +121,8 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
     // refresh of the latest generation acts.
     void startAdMobRefreshTimer(double seconds);
     void startInMobiRefreshTimer(double seconds);
+    // Both networks' timers: `type` is AD_ADMOB or AD_INMOBI.
+    void startRefreshTimer(int type, double seconds);
     void refreshAdmob(std::optional<int> generation);
     void refreshInmobi(std::optional<int> generation);
     void showIdleHouseAd();
@@ -145,6 +147,9 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
     void inmobiDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view);
     void AdmobReceiveAdError(const std::optional<dev::ads::AdError>& error);
     void inmobiReceiveAdError(const std::optional<dev::ads::AdError>& error);
+    // Both networks' failed requests: the next one comes at the refresh time, or soon after the
+    // errors the network's table names.
+    void receiveAdError(int type, const std::optional<dev::ads::AdError>& error);
     // The events themselves, as the clients' delegate hears them, re-posted to the main thread.
     void adViewDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view);
     void bannerDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view);
