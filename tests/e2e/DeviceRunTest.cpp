@@ -424,9 +424,22 @@ TEST_P(HostileServer, TheRideEndsAndNothingOutlivesTheGame) {
     ASSERT_GT(port, 0);
     const fs::path moves = write("ride.txt", menuAndRide());
     std::string output;
+    // A short patience: a silent server is given up after a fifth of a second of real time.
     const int code =
-        bmx(port, "--frames " + std::to_string(kRideEnd) + " --input " + moves.string(), output);
+        bmx(port,
+            "--io-patience 0.2 --frames " + std::to_string(kRideEnd) + " --input " + moves.string(),
+            output);
     EXPECT_EQ(code, 0) << output;
+    // Only a silent server is given up, each time with a line of its own.
+    for (const std::string& line : linesOf(output)) {
+        if (line.rfind("outside work: gave up ", 0) == 0) {
+            EXPECT_EQ(GetParam(), Hostile::Silent) << line;
+        }
+    }
+    if (GetParam() == Hostile::Silent) {
+        EXPECT_NE(output.find("outside work: gave up GET http://127.0.0.1:"), std::string::npos)
+            << output;
+    }
     for (const int fd : sockets)
         close(fd);
     if (GetParam() != Hostile::Down) {

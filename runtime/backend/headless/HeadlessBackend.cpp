@@ -42,6 +42,8 @@ HeadlessBackend::HeadlessBackend(Runtime& runtime, Stage& stage, HeadlessOptions
     // cannot tell them apart.
     Multitouch::setSupportsTouchEvents(true);
     Multitouch::setMaxTouchPoints(10);
+    // Every tick settles outside work from here on, so real time limits none of it.
+    runtime_.outsideWork().markSettled();
 }
 
 void HeadlessBackend::queueInput(std::uint64_t frame) {
@@ -128,7 +130,7 @@ void HeadlessBackend::deliver(const ScriptedInput& input) {
 }
 
 void HeadlessBackend::stepFrame(std::uint64_t frame) {
-    runtime_.settleOutsideWork(options_.outsideWorkPatience);
+    runtime_.settleOutsideWork(options_.ioPatience);
     queueInput(frame);
     loop_.tick();
 }
