@@ -57,6 +57,9 @@ class AdsTest : public native_test::NativeTest {
         state.enableAdRequest = true;
         state.appEnableAdShow = true;
         state.hAdLoopDisabled = false;
+        // The last banner's size places the next one: a test starts with none shown.
+        state.adBannerWidth = 0;
+        state.adBannerHeight = 0;
         ext::native::clientTiming() = ext::native::ClientTiming{};
         for (const char* size : {"320x50", "728x90"}) {
             const int w = std::stoi(size);
