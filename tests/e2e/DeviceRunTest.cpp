@@ -498,7 +498,7 @@ TEST_F(SteadyRun, AStarvedMachineGivesTheSameRun) {
     const RunRecord quiet = run("quiet", nullptr);
     RunRecord starved;
     {
-        const Starvation busy(2, std::chrono::milliseconds(2200), std::chrono::milliseconds(1000));
+        const Starvation busy(4, std::chrono::milliseconds(2500), std::chrono::milliseconds(1000));
         starved = run("starved", &busy);
     }
     std::vector<std::string> names, starvedNames;
