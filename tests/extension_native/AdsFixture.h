@@ -58,6 +58,7 @@ class AdsTest : public native_test::NativeTest {
         state.appEnableAdShow = true;
         state.hAdLoopDisabled = false;
         state.adReceived = false;
+        // The last banner's size places the next one: a test starts with none shown.
         state.adBannerWidth = 0;
         state.adBannerHeight = 0;
         ext::native::clientTiming() = ext::native::ClientTiming{};
