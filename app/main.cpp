@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -181,6 +182,15 @@ int main(int argc, char** argv) {
                    "Write contact sheets (PNG) of every symbol, frame, button and screen into DIR, "
                    "then exit")
         ->type_name("DIR");
+    double ioPatienceSeconds =
+        std::chrono::duration<double>(rt::HeadlessOptions::defaultIoPatience).count();
+    auto* patienceOption =
+        app.add_option("--io-patience", ioPatienceSeconds,
+                       "Headless: give up a request whose server sent nothing for this many "
+                       "seconds of real time, 0 to 86400; it then fails at its own time-out")
+            ->type_name("SECONDS")
+            ->transform(numberIn(0.0, 86400.0))
+            ->capture_default_str();
     std::string replayFile;
     app.add_option("--replay", replayFile,
                    "Headless: play a recorded ride from its level and print its result line")
@@ -189,9 +199,10 @@ int main(int argc, char** argv) {
 
     try {
         app.parse(argc, argv);
-        if (!runtimeOptions.headless &&
-            (!inputFile.empty() || !screenshots.empty() || !replayFile.empty())) {
-            throw CLI::ValidationError("--input, --screenshot and --replay need --headless");
+        if (!runtimeOptions.headless && (!inputFile.empty() || !screenshots.empty() ||
+                                         !replayFile.empty() || patienceOption->count() > 0)) {
+            throw CLI::ValidationError(
+                "--input, --screenshot, --replay and --io-patience need --headless");
         }
         if (!runtimeOptions.device &&
             (profileOption->count() > 0 || verboseOption->count() > 0 || hostsOption->count() > 0))
@@ -247,6 +258,8 @@ int main(int argc, char** argv) {
     if (runtimeOptions.headless) {
         try {
             headlessOptions.frames = frames;
+            headlessOptions.ioPatience = std::chrono::round<std::chrono::milliseconds>(
+                std::chrono::duration<double>(ioPatienceSeconds));
             if (!inputFile.empty())
                 headlessOptions.input = rt::InputScript::load(inputFile);
             for (const auto& text : screenshots) {

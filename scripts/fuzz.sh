@@ -20,26 +20,35 @@ cmake --build "$out" -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]/
 mkdir -p "$out/crashes" "$out/logs"
 # The first input that draws text makes fontconfig load fonts it keeps: not a leak of ours.
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
-passed=0
-failed=()
-for name in "${targets[@]}"; do
+# Each target runs alone on a core for its whole time; as many run at once as there are cores.
+fuzz_one() {
+  local name=$1
   mkdir -p "$out/corpus/$name"
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
-           -artifact_prefix="$out/crashes/$name-")
+  local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+                 -artifact_prefix="$out/crashes/$name-")
   [[ -f fuzz/$name.dict ]] && options+=(-dict="fuzz/$name.dict")
-  log=$out/logs/$name.log
+  local log=$out/logs/$name.log
   if "$out/fuzz/$name-fuzz" "${options[@]}" "$out/corpus/$name" "fuzz/corpus/$name" >"$log" 2>&1; then
     echo "fuzz: $name: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" |
       grep -o '[0-9]*$') inputs in ${seconds}s, clean"
-    ((passed++))
   else
     echo "fuzz: $name: FAILED (full log: $log)"
     # What went wrong, the project's frames of the stack, and where the input was kept.
     grep -E '==[0-9]+== ?ERROR|runtime error:|fuzz check failed|Test unit written|#[0-9]+ 0x[0-9a-f]+ in .* /.*/(fuzz|runtime|game|app|tools)/' \
       "$log" |
       sed -E 's/#[0-9]+ 0x[0-9a-f]+ in /  /' | awk '!seen[$0]++' | head -12 | cut -c1-160 | sed 's/^/  /'
-    failed+=("$name")
+    touch "$out/logs/$name.failed"
   fi
+}
+export -f fuzz_one
+export out seconds
+rm -f "$out"/logs/*.failed
+printf '%s\n' "${targets[@]}" |
+  xargs -P "$(nproc 2>/dev/null || echo 2)" -I{} bash -c 'fuzz_one "$1"' _ {} || true
+failed=()
+for name in "${targets[@]}"; do
+  [[ -e $out/logs/$name.failed ]] && failed+=("$name")
 done
+passed=$((${#targets[@]} - ${#failed[@]}))
 echo "fuzz: ${passed} passed, ${#failed[@]} failed${failed[*]:+ (${failed[*]})}"
 ((${#failed[@]} == 0))

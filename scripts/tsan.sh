@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tsan preset (ThreadSanitizer) and runs the tests of the code that starts threads:
 # every test of device_tests and, when the target exists, of extension_native_tests, and the
-# runtime's tests of the art drawn on worker threads (the symbol library and its SVG batches).
+# runtime's tests of the art drawn on worker threads (the symbol library and its SVG batches), of
+# the outside work a headless run settles and of the HTTP worker.
 # The device and native executables are run whole (not picked by name), so a new test in those
 # suites is covered.
 # Usage: scripts/tsan.sh [-jN]  (default -j3)
@@ -29,7 +30,7 @@ for suite in "${suites[@]}"; do
   echo "tsan: $suite"
   scripts/in-empty-home.sh "build/tsan/tests/$suite" --gtest_brief=1 || status=1
 done
-echo "tsan: runtime_tests (art drawn on worker threads)"
+echo "tsan: runtime_tests (art drawn on worker threads, outside work, the HTTP worker)"
 scripts/in-empty-home.sh build/tsan/tests/runtime_tests --gtest_brief=1 \
-  --gtest_filter='SvgBatch.*:SymbolLibraryFixture.*' || status=1
+  --gtest_filter='SvgBatch.*:SymbolLibraryFixture.*:OutsideWorkTest.*:URLLoaderTest.*' || status=1
 exit "$status"

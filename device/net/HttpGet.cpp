@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -14,10 +15,12 @@ namespace {
 struct Transfer {
     std::string body;
     bool tooLarge = false;
+    const std::function<void()>* heard = nullptr;
 
     static std::size_t write(char* data, std::size_t size, std::size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
         const std::size_t bytes = size * count;
+        (*self->heard)();
         if (self->body.size() + bytes > HttpGet::maxBodyBytes) {
             self->tooLarge = true;
             return 0;  // makes libcurl abort the transfer
@@ -25,16 +28,22 @@ struct Transfer {
         self->body.append(data, bytes);
         return bytes;
     }
+
+    // A header line is the peer speaking too.
+    static std::size_t header(char*, std::size_t size, std::size_t count, void* user) {
+        (*static_cast<Transfer*>(user)->heard)();
+        return size * count;
+    }
 };
 
 // Runs the transfer with a multi handle, so that a stop request is seen within a short real
 // interval however silent the server is.
-HttpReply perform(const std::string& url, double timeoutSeconds,
-                  const std::function<bool()>& stopped) {
+HttpReply perform(const std::string& url, double timeoutSeconds, const ThreadHub::Bound& bound) {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)initialised;
     HttpReply reply;
     Transfer transfer;
+    transfer.heard = &bound.heard;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), curl_easy_cleanup);
     std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
                                                                 curl_multi_cleanup);
@@ -45,21 +54,25 @@ HttpReply perform(const std::string& url, double timeoutSeconds,
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    // The time-out falls on the runtime's clock (see `stopped`); libcurl's own limit in real time
-    // is only a backstop for a clock that stops, well after it, so a loaded machine whose frames
-    // run slower than real time still ends each request at the same frame.
-    const double backstopSeconds = 2 * timeoutSeconds + 30;
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(backstopSeconds * 1000.0));
+    // The time-out falls on the runtime's clock (see `stopped`). In a window run libcurl's own
+    // limit in real time is a backstop for a clock that stops, well after it; a headless run
+    // has none, so a loaded machine still ends each request at the same frame.
+    if (bound.realTimeLimits) {
+        const double backstopSeconds = 2 * timeoutSeconds + 30;
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(backstopSeconds * 1000.0));
+    }
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(HttpGet::maxBodyBytes));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::write);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::header);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_multi_add_handle(multi.get(), e);
 
     CURLcode result = CURLE_OK;
     bool done = false;
     while (!done) {
-        if (stopped()) {
+        if (bound.stopped()) {
             curl_multi_remove_handle(multi.get(), e);
             reply.error = "stopped";
             return reply;
@@ -108,9 +121,9 @@ HttpReply HttpGet::get(const std::string& url, double timeoutSeconds) {
     if (!hub)
         throw std::logic_error("HttpGet::get is for device threads");
     HttpReply reply;
-    const auto ended = hub->runBounded(timeoutSeconds, [&](const std::function<bool()>& stopped) {
-        reply = perform(url, timeoutSeconds, stopped);
-    });
+    const auto ended = hub->runBounded(
+        timeoutSeconds, "GET " + url,
+        [&](const ThreadHub::Bound& bound) { reply = perform(url, timeoutSeconds, bound); });
     if (ended == ThreadHub::Bounded::Done)
         return reply;
     HttpReply none;

@@ -57,7 +57,7 @@ void ThreadHub::detach(std::string name, std::function<void()> body) {
     Thread& self = threads_.emplace_back();
     self.name = std::move(name);
     // Counted from now, so the tick after a thread's start waits for its first pause.
-    self.work = outside_.beginUnbounded();
+    self.work = outside_.beginComputing();
     self.awake = true;
     self.thread = std::thread([this, &self, body = std::move(body)] { run(self, body); });
 }
@@ -113,7 +113,7 @@ void ThreadHub::pause(Thread& self, const std::function<void()>& next) {
 }
 
 void ThreadHub::resume(Thread& self) {
-    self.work = outside_.beginUnbounded();
+    self.work = outside_.beginComputing();
     self.awake = true;
     changed_.notify_all();
 }
@@ -191,15 +191,15 @@ bool ThreadHub::sleepFor(double seconds) {
     return !quitting_;
 }
 
-ThreadHub::Bounded ThreadHub::runBounded(
-    double seconds, const std::function<void(const std::function<bool()>& stopped)>& work) {
-    struct Bound {
+ThreadHub::Bounded ThreadHub::runBounded(double seconds, const std::string& what,
+                                         const std::function<void(const Bound& bound)>& work) {
+    struct State {
         std::atomic<bool> stop{false};
         bool registered = false;
         bool timedOut = false;
         std::uint64_t work = 0;
     };
-    auto bound = std::make_shared<Bound>();
+    auto bound = std::make_shared<State>();
     std::unique_lock lock(mutex_);
     Thread* self = thisThread();
     if (!self)
@@ -208,11 +208,11 @@ ThreadHub::Bounded ThreadHub::runBounded(
         return Bounded::Quitting;
     const double timeoutMs = seconds > 0 ? seconds * 1000.0 : 0.0;
     // The main thread registers the work by its own clock; its time-out wakes the thread.
-    pause(*self, [this, self, bound, timeoutMs] {
+    pause(*self, [this, self, bound, timeoutMs, what] {
         std::lock_guard locked(mutex_);
         if (quitting_)
             return;
-        bound->work = outside_.begin(timeoutMs, [this, self, bound] {
+        bound->work = outside_.beginWait(what, timeoutMs, [this, self, bound] {
             std::lock_guard timeoutLock(mutex_);
             if (quitting_ || self->awake)
                 return;
@@ -227,7 +227,13 @@ ThreadHub::Bounded ThreadHub::runBounded(
     if (quitting_)
         return Bounded::Quitting;
     lock.unlock();
-    work([this, &bound] { return bound->stop.load() || quitting(); });
+    // Set on the main thread before `registered`, read here after it.
+    const std::uint64_t waitId = bound->work;
+    Bound seen;
+    seen.stopped = [this, &bound] { return bound->stop.load() || quitting(); };
+    seen.heard = [this, waitId] { outside_.heard(waitId); };
+    seen.realTimeLimits = !outside_.settled();
+    work(seen);
     lock.lock();
     if (!bound->timedOut && !quitting_) {
         // Handed over as outside work ends, so the thread counts as running from the tick that

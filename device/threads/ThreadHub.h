@@ -24,11 +24,12 @@ class LogFile;
 
 // The background threads of one device and their hand-offs to the main thread.
 //
-// A device thread counts as the runtime's outside work while it runs and stops counting while it
-// pauses (sleepFor) or waits for the main thread (performOnMainAndWait). The headless loop
-// settles outside work before each tick, so whatever a thread posts between being woken and its
-// next pause is delivered by the next tick, on every machine and at any load. Pauses end on the
-// runtime's clock: a call in the frame loop wakes the thread when its time has come.
+// A device thread counts as the runtime's outside work (work that computes, never given up) while
+// it runs and stops counting while it pauses (sleepFor) or waits for the main thread
+// (performOnMainAndWait); a request it makes counts as a wait on its peer (runBounded). The
+// headless loop settles outside work before each tick, so whatever a thread posts between being
+// woken and its next pause is delivered by the next tick, on every machine and at any load. Pauses
+// end on the runtime's clock: a call in the frame loop wakes the thread when its time has come.
 //
 // Quitting (the device ending with its runtime) wakes every pausing or waiting thread, makes
 // sleepFor answer false and performOnMainAndWait return without the work, and joins the threads;
@@ -54,14 +55,24 @@ class ThreadHub {
 
     // How work bounded on the runtime's clock ended.
     enum class Bounded { Done, TimedOut, Quitting };
-    // On one of this hub's threads: runs `work` on this thread as outside work that may last
-    // `seconds` on the runtime's clock, in place of the thread's own count, so a headless run
-    // waits for it as for a request of the runtime. When that time passes first (a given-up
-    // work's deadline, at a fixed frame), or the device quits, `stopped` starts answering true and
-    // `work` should return soon; its outcome is then ignored. Throws std::logic_error on any
-    // other thread.
-    Bounded runBounded(double seconds,
-                       const std::function<void(const std::function<bool()>& stopped)>& work);
+    // What bounded work sees of its bound.
+    struct Bound {
+        // Starts answering true when the time has passed or the device quits.
+        std::function<bool()> stopped;
+        // The peer sent something now (the run's patience counts from here).
+        std::function<void()> heard;
+        // A window run: the work should also end after about its time in real time. A headless
+        // run counts it on the runtime's clock only.
+        bool realTimeLimits = true;
+    };
+    // On one of this hub's threads: runs `work` on this thread as a wait on a peer (`what`, the
+    // request) that may last `seconds` on the runtime's clock, in place of the thread's own
+    // count, so a headless run waits for it as for a request of the runtime. When that time
+    // passes first (the deadline of a wait given up, at a fixed frame), or the device quits,
+    // `stopped` starts answering true and `work` should return soon; its outcome is then ignored.
+    // Throws std::logic_error on any other thread.
+    Bounded runBounded(double seconds, const std::string& what,
+                       const std::function<void(const Bound& bound)>& work);
 
     // Main thread: wakes every thread, joins them all, and refuses work from then on.
     void quit();

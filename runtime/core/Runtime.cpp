@@ -92,7 +92,7 @@ double Runtime::headlessClockAt(std::uint64_t frame) const {
 }
 
 void Runtime::settleOutsideWork(std::chrono::milliseconds patience) {
-    outsideWork_.settle(headlessClockAt(frameCount_ + 1), patience);
+    outsideWork_.settle(frameCount_ + 1, headlessClockAt(frameCount_ + 1), patience);
 }
 
 double Runtime::random() {

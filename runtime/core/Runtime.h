@@ -65,10 +65,11 @@ class Runtime {
 
     const RuntimeOptions& options() const { return options_; }
     MainThreadQueue& mainQueue() { return mainQueue_; }
-    // Work running off the main thread whose outcome the main thread waits for (HTTP requests).
+    // Work running off the main thread whose outcome the main thread waits for (HTTP requests,
+    // device threads).
     OutsideWork& outsideWork() { return outsideWork_; }
     // Headless, before each tick: lets outside work finish so that its outcome is delivered by
-    // the coming tick, waiting at most `patience` of real time (see OutsideWork::settle).
+    // the coming tick; a peer silent for `patience` of real time is given up (see OutsideWork).
     void settleOutsideWork(std::chrono::milliseconds patience);
 
     // Milliseconds since start-up as the game's timers see them; time spent suspended is left

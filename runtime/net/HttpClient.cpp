@@ -16,6 +16,10 @@ struct HttpClient::Request {
     HttpSettings settings;
     Callback done;
     std::uint64_t work = 0;
+    OutsideWork* outside = nullptr;
+    // A window run ends the transfer after the settings' real time; a settled run counts its
+    // time-out on the runtime's clock alone.
+    bool realTimeLimits = true;
     CURL* easy = nullptr;
     std::string body;
     bool tooLarge = false;
@@ -25,6 +29,7 @@ struct HttpClient::Request {
     static std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
         auto* request = static_cast<Request*>(user);
         std::size_t bytes = size * count;
+        request->outside->heard(request->work);
         if (request->body.size() + bytes > request->settings.maxResponseBytes) {
             request->tooLarge = true;
             request->body.clear();
@@ -32,6 +37,13 @@ struct HttpClient::Request {
         }
         request->body.append(data, bytes);
         return bytes;
+    }
+
+    // A header line is the peer speaking too: a slow reply's patience counts from its last line.
+    static std::size_t heardHeader(char*, std::size_t size, std::size_t count, void* user) {
+        auto* request = static_cast<Request*>(user);
+        request->outside->heard(request->work);
+        return size * count;
     }
 };
 
@@ -73,14 +85,16 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const HttpSettings
     request->settings = settings;
     request->done = std::move(done);
     request->wanted = std::make_shared<std::atomic<bool>>(true);
+    request->outside = &work_;
+    request->realTimeLimits = !work_.settled();
     {
         std::lock_guard lock(mutex_);
         request->id = nextId_++;
         if (stopping_)
             return request->id;
         const long timeoutMs = settings.totalTimeoutMs;
-        request->work = work_.begin(
-            static_cast<double>(timeoutMs),
+        request->work = work_.beginWait(
+            "GET " + url, static_cast<double>(timeoutMs),
             [this, id = request->id, wanted = request->wanted, done = request->done, timeoutMs] {
                 abandon(id);
                 if (!*wanted)
@@ -158,13 +172,18 @@ void HttpClient::run() {
             curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
             curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request->settings.connectTimeoutMs);
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request->settings.totalTimeoutMs);
+            if (request->realTimeLimits) {
+                curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                                 request->settings.connectTimeoutMs);
+                curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request->settings.totalTimeoutMs);
+            }
             curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                              static_cast<curl_off_t>(request->settings.maxResponseBytes));
             curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Request::writeBody);
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Request::heardHeader);
+            curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->errorBuffer);
             curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
             curl_multi_add_handle(multi, easy);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "device/net/HttpGet.h"
 #include "device/net/Reachability.h"
@@ -80,6 +81,9 @@ class HttpGetTest : public DeviceFixture {
                 return true;
             });
         });
+        // Given up in settle(), on the test's thread.
+        runtime().outsideWork().setReport(
+            [this](const std::string& line) { gaveUp_.push_back(line); });
         port_ = server_.bind_to_any_port("127.0.0.1");
         listener_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running())
@@ -93,6 +97,7 @@ class HttpGetTest : public DeviceFixture {
     httplib::Server server_;
     int port_ = 0;
     std::thread listener_;
+    std::vector<std::string> gaveUp_;  // the lines of requests the frames gave up
 };
 
 TEST_F(HttpGetTest, AReplyBringsItsStatusBodyAndAnnouncedLengthAndIsNeverFollowed) {
@@ -173,6 +178,11 @@ TEST_F(HttpGetTest, AReplyThatNeverEndsTimesOutOnTheRuntimesClock) {
     EXPECT_EQ(outcome->reply.status, 0);
     EXPECT_FALSE(outcome->reply.body);
     EXPECT_NE(outcome->reply.error.find("time-out"), std::string::npos) << outcome->reply.error;
+    // The server sent its first bytes and then nothing: one give-up, naming the request.
+    const auto& lines = gaveUp_;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find("outside work: gave up GET " + endless.url("/") + " before frame "), 0u)
+        << lines[0];
 }
 
 TEST_F(HttpGetTest, QuittingAbortsARequestInFlight) {

@@ -135,6 +135,9 @@ TEST_F(BmxCommandLine, UsageErrorsExitWithCodeTwoAndSayWhatIsWrong) {
         {"--screenshot 3:" + path("a.png"), "need --headless"},
         {"--headless --profile pad", "need --device"},
         {"--headless --device-verbose", "need --device"},
+        {"--io-patience 5", "need --headless"},
+        {"--headless --io-patience -1", "--io-patience: must be from 0 to 86400"},
+        {"--headless --io-patience soon", "--io-patience: 'soon' is not a number"},
         {"--headless --device --profile watch", "bmx: watch: no such profile"},
         {"--headless --device --profile " + path("tablet.json"),
          "bmx: " + path("tablet.json") + ": idiom: missing"},
@@ -180,7 +183,7 @@ TEST_F(BmxCommandLine, HelpListsTheFlagsKeysSaveFolderAndExitCodesWithoutADispla
     EXPECT_EQ(r.exitCode, 0) << r.output;
     for (const char* text :
          {"--headless", "--frames", "--input", "--screenshot", "--fps", "--seed", "--data-dir",
-          "--device", "--server", "--level", "--symbol-sheet", "--replay",
+          "--device", "--server", "--level", "--symbol-sheet", "--replay", "--io-patience",
           // keys
           "Space released", "Up arrow", "F11, Alt+Enter", "pause (top left)",
           // the default save folder

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -25,6 +27,7 @@
 #include "tests/e2e/Level1Ride.h"
 #include "tests/e2e/LinesInOrder.h"
 #include "tests/e2e/PngBrightness.h"
+#include "tests/e2e/Starvation.h"
 #include "tests/support/FileText.h"
 #include "tests/support/MakerServerProcess.h"
 #include "tests/support/ShellRun.h"
@@ -70,8 +73,10 @@ class DeviceRun : public testing::Test {
     int stopServer() { return server_.stop(); }
 
     // Runs bmx on the device against the server's port, with HOME and XDG_DATA_HOME in empty
-    // folders of the test's own; its exit code, with stdout and stderr in `output`.
-    int bmx(int port, const std::string& arguments, std::string& output) {
+    // folders of the test's own, started by `launcher` when given; its exit code, with stdout and
+    // stderr in `output`.
+    int bmx(int port, const std::string& arguments, std::string& output,
+            const std::string& launcher = "") {
         std::string hosts;
         for (int i = 1; i <= 8; ++i) {
             if (i > 1)
@@ -82,7 +87,7 @@ class DeviceRun : public testing::Test {
         fs::create_directories(dir_ / "xdg");
         const std::string command =
             "HOME=" + (dir_ / "home").string() + " XDG_DATA_HOME=" + (dir_ / "xdg").string() + " " +
-            BMX_BINARY_DIR + "/app/bmx --device --headless --maker-hosts " + hosts +
+            launcher + BMX_BINARY_DIR + "/app/bmx --device --headless --maker-hosts " + hosts +
             " --server http://127.0.0.1:" + std::to_string(port) + "/getVersionsV5.php " +
             arguments + " --data-dir " + data().string();
         return runShell(command, dir_ / "bmx.out", output);
@@ -178,14 +183,10 @@ void PrintTo(const Road& road, std::ostream* out) {
     *out << road.screen.profile;
 }
 
-class DeviceRoad : public DeviceRun, public testing::WithParamInterface<Road> {};
-
-TEST_P(DeviceRoad, OneRunGoesThroughTheWholeRoad) {
-    const Road road = GetParam();
+// The road's input: the ride, the dialog, the store page, the leaderboard, the sheet and a tap on
+// its first icon, the trip to the background.
+std::string roadInput(const Road& road) {
     const Screen& screen = road.screen;
-    const int port =
-        startServer(fs::path(BMX_SOURCE_DIR) / "tools/maker-server/examples/device-road.scenario");
-    ASSERT_GT(port, 0);
     std::ostringstream input;
     input << menuAndRide() << kConfirm << " keydown 13\n"
           << kConfirm + 1 << " keyup 13\n"
@@ -200,7 +201,20 @@ TEST_P(DeviceRoad, OneRunGoesThroughTheWholeRoad) {
           << kPageDone << ' ' << screen.done() << '\n'
           << kDeactivate << " deactivate\n"
           << kActivate << " activate\n";
-    const fs::path moves = write("road.txt", input.str());
+    return input.str();
+}
+
+const fs::path kRoadScenario =
+    fs::path(BMX_SOURCE_DIR) / "tools/maker-server/examples/device-road.scenario";
+
+class DeviceRoad : public DeviceRun, public testing::WithParamInterface<Road> {};
+
+TEST_P(DeviceRoad, OneRunGoesThroughTheWholeRoad) {
+    const Road road = GetParam();
+    const Screen& screen = road.screen;
+    const int port = startServer(kRoadScenario);
+    ASSERT_GT(port, 0);
+    const fs::path moves = write("road.txt", roadInput(road));
     std::string shots;
     for (const auto frame :
          {kGameShot, kDialogShot, kStoreShot, kBoardShot, kSheetShot, kAwayShot, kBackShot})
@@ -325,6 +339,154 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DeviceRoad,
                              return std::string(test.param.screen.profile);
                          });
 
+// What a run leaves that must not depend on the machine: its pictures and files, byte for byte;
+// the device log's lines (threads interleave theirs as they run, so the lines as a whole are
+// compared sorted, and each fetch thread's own in order); the requests the server was asked.
+struct RunRecord {
+    std::map<std::string, std::string> files;
+    std::vector<std::string> deviceLines;
+    std::map<std::string, std::vector<std::string>> threadLines;
+    std::vector<std::string> requests;
+    std::string replayResult;
+};
+
+// Every file under `folder`, relative to it, but the device log. The reminder's date is the
+// calendar's (the date of the run plus a delay), so it is left out.
+void keepFiles(const fs::path& folder, const std::string& as, RunRecord& record) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_directory() || entry.path().filename() == "device.log")
+            continue;
+        std::string text = fileText(entry.path());
+        if (entry.path().filename() == "LocalNotifications.json") {
+            auto json = nlohmann::json::parse(text);
+            for (auto& notification : json["scheduled"])
+                notification.erase("fireDate");
+            text = json.dump();
+        }
+        record.files[as + fs::relative(entry.path(), folder).string()] = text;
+    }
+}
+
+// Which app the sheet's first icon opens is left out: the sheet's order is shuffled by the
+// calendar's second.
+void keepDeviceLog(const fs::path& file, RunRecord& record) {
+    for (const std::string& line : linesOf(fileText(file))) {
+        if (line.rfind("appId:8612001", 0) != 0 && line.rfind("tap on ", 0) != 0)
+            record.deviceLines.push_back(line);
+    }
+    for (const std::string& line : record.deviceLines) {
+        for (const char* thread : {"[getAd]", "[getCmd]", "[getHADCmd]", "[downloadImage]"}) {
+            if (line.rfind(thread, 0) == 0)
+                record.threadLines[thread].push_back(line);
+        }
+    }
+    std::sort(record.deviceLines.begin(), record.deviceLines.end());
+}
+
+// The server's log lines without the port, which each run picks anew, sorted.
+std::vector<std::string> requestsOf(const fs::path& log, int port) {
+    std::vector<std::string> requests;
+    const std::string portText = ":" + std::to_string(port);
+    for (std::string line : linesOf(fileText(log))) {
+        for (auto at = line.find(portText); at != std::string::npos; at = line.find(portText))
+            line.replace(at, portText.size(), ":PORT");
+        requests.push_back(line);
+    }
+    std::sort(requests.begin(), requests.end());
+    return requests;
+}
+
+// The lines of sorted `a` that sorted `b` lacks (counted as a multiset), one a line.
+std::string onlyIn(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    std::vector<std::string> lines;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(lines));
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + '\n';
+    return text;
+}
+
+class SteadyRun : public DeviceRun {
+  protected:
+    // The road on the phone against maker-server, then the committed level-1 medal ride; started
+    // by `starved` when given.
+    RunRecord run(const std::string& label, const Starvation* starved) {
+        RunRecord record;
+        const int port = startServer(kRoadScenario);
+        EXPECT_GT(port, 0);
+        if (starved)
+            starved->starve(server_.pid());
+        const fs::path pictures = dir_ / label;
+        fs::create_directories(pictures);
+        std::string shots;
+        // Not the more-apps sheet: its order is shuffled by the calendar's second.
+        for (const auto frame : {kGameShot, kDialogShot, kStoreShot, kAwayShot, kBackShot})
+            shots += " --screenshot " + std::to_string(frame) + ":" +
+                     (pictures / ("road-" + std::to_string(frame) + ".png")).string();
+        const Road phone{{"phone", 480, 320}, false, 2};
+        const fs::path moves = write("road.txt", roadInput(phone));
+        const std::string launcher = starved ? starved->launcher() : "";
+        std::string output;
+        EXPECT_EQ(
+            bmx(port, "--frames " + std::to_string(kRoadEnd) + " --input " + moves.string() + shots,
+                output, launcher),
+            0)
+            << output;
+        EXPECT_EQ(output.find("outside work: gave up"), std::string::npos) << output;
+        EXPECT_EQ(stopServer(), 0);
+        record.requests = requestsOf(server_.log(), port);
+        fs::remove(server_.log());
+        keepDeviceLog(data() / "device" / "phone" / "device.log", record);
+        keepFiles(data(), "data/", record);
+        fs::remove_all(data());
+
+        const std::string replay = std::string(BMX_SOURCE_DIR) + "/replays/level01-medals.replay";
+        std::string replayShots;
+        for (const int frame : {200, 500, 800})
+            replayShots += " --screenshot " + std::to_string(frame) + ":" +
+                           (pictures / ("ride-" + std::to_string(frame) + ".png")).string();
+        EXPECT_EQ(runShell(launcher + BMX_BINARY_DIR + "/app/bmx --headless --replay " + replay +
+                               replayShots,
+                           dir_ / "replay.out", record.replayResult),
+                  0)
+            << record.replayResult;
+        keepFiles(pictures, "pictures/", record);
+        return record;
+    }
+};
+
+// The same road and ride, once as they are and once starved: busy loops on the one CPU the
+// programs may use, the programs at the lowest priority, stalled for seconds at a time. Real time
+// decides nothing, so every picture, file and request is the same.
+TEST_F(SteadyRun, AStarvedMachineGivesTheSameRun) {
+    const RunRecord quiet = run("quiet", nullptr);
+    RunRecord starved;
+    {
+        const Starvation busy(4, std::chrono::milliseconds(2500), std::chrono::milliseconds(1000));
+        starved = run("starved", &busy);
+    }
+    std::vector<std::string> names, starvedNames;
+    for (const auto& [name, bytes] : quiet.files) {
+        names.push_back(name);
+        const auto other = starved.files.find(name);
+        EXPECT_TRUE(other != starved.files.end() && other->second == bytes) << name << " differs";
+    }
+    for (const auto& [name, bytes] : starved.files)
+        starvedNames.push_back(name);
+    EXPECT_EQ(names, starvedNames);
+    EXPECT_TRUE(quiet.deviceLines == starved.deviceLines)
+        << "quiet only:\n"
+        << onlyIn(quiet.deviceLines, starved.deviceLines) << "starved only:\n"
+        << onlyIn(starved.deviceLines, quiet.deviceLines);
+    EXPECT_EQ(quiet.threadLines, starved.threadLines);
+    EXPECT_TRUE(quiet.requests == starved.requests)
+        << "quiet only:\n"
+        << onlyIn(quiet.requests, starved.requests) << "starved only:\n"
+        << onlyIn(starved.requests, quiet.requests);
+    EXPECT_EQ(quiet.replayResult, starved.replayResult);
+    EXPECT_TRUE(homeUntouched());
+}
+
 // Bytes no script expects: a fixed mix of every byte value, half an XML manifest and half a JSON
 // list among them.
 std::string garbage() {
@@ -388,9 +550,22 @@ TEST_P(HostileServer, TheRideEndsAndNothingOutlivesTheGame) {
     ASSERT_GT(port, 0);
     const fs::path moves = write("ride.txt", menuAndRide());
     std::string output;
+    // A short patience: a silent server is given up after a fifth of a second of real time.
     const int code =
-        bmx(port, "--frames " + std::to_string(kRideEnd) + " --input " + moves.string(), output);
+        bmx(port,
+            "--io-patience 0.2 --frames " + std::to_string(kRideEnd) + " --input " + moves.string(),
+            output);
     EXPECT_EQ(code, 0) << output;
+    // Only a silent server is given up, each time with a line of its own.
+    for (const std::string& line : linesOf(output)) {
+        if (line.rfind("outside work: gave up ", 0) == 0) {
+            EXPECT_EQ(GetParam(), Hostile::Silent) << line;
+        }
+    }
+    if (GetParam() == Hostile::Silent) {
+        EXPECT_NE(output.find("outside work: gave up GET http://127.0.0.1:"), std::string::npos)
+            << output;
+    }
     for (const int fd : sockets)
         close(fd);
     if (GetParam() != Hostile::Down) {

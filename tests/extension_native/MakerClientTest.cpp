@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "extension/native/ExtensionAdwhirl.h"
 #include "extension/native/LocalData.h"
@@ -146,7 +149,16 @@ TEST_F(MakerClientTest, EveryFailedTryMovesToTheNextHost) {
         // A reply that never ends is cut off by the runtime's clock, not by real time: the frames
         // give it almost no real time until the first try has failed.
         if (c.holdOpen) {
+            std::vector<std::string> gaveUp;
+            runtime->outsideWork().setReport(
+                [&](const std::string& line) { gaveUp.push_back(line); });
             ASSERT_TRUE(stepUntilLine("[getCmd] tryCnt = 1", 20000, std::chrono::milliseconds(20)));
+            // Each of the three fetches asked the host that holds its reply open.
+            const std::string held =
+                "outside work: gave up GET http://127.0.0.1:" + std::to_string(raw->port());
+            EXPECT_TRUE(std::any_of(gaveUp.begin(), gaveUp.end(), [&](const std::string& line) {
+                return line.rfind(held + "/getSkyCmd.php?", 0) == 0;
+            }));
         }
         ASSERT_TRUE(stepUntilLine("[getCmd] END"));
         EXPECT_TRUE(logged(c.logLine));

@@ -24,6 +24,8 @@ class MakerServerProcess {
     int stop();
 
     std::filesystem::path log() const { return folder_ / "server.log"; }
+    // The running server's process, or 0.
+    pid_t pid() const { return pid_; }
 
   private:
     std::filesystem::path folder_;

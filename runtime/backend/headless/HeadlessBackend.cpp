@@ -40,7 +40,10 @@ HeadlessBackend::HeadlessBackend(Runtime& runtime, Stage& stage, HeadlessOptions
       stage_(stage),
       options_(std::move(options)),
       loop_(runtime),
-      router_(runtime, stage, stage.stageWidth(), stage.stageHeight()) {}
+      router_(runtime, stage, stage.stageWidth(), stage.stageHeight()) {
+    // Every tick settles outside work from here on, so real time limits none of it.
+    runtime_.outsideWork().markSettled();
+}
 
 void HeadlessBackend::queueInput(std::uint64_t frame) {
     for (const ScriptedInput& input : options_.input.eventsAt(frame))
@@ -78,7 +81,7 @@ void HeadlessBackend::deliver(const ScriptedInput& input) {
 }
 
 void HeadlessBackend::stepFrame(std::uint64_t frame) {
-    runtime_.settleOutsideWork(options_.outsideWorkPatience);
+    runtime_.settleOutsideWork(options_.ioPatience);
     queueInput(frame);
     loop_.tick();
 }

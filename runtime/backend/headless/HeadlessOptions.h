@@ -15,10 +15,12 @@ struct HeadlessOptions {
     std::uint64_t frames = 0;
     InputScript input;
     std::vector<ScreenshotRequest> screenshots;
-    // How long (real time) a tick waits for outside work, such as a request to a local server,
-    // to finish before it gives that work up; work given up then fails at its own time-out,
-    // counted on the runtime's clock.
-    std::chrono::milliseconds outsideWorkPatience{2000};
+    // How long (real time) a tick waits for a peer that sends nothing, such as a server that
+    // does not answer, counted from the last byte it sent, before it gives that request up; the
+    // request then fails at its own time-out, counted on the runtime's clock. Work that computes
+    // is always waited for. Long enough that a live peer on a starved machine never reaches it.
+    std::chrono::milliseconds ioPatience{defaultIoPatience};
+    static constexpr std::chrono::milliseconds defaultIoPatience{60000};
 
     // The number of frames the run steps.
     std::uint64_t frameCount() const;

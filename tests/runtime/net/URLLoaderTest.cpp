@@ -143,7 +143,7 @@ class URLLoaderTest : public ::testing::Test {
     bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
         auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
-            runtime_.mainQueue().drain();
+            rt::Runtime::current().mainQueue().drain();
             if (done())
                 return true;
             std::this_thread::sleep_for(2ms);
@@ -212,8 +212,12 @@ TEST_F(URLLoaderTest, RefusedConnectionIsAnIOError) {
     EXPECT_EQ(outcomes.types, std::vector<std::string>{rt::IOErrorEvent::IO_ERROR});
 }
 
+// A window run: the time-out is real time, and the frames do not wait for the request.
 TEST_F(URLLoaderTest, ServerThatNeverAnswersTimesOutWhileFramesGoOn) {
     SilentServer silent;
+    rt::RuntimeOptions window;
+    window.headless = false;
+    rt::Runtime windowRun(window);
     URLLoader loader;
     rt::HttpSettings settings;
     settings.totalTimeoutMs = 400;
@@ -231,21 +235,27 @@ TEST_F(URLLoaderTest, ServerThatNeverAnswersTimesOutWhileFramesGoOn) {
 }
 
 // A headless run waits for a request before it steps on, so the outcome comes at the same frame
-// however long the server takes to answer. A server that does not answer within the run's
-// patience fails the request at its time-out on the runtime's clock (15 s: frame 450 at 30 fps),
-// without the run waiting that long.
+// however long the server takes to answer: real time limits nothing, not even the settings'
+// time-outs. A server that sends nothing for the run's patience fails the request at its
+// time-out on the runtime's clock (15 s: frame 450 at 30 fps), without the run waiting that long,
+// and one line says so.
 TEST_F(URLLoaderTest, HeadlessRunDeliversEachOutcomeAtAFixedFrame) {
     SilentServer silent;
+    std::vector<std::string> gaveUp;
+    runtime_.outsideWork().setReport([&](const std::string& line) { gaveUp.push_back(line); });
     struct Case {
         std::string url;
         std::chrono::milliseconds patience;
         const char* type;
         std::uint64_t frame;
         const char* text;
+        long totalTimeoutMs = 15000;
     };
     const Case cases[] = {
         {server_.url("/ok"), 60s, rt::Event::COMPLETE, 1, ""},
         {server_.url("/slow"), 60s, rt::Event::COMPLETE, 1, ""},
+        // Silent for 300 ms, longer than the settings' time-out in real time.
+        {server_.url("/slow"), 60s, rt::Event::COMPLETE, 1, "", 100},
         {server_.url("/missing"), 60s, rt::IOErrorEvent::IO_ERROR, 1, "HTTP status 404"},
         {"http://127.0.0.1:" + std::to_string(refusingPort()) + "/", 60s,
          rt::IOErrorEvent::IO_ERROR, 1, "Error #2032"},
@@ -254,18 +264,27 @@ TEST_F(URLLoaderTest, HeadlessRunDeliversEachOutcomeAtAFixedFrame) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         rt::Stage stage;
+        rt::HeadlessOptions options;
+        options.frames = c.frame + 30;
+        options.ioPatience = c.patience;
+        rt::HeadlessBackend backend(runtime_, stage, options);
         URLLoader loader;
+        rt::HttpSettings settings;
+        settings.connectTimeoutMs = 100;
+        settings.totalTimeoutMs = c.totalTimeoutMs;
+        loader.setSettings(settings);
         Outcomes outcomes(loader);
         const std::uint64_t start = runtime_.frameCount();
         loader.load(URLRequest(c.url));
-        rt::HeadlessOptions options;
-        options.frames = c.frame + 30;
-        options.outsideWorkPatience = c.patience;
-        rt::HeadlessBackend(runtime_, stage, options).run();
+        backend.run();
         ASSERT_EQ(outcomes.types, std::vector<std::string>{c.type}) << outcomes.text;
         EXPECT_EQ(outcomes.frames[0] - start, c.frame);
         EXPECT_NE(outcomes.text.find(c.text), std::string::npos) << outcomes.text;
     }
+    ASSERT_EQ(gaveUp.size(), 1u);
+    EXPECT_EQ(gaveUp[0], "outside work: gave up GET " + silent.url() + " before frame " +
+                             std::to_string(5 * 31 + 1) +
+                             ": the peer sent nothing for 0.05 s (the run's patience)");
 }
 
 TEST_F(URLLoaderTest, OnlyHttpAndHttpsAreLoaded) {
