@@ -27,7 +27,7 @@ std::shared_ptr<dev::View> rootView() {
 }
 
 void placeWithAlpha(const NativeState& state, dev::View& view, dev::Point origin) {
-    const float alpha = state.adAlpha;
+    const float alpha = state.banner.adAlpha;
     view.setFrame(dev::Rect{origin, view.frame().size});
     view.setAlpha(alpha);
     view.setOpaque(alpha == 1.0f);
@@ -45,7 +45,7 @@ std::string errorReason(const std::optional<dev::ads::AdError>& error) {
 struct Network {
     int type;
     // The refresh generation of the network.
-    std::atomic<int> NativeState::*generation;
+    std::atomic<int> NativeState::Banner::*generation;
     const char* errorLine;
     // Error codes after which the next request comes soon (at most 30 s): no fill, a network
     // error, a timeout, as each network numbers them.
@@ -53,9 +53,9 @@ struct Network {
 };
 
 constexpr Network ADMOB{
-    AD_ADMOB, &NativeState::adMobRefreshId, "Admob ReceiveAdError()", {1, 9, 10}};
+    AD_ADMOB, &NativeState::Banner::adMobRefreshId, "Admob ReceiveAdError()", {1, 9, 10}};
 constexpr Network INMOBI{
-    AD_INMOBI, &NativeState::inMobiRefreshId, "inmo ReceiveAdError()", {1, 2, 4}};
+    AD_INMOBI, &NativeState::Banner::inMobiRefreshId, "inmo ReceiveAdError()", {1, 2, 4}};
 
 const Network& networkOf(int type) {
     return type == AD_INMOBI ? INMOBI : ADMOB;
@@ -123,18 +123,18 @@ void ExtensionAdwhirl::makeViewController() {
 
 void ExtensionAdwhirl::ShowAdwhirl() {
     NativeState& state = state_;
-    const int type = state.adType;
-    if (!state.enableAdRequest || (type != AD_INMOBI && type != AD_ADMOB))
+    const int type = state.banner.adType;
+    if (!state.banner.enableAdRequest || (type != AD_INMOBI && type != AD_ADMOB))
         return;
     // Without the device's screen there is nowhere to put a banner.
     if (!dev::Screen::installed())
         return;
     auto root = rootView();
-    const std::string id = state.adNetworkId.get();
+    const std::string id = state.banner.adNetworkId.get();
     if (!bannerEvents_)
         bannerEvents_ = std::make_shared<BannerEvents>(state_);
-    if (type == AD_INMOBI && !id.empty() && !state.inMobiInitialized) {
-        state.inMobiInitialized = true;
+    if (type == AD_INMOBI && !id.empty() && !state.banner.inMobiInitialized) {
+        state.banner.inMobiInitialized = true;
         dev::ads::InMobi::initialize(id);
     }
     const dev::ads::AdMobRequest request = dev::ads::AdMobRequest::request();
@@ -145,13 +145,13 @@ void ExtensionAdwhirl::ShowAdwhirl() {
         type == AD_INMOBI ? std::shared_ptr<dev::View>(inmobibanner) : banerView;
     if (container && banner) {
         container->setFrame(dev::Rect{container->frame().origin, banner->frame().size});
-        state.adBannerWidth = static_cast<int>(banner->frame().size.width);
-        state.adBannerHeight = static_cast<int>(banner->frame().size.height);
+        state.banner.adBannerWidth = static_cast<int>(banner->frame().size.width);
+        state.banner.adBannerHeight = static_cast<int>(banner->frame().size.height);
     }
-    SetAdwhirlPos(state.adPosition);
-    if (container && state.adReceived) {
+    SetAdwhirlPos(state.banner.adPosition);
+    if (container && state.banner.adReceived) {
         hideHouseAd();
-        if (state.appEnableAdShow) {
+        if (state.banner.appEnableAdShow) {
             container->setHidden(false);
             root->bringSubviewToFront(container);
         }
@@ -177,7 +177,7 @@ void ExtensionAdwhirl::ShowAdwhirl() {
             runningOnPad() ? dev::ads::kInMobiAdSize728x90 : dev::ads::kInMobiAdSize320x50);
         made->setRefreshInterval(-1);
         made->setDelegate(bannerEvents_);
-        dev::log("adRefreshSeconds:" + std::to_string(state.adRefreshSeconds.load()));
+        dev::log("adRefreshSeconds:" + std::to_string(state.banner.adRefreshSeconds.load()));
         inmobibanner = made;
     } else {
         auto made = std::make_shared<dev::ads::AdMobBannerView>(
@@ -187,7 +187,7 @@ void ExtensionAdwhirl::ShowAdwhirl() {
         made->setRootViewController(dev::Window::key().rootViewController());
         banerView = made;
     }
-    SetAdwhirlPos(state.adPosition);
+    SetAdwhirlPos(state.banner.adPosition);
     root->addSubview(container);
     root->sendSubviewToBack(container);
     if (type == AD_INMOBI)
@@ -198,7 +198,7 @@ void ExtensionAdwhirl::ShowAdwhirl() {
 
 void ExtensionAdwhirl::HideAdwhirl() {
     hideHouseAd();
-    if (state_.adType == AD_NONE)
+    if (state_.banner.adType == AD_NONE)
         return;
     for (const auto& container : {admobView, inmobiView}) {
         if (!container)
@@ -223,14 +223,14 @@ void ExtensionAdwhirl::SetAdwhirlPos(int anchor) {
     SetHouseAdPos(anchor);
     NativeState& state = state_;
     std::shared_ptr<dev::View> container;
-    if (state.adType == AD_INMOBI)
+    if (state.banner.adType == AD_INMOBI)
         container = inmobiView;
-    else if (state.adType == AD_ADMOB)
+    else if (state.banner.adType == AD_ADMOB)
         container = admobView;
     else
         return;
-    const int w = state.adBannerWidth;
-    const int h = state.adBannerHeight;
+    const int w = state.banner.adBannerWidth;
+    const int h = state.banner.adBannerHeight;
     dev::Point origin{0, 0};
     if (w != 0 && h != 0) {
         const auto anchored = anchorOrigin(state_, anchor, w, h);
@@ -251,7 +251,7 @@ void ExtensionAdwhirl::startInMobiRefreshTimer(double seconds) {
 }
 
 void ExtensionAdwhirl::startRefreshTimer(int type, double seconds) {
-    const int generation = ++(state_.*networkOf(type).generation);
+    const int generation = ++(state_.banner.*networkOf(type).generation);
     dev::MainRunLoop::performAfterDelay(
         seconds, whenManager(state_, [type, generation](ExtensionAdwhirl& manager) {
             if (type == AD_INMOBI)
@@ -263,13 +263,13 @@ void ExtensionAdwhirl::startRefreshTimer(int type, double seconds) {
 
 void ExtensionAdwhirl::refreshAdmob(std::optional<int> generation) {
     NativeState& state = state_;
-    if (!state.enableAdRequest) {
+    if (!state.banner.enableAdRequest) {
         dev::log("refAdmob() error:enableAdRequest = 0");
         return;
     }
-    if (generation && *generation != state.adMobRefreshId) {
+    if (generation && *generation != state.banner.adMobRefreshId) {
         dev::log("refAdmob() warning: your id:" + std::to_string(*generation) +
-                 " is older than current id:" + std::to_string(state.adMobRefreshId.load()));
+                 " is older than current id:" + std::to_string(state.banner.adMobRefreshId.load()));
         return;
     }
     if (!admobView) {
@@ -278,7 +278,7 @@ void ExtensionAdwhirl::refreshAdmob(std::optional<int> generation) {
     }
     dev::log("refAdmob()");
     const dev::ads::AdMobRequest request = dev::ads::AdMobRequest::request();
-    SetAdwhirlPos(state.adPosition);
+    SetAdwhirlPos(state.banner.adPosition);
     if (!banerView)
         return;
     showIdleHouseAd();
@@ -288,13 +288,14 @@ void ExtensionAdwhirl::refreshAdmob(std::optional<int> generation) {
 
 void ExtensionAdwhirl::refreshInmobi(std::optional<int> generation) {
     NativeState& state = state_;
-    if (!state.enableAdRequest) {
+    if (!state.banner.enableAdRequest) {
         dev::log("refInmobi() error:enableAdRequest = 0");
         return;
     }
-    if (generation && *generation != state.inMobiRefreshId) {
-        dev::log("refInmobi() warning: your id:" + std::to_string(*generation) +
-                 " is older than current id:" + std::to_string(state.inMobiRefreshId.load()));
+    if (generation && *generation != state.banner.inMobiRefreshId) {
+        dev::log(
+            "refInmobi() warning: your id:" + std::to_string(*generation) +
+            " is older than current id:" + std::to_string(state.banner.inMobiRefreshId.load()));
         return;
     }
     if (!inmobiView) {
@@ -302,7 +303,7 @@ void ExtensionAdwhirl::refreshInmobi(std::optional<int> generation) {
         return;
     }
     dev::log("refInmobi()");
-    SetAdwhirlPos(state.adPosition);
+    SetAdwhirlPos(state.banner.adPosition);
     showIdleHouseAd();
     if (!inmobibanner)
         return;
@@ -312,7 +313,7 @@ void ExtensionAdwhirl::refreshInmobi(std::optional<int> generation) {
 }
 
 void ExtensionAdwhirl::showIdleHouseAd() {
-    const int idle = state_.hAdIdleEnabled;
+    const int idle = state_.houseAds.hAdIdleEnabled;
     dev::log("showIdleHouseAd() bRequestingAd:NO , Idle Ad Enabled:" + std::to_string(idle));
     if (idle > 0) {
         dev::log("show Idle House Ad.");
@@ -321,7 +322,7 @@ void ExtensionAdwhirl::showIdleHouseAd() {
 }
 
 void ExtensionAdwhirl::adViewDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view) {
-    const int refresh = state_.adRefreshSeconds;
+    const int refresh = state_.banner.adRefreshSeconds;
     if (!view) {
         dev::log("adsView = nil!");
         startAdMobRefreshTimer(shortDelay(refresh));
@@ -335,7 +336,7 @@ void ExtensionAdwhirl::adViewDidReceiveAd(const std::shared_ptr<dev::ads::AdMobB
 }
 
 void ExtensionAdwhirl::bannerDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view) {
-    const int refresh = state_.adRefreshSeconds;
+    const int refresh = state_.banner.adRefreshSeconds;
     if (!view) {
         dev::log("adsView = nil!");
         startInMobiRefreshTimer(shortDelay(refresh));
@@ -360,26 +361,26 @@ void takeReceivedBanner(ExtensionAdwhirl& manager, const std::shared_ptr<dev::Vi
     if (current)
         current->removeFromSuperview();
     container->addSubview(received);
-    state.adReceived = true;
+    state.banner.adReceived = true;
     const dev::Size size = current ? current->frame().size : received->frame().size;
     container->setFrame(dev::Rect{container->frame().origin, size});
-    state.adBannerWidth = static_cast<int>(size.width);
-    state.adBannerHeight = static_cast<int>(size.height);
-    manager.SetAdwhirlPos(state.adPosition);
+    state.banner.adBannerWidth = static_cast<int>(size.width);
+    state.banner.adBannerHeight = static_cast<int>(size.height);
+    manager.SetAdwhirlPos(state.banner.adPosition);
     const int x = static_cast<int>(dev::uniformRandom(10));
     dev::log("Received successfully, x = " + std::to_string(x + 1) +
-             ", hAd Rate = " + std::to_string(state.hAdRate.load()) +
-             ", hAd Enabled = " + std::to_string(state.hAdEnabled.load()) +
-             ", hAd Ready = " + std::to_string(state.hAdReady ? 1 : 0));
-    if (x < state.hAdRate && state.hAdEnabled >= 1 && state.hAdReady &&
+             ", hAd Rate = " + std::to_string(state.houseAds.hAdRate.load()) +
+             ", hAd Enabled = " + std::to_string(state.houseAds.hAdEnabled.load()) +
+             ", hAd Ready = " + std::to_string(state.houseAds.hAdReady ? 1 : 0));
+    if (x < state.houseAds.hAdRate && state.houseAds.hAdEnabled >= 1 && state.houseAds.hAdReady &&
         !checkHouseAdTarget(state)) {
         dev::log("show HAd");
-        if (state.appEnableAdShow)
+        if (state.banner.appEnableAdShow)
             showHouseAd(state);
     } else {
         dev::log(showLine);
         manager.hideHouseAd();
-        if (state.appEnableAdShow) {
+        if (state.banner.appEnableAdShow) {
             container->setHidden(false);
             if (auto parent = container->superview())
                 parent->bringSubviewToFront(container);
@@ -394,7 +395,7 @@ void ExtensionAdwhirl::AdmobDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBa
     dev::log("Admob ReceiveAd()");
     if (view && admobView)
         takeReceivedBanner(*this, admobView, banerView, view, "show Admob");
-    const int refresh = state_.adRefreshSeconds;
+    const int refresh = state_.banner.adRefreshSeconds;
     if (admobView)
         startAdMobRefreshTimer(view ? refresh : shortDelay(refresh));
 }
@@ -403,7 +404,7 @@ void ExtensionAdwhirl::inmobiDidReceiveAd(const std::shared_ptr<dev::ads::InMobi
     dev::log("inmo ReceiveAd()");
     if (view && inmobiView)
         takeReceivedBanner(*this, inmobiView, inmobibanner, view, "show INMO");
-    const int refresh = state_.adRefreshSeconds;
+    const int refresh = state_.banner.adRefreshSeconds;
     if (inmobiView)
         startInMobiRefreshTimer(view ? refresh : shortDelay(refresh));
 }
@@ -438,7 +439,7 @@ void ExtensionAdwhirl::receiveAdError(int type, const std::optional<dev::ads::Ad
         return;
     const Network& network = networkOf(type);
     dev::log(network.errorLine);
-    const int refresh = state_.adRefreshSeconds;
+    const int refresh = state_.banner.adRefreshSeconds;
     if (!error) {
         startRefreshTimer(type, refresh);
         return;

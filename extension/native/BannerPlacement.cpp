@@ -31,8 +31,8 @@ dev::Size bannerSize() {
 }
 
 std::optional<dev::Point> anchorOrigin(const NativeState& state, int anchor, int w, int h) {
-    const int W = state.DeviceWidth;
-    const int H = state.DeviceHeight;
+    const int W = state.screen.DeviceWidth;
+    const int H = state.screen.DeviceHeight;
     switch (anchor) {
         case 0:
             return dev::Point{0, 0};

@@ -31,7 +31,7 @@ FREObject isAppOnDevice(FREContext, void* functionData, uint32_t argc, FREObject
     const auto url = argc > 0 ? readString(argv[0]) : std::nullopt;
     if (!url)
         return newBool(true);
-    const bool showInner = NativeState::of(functionData).bShowInnerMoreApps;
+    const bool showInner = NativeState::of(functionData).store.bShowInnerMoreApps;
     const bool onDevice = !showInner && dev::Application::shared().canOpenURL(*url);
     dev::log(*url + ":" + (onDevice ? "1" : "0") +
              " ,bShowInnerMoreApps:" + (showInner ? "yes" : "no"));
@@ -47,7 +47,7 @@ FREObject getAppVersion(FREContext, void*, uint32_t, FREObject[]) {
 // The whole value is kept for the memory threshold; the script side gets its low 32 bits.
 FREObject getDeviceMemory(FREContext, void* functionData, uint32_t, FREObject[]) {
     const std::uint64_t memory = dev::realMemoryAvailable();
-    NativeState::of(functionData).deviceMemory = memory;
+    NativeState::of(functionData).screen.deviceMemory = memory;
     dev::log("Device Mem:" + std::to_string(memory));
     return newUint(static_cast<std::uint32_t>(memory));
 }

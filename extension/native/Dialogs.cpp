@@ -81,32 +81,32 @@ void ExtensionAdwhirl::showDialog(const std::string& title, const std::string& c
         const std::string& word = *action;
         dev::log("action:" + word);
         if (word == "Dummy" ||
-            takeStoreModeWord(word, state.deviceMemory.load(), state.inAppMode)) {
+            takeStoreModeWord(word, state.screen.deviceMemory.load(), state.store.inAppMode)) {
             send("Dummy");
             return;
         }
         if (word == "Rate5Star") {
-            state.rate5Star = true;
+            state.dialog.rate5Star = true;
             send("Rate5Star");
             return;
         }
         if (word == "setFree")
             return;
         if (word == "enableAd" || word == "disableAd") {
-            state.appEnableAdShow = word == "enableAd";
+            state.banner.appEnableAdShow = word == "enableAd";
             return;
         }
         if (word == "enableAdRequest" || word == "disableAdRequest") {
-            state.enableAdRequest = word == "enableAdRequest";
+            state.banner.enableAdRequest = word == "enableAdRequest";
             return;
         }
         if (word == "RemoveAds") {
             HideAdwhirl();
-            state.adPosition = adPositionOf(title);
+            state.banner.adPosition = adPositionOf(title);
             return;
         }
         if (word == "ShowAds") {
-            state.adPosition = adPositionOf(title);
+            state.banner.adPosition = adPositionOf(title);
             ShowAdwhirl();
             return;
         }
@@ -130,7 +130,7 @@ void ExtensionAdwhirl::showDialog(const std::string& title, const std::string& c
             later([](ExtensionAdwhirl& self) { self.showMoreApps(); });
             return;
         }
-        if (word == "rated" && state.appRated) {
+        if (word == "rated" && state.dialog.appRated) {
             send("rated");
             return;
         }
@@ -139,55 +139,56 @@ void ExtensionAdwhirl::showDialog(const std::string& title, const std::string& c
     // The dialog road.
     const bool storeLink = startsWith(url, "itms-apps://");
     dev::log(std::string("prefix itms-apps: ") + (storeLink ? "YES" : "NO"));
-    if (state.bShowInnerMoreApps && !storeLink) {
+    if (state.store.bShowInnerMoreApps && !storeLink) {
         later([](ExtensionAdwhirl& self) { self.showMoreApps(); });
         return;
     }
     // One dialog at a time: a second one is dropped while the first waits or shows.
-    if (state.pendingUrl.get())
+    if (state.dialog.pendingUrl.get())
         return;
     if (action)
-        state.pendingAction.set(*action);
-    state.pendingUrl.set(url);
-    state.pendingTitle.set(title);
-    state.pendingContent.set(content);
-    state.pendingOk.set(ok);
-    state.pendingCancel.set(cancel);
+        state.dialog.pendingAction.set(*action);
+    state.dialog.pendingUrl.set(url);
+    state.dialog.pendingTitle.set(title);
+    state.dialog.pendingContent.set(content);
+    state.dialog.pendingOk.set(ok);
+    state.dialog.pendingCancel.set(cancel);
     later([](ExtensionAdwhirl& self) { self.showDialogAction(); });
 }
 
 void ExtensionAdwhirl::showDialogAction() {
     NativeState& state = state_;
-    if (!state.pendingUrl.get())
+    if (!state.dialog.pendingUrl.get())
         return;
     if (Ctx && tryShowAppstore()) {
-        for (auto* text :
-             {&state.pendingTitle, &state.pendingContent, &state.pendingOk, &state.pendingCancel})
+        for (auto* text : {&state.dialog.pendingTitle, &state.dialog.pendingContent,
+                           &state.dialog.pendingOk, &state.dialog.pendingCancel})
             text->set(std::nullopt);
-        if (const auto action = state.pendingAction.take())
+        if (const auto action = state.dialog.pendingAction.take())
             send(*action);
-        state.pendingUrl.set(std::nullopt);
+        state.dialog.pendingUrl.set(std::nullopt);
         return;
     }
     send("showingDialog");
     // The answer is read by index, cancel 0 and OK 1, so the cancel button is made even for an
     // empty cancel text.
     auto alert = std::make_shared<dev::AlertView>(
-        state.pendingTitle.take().value_or(""), state.pendingContent.take().value_or(""),
-        delegate(), state.pendingCancel.take().value_or(""),
-        std::vector<std::string>{state.pendingOk.take().value_or("")});
+        state.dialog.pendingTitle.take().value_or(""),
+        state.dialog.pendingContent.take().value_or(""), delegate(),
+        state.dialog.pendingCancel.take().value_or(""),
+        std::vector<std::string>{state.dialog.pendingOk.take().value_or("")});
     alert->show();
 }
 
 bool ExtensionAdwhirl::tryShowAppstore() {
     NativeState& state = state_;
-    const auto link = state.pendingUrl.get();
-    if (state.inAppMode != AUTO_SHOW_INAPP || !link)
+    const auto link = state.dialog.pendingUrl.get();
+    if (state.store.inAppMode != AUTO_SHOW_INAPP || !link)
         return false;
     if (!startsWith(*link, "http"))
         return false;
     dev::log(*link);
-    const auto action = state.pendingAction.get();
+    const auto action = state.dialog.pendingAction.get();
     if (action && isItemWord(*action))
         return showAppInApp(*action);
     if (action == "appActive") {
@@ -197,7 +198,7 @@ bool ExtensionAdwhirl::tryShowAppstore() {
         if (!showAppInApp(*id))
             return false;
         if (*id == GAME_STORE_ITEM_ID) {
-            state.appRated = true;
+            state.dialog.appRated = true;
             send("haveDoRated");
         }
         return true;
@@ -207,7 +208,7 @@ bool ExtensionAdwhirl::tryShowAppstore() {
 
 void ExtensionAdwhirl::alertViewClickedButtonAtIndex(dev::AlertView& alert, int index) {
     NativeState& state = state_;
-    if (!state.pendingUrl.get()) {
+    if (!state.dialog.pendingUrl.get()) {
         // The rating alert.
         if (index == 0) {
             alertViewCancel(alert);
@@ -215,7 +216,7 @@ void ExtensionAdwhirl::alertViewClickedButtonAtIndex(dev::AlertView& alert, int 
         }
         const std::string link = std::string("itms-apps://") + GAME_STORE_PAGE;
         dev::log("Game URL: " + link);
-        state.appRated = true;
+        state.dialog.appRated = true;
         send("haveDoRated");
         send("closingDialog");
         openURL(link);
@@ -227,13 +228,13 @@ void ExtensionAdwhirl::alertViewClickedButtonAtIndex(dev::AlertView& alert, int 
         alertViewCancel(alert);
         return;
     }
-    const std::string link = state.pendingUrl.take().value_or("");
+    const std::string link = state.dialog.pendingUrl.take().value_or("");
     const bool webLink = startsWith(link, "http");
     const bool storeLink = startsWith(link, "itms-apps");
-    const auto action = state.pendingAction.get();
+    const auto action = state.dialog.pendingAction.get();
     if (webLink || storeLink) {
         dev::log(link);
-        const bool clickShow = state.inAppMode == CLICK_SHOW_INAPP;
+        const bool clickShow = state.store.inAppMode == CLICK_SHOW_INAPP;
         if (clickShow && action && isItemWord(*action)) {
             if (!showAppInApp(*action))
                 openURL(link);
@@ -247,7 +248,7 @@ void ExtensionAdwhirl::alertViewClickedButtonAtIndex(dev::AlertView& alert, int 
                 if (!showAppInApp(*id))
                     openURL(link);
                 if (*id == GAME_STORE_ITEM_ID) {
-                    state.appRated = true;
+                    state.dialog.appRated = true;
                     send("haveDoRated");
                 }
             }
@@ -256,12 +257,12 @@ void ExtensionAdwhirl::alertViewClickedButtonAtIndex(dev::AlertView& alert, int 
             openURL(link);
         }
         if (storeLink) {
-            state.appRated = true;
+            state.dialog.appRated = true;
             send("haveDoRated");
         }
-        send(state.pendingAction.take().value_or("GIFT_1000_COINS"));
+        send(state.dialog.pendingAction.take().value_or("GIFT_1000_COINS"));
     } else {
-        send(state.pendingAction.take().value_or(link));
+        send(state.dialog.pendingAction.take().value_or(link));
     }
     send("closingDialog");
 }
@@ -270,9 +271,9 @@ void ExtensionAdwhirl::alertViewCancel(dev::AlertView& alert) {
     if (&alert == loadingAlert.get())
         return;
     NativeState& state = state_;
-    state.pendingUrl.set(std::nullopt);
+    state.dialog.pendingUrl.set(std::nullopt);
     send("closingDialog");
-    if (const auto action = state.pendingAction.take())
+    if (const auto action = state.dialog.pendingAction.take())
         send(*action);
     dev::MainRunLoop::performAfterDelay(REFRESH_AFTER_CANCEL_SECONDS,
                                         [self = std::weak_ptr(self_)] {

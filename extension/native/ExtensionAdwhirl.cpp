@@ -34,31 +34,31 @@ void removeBannerView(std::shared_ptr<V>& view) {
 }  // namespace
 
 ExtensionAdwhirl::ExtensionAdwhirl(NativeState& state, FREContext ctx) : state_(state) {
-    state.adType = AD_NONE;
-    state.deviceMemory = dev::realMemoryAvailable();
-    dev::log("Device Memory:" + std::to_string(state.deviceMemory.load()));
+    state.banner.adType = AD_NONE;
+    state.screen.deviceMemory = dev::realMemoryAvailable();
+    dev::log("Device Memory:" + std::to_string(state.screen.deviceMemory.load()));
     dev::log(std::string("APPLE NAME: ") + PRODUCT_WORD);
-    if (state.deviceMemory.load() <= LOW_MEMORY_BYTES)
-        state.inAppMode = CLICK_JUMP;
+    if (state.screen.deviceMemory.load() <= LOW_MEMORY_BYTES)
+        state.store.inAppMode = CLICK_JUMP;
     if (const auto language = preferredLanguage()) {
         switch (languageOf(*language)) {
             case Language::SimplifiedChinese:
-                state.langIndex = 1;
+                state.screen.langIndex = 1;
                 break;
             case Language::TraditionalChinese:
-                state.langIndex = 2;
+                state.screen.langIndex = 2;
                 break;
             case Language::English:
-                state.langIndex = 0;
+                state.screen.langIndex = 0;
                 break;
         }
     }
-    state.itemCount = MORE_APPS_ITEMS;
+    state.store.itemCount = MORE_APPS_ITEMS;
     moreAppsCells = {};
     // The sheet takes the root view's size of this moment.
     if (dev::Screen::installed()) {
         moreAppsSheet = JXActionSheet::initWithIconSheetDelegate(this);
-        registerStoreItems(state.langIndex);
+        registerStoreItems(state.screen.langIndex);
     }
     state.resetForContext();
     dev::ads::InMobi::setLogLevel(1);
@@ -98,10 +98,10 @@ ExtensionAdwhirl::ExtensionAdwhirl(NativeState& state, FREContext ctx) : state_(
 
 ExtensionAdwhirl::~ExtensionAdwhirl() {
     NativeState& state = state_;
-    state.moreAppsIndexes = {};
+    state.store.moreAppsIndexes = {};
     if (moreAppsSheet)
         moreAppsSheet->removeFromSuperview();
-    for (int i = 0; i < state.itemCount && i < MORE_APPS_ITEMS; ++i) {
+    for (int i = 0; i < state.store.itemCount && i < MORE_APPS_ITEMS; ++i) {
         auto& cell = moreAppsCells[static_cast<std::size_t>(i)];
         if (cell)
             cell->removeFromSuperview();
@@ -115,8 +115,8 @@ ExtensionAdwhirl::~ExtensionAdwhirl() {
     loadingAlert.reset();
     // A thread waiting for the loading alert to go ends; what it then hands over finds no manager.
     *loadingOnScreen_ = false;
-    state.pendingUrl.set({});
-    state.adNetworkId.set({});
+    state.dialog.pendingUrl.set({});
+    state.banner.adNetworkId.set({});
     removeBannerView(banerView);
     removeBannerView(admobView);
     if (inmobibanner)
@@ -124,16 +124,17 @@ ExtensionAdwhirl::~ExtensionAdwhirl() {
     removeBannerView(inmobiView);
     removeBannerView(imageview);
     inmobibanner.reset();
-    for (auto* text :
-         {&state.hAdSuffix, &state.hAdImageName, &state.hAdAppUrl, &state.hAdImagePath})
+    for (auto* text : {&state.houseAds.hAdSuffix, &state.houseAds.hAdImageName,
+                       &state.houseAds.hAdAppUrl, &state.houseAds.hAdImagePath})
         text->set({});
-    for (auto* text : {&state.hAdAppId, &state.hAdURLSchemes, &state.hAdURLName})
+    for (auto* text :
+         {&state.houseAds.hAdAppId, &state.houseAds.hAdURLSchemes, &state.houseAds.hAdURLName})
         text->set(std::nullopt);
-    state.houseAdArray.set(nullptr);
+    state.houseAds.houseAdArray.set(nullptr);
     viewController.reset();
     Ctx = nullptr;
     shouldShowMoreApp = false;
-    state.adType = AD_NONE;
+    state.banner.adType = AD_NONE;
 }
 
 void ExtensionAdwhirl::dispose() {
@@ -143,7 +144,7 @@ void ExtensionAdwhirl::dispose() {
     removeBannerView(imageview);
     if (loadingAlert)
         loadingAlert->dismissWithClickedButtonIndex(0, true);
-    state_.adType = AD_NONE;
+    state_.banner.adType = AD_NONE;
     Ctx = nullptr;
 }
 

@@ -33,7 +33,7 @@ bool canOpen(const std::string& url) {
 }
 
 std::shared_ptr<HouseAdEntry> entryAt(const NativeState& state, int index) {
-    const auto list = state.houseAdArray.get();
+    const auto list = state.houseAds.houseAdArray.get();
     if (!list || index < 0 || index >= static_cast<int>(list->size()))
         return nullptr;
     return (*list)[static_cast<std::size_t>(index)];
@@ -46,8 +46,8 @@ void switchOff(HouseAdEntry& entry) {
 
 // Step 12 of the entry reading: the entry is switched off for as long as the list lives.
 bool switchOffFully(NativeState& state, HouseAdEntry& entry) {
-    state.hAdEnabled = 0;
-    state.hAdIdleEnabled = 0;
+    state.houseAds.hAdEnabled = 0;
+    state.houseAds.hAdIdleEnabled = 0;
     switchOff(entry);
     return false;
 }
@@ -55,20 +55,20 @@ bool switchOffFully(NativeState& state, HouseAdEntry& entry) {
 }  // namespace
 
 bool setHouseAdCmd(NativeState& state, const RequestValues& values) {
-    const auto list = state.houseAdArray.get();
+    const auto list = state.houseAds.houseAdArray.get();
     if (!list || list->empty()) {
-        state.hAdEnabled = 0;
-        state.hAdIdleEnabled = 0;
+        state.houseAds.hAdEnabled = 0;
+        state.houseAds.hAdIdleEnabled = 0;
         dev::log("setHAdCmd(): houseAdArray = nil, may be all house ad have been showed.");
         return false;
     }
-    const int start = state.hAdIndex;
+    const int start = state.houseAds.hAdIndex;
     const int count = static_cast<int>(list->size());
     auto tryIndex = [&](int index) {
-        state.hAdIndex = index;
+        state.houseAds.hAdIndex = index;
         if (getHouseAdByIndex(state, values, index))
-            return state.hAdEnabled != 0;
-        state.hAdEnabled = 0;
+            return state.houseAds.hAdEnabled != 0;
+        state.houseAds.hAdEnabled = 0;
         return false;
     };
     for (int index = start; index < count; ++index) {
@@ -80,59 +80,59 @@ bool setHouseAdCmd(NativeState& state, const RequestValues& values) {
             return true;
     }
     dev::log("setHAdCmd(): all house ad have been showed.");
-    state.hAdIndex = 0;
-    state.hAdEnabled = 0;
-    state.hAdIdleEnabled = 0;
-    state.houseAdArray.set(nullptr);
+    state.houseAds.hAdIndex = 0;
+    state.houseAds.hAdEnabled = 0;
+    state.houseAds.hAdIdleEnabled = 0;
+    state.houseAds.houseAdArray.set(nullptr);
     return false;
 }
 
 bool getHouseAdByIndex(NativeState& state, const RequestValues& values, int index) {
     dev::log("get HAd By Index() index = " + std::to_string(index));
-    state.hAdEnabled = 0;
+    state.houseAds.hAdEnabled = 0;
     const auto entry = entryAt(state, index);
     if (!entry)
         return false;
     HouseAdEntry& e = *entry;
     if (const auto enable = e.integer("enable"))
-        state.hAdEnabled = *enable;
-    if (state.hAdEnabled == 0)
+        state.houseAds.hAdEnabled = *enable;
+    if (state.houseAds.hAdEnabled == 0)
         return false;
-    dev::log("hAd Enabled:" + std::to_string(state.hAdEnabled.load()));
+    dev::log("hAd Enabled:" + std::to_string(state.houseAds.hAdEnabled.load()));
     const auto idle = e.integer("idleEnable");
     if (!idle) {
-        state.hAdEnabled = 0;
+        state.houseAds.hAdEnabled = 0;
         e.setInteger("enable", 0);
-        state.hAdIdleEnabled = 0;
+        state.houseAds.hAdIdleEnabled = 0;
         return false;
     }
-    state.hAdIdleEnabled = *idle;
+    state.houseAds.hAdIdleEnabled = *idle;
     dev::log("hAd Idle Enabled:" + std::to_string(*idle));
 
     const auto counter = e.integer("counter");
-    state.hAdShow = counter.value_or(0);
+    state.houseAds.hAdShow = counter.value_or(0);
     if (!counter)
         return switchOffFully(state, e);
     dev::log("hAd Show:" + std::to_string(*counter));
     const auto rate = e.integer("rate");
-    state.hAdRate = rate.value_or(0);
+    state.houseAds.hAdRate = rate.value_or(0);
     if (!rate)
         return switchOffFully(state, e);
     dev::log("hAd Rate:" + std::to_string(*rate));
     const auto suffix = e.text("Suffix");
     if (!suffix)
         return switchOffFully(state, e);
-    state.hAdSuffix.set(*suffix);
+    state.houseAds.hAdSuffix.set(*suffix);
     dev::log("hAd Image Suffix:" + *suffix);
     const auto schemes = e.text("URLSchemes");
     if (!schemes)
         return switchOffFully(state, e);
-    state.hAdURLSchemes.set(*schemes);
+    state.houseAds.hAdURLSchemes.set(*schemes);
     dev::log("hAd URL Schemes:" + *schemes);
     const auto urlName = e.text("URLName");
     if (!urlName)
         return switchOffFully(state, e);
-    state.hAdURLName.set(*urlName);
+    state.houseAds.hAdURLName.set(*urlName);
     dev::log("hAd URL Name:" + *urlName);
 
     if (checkHouseAdTarget(state))
@@ -141,12 +141,12 @@ bool getHouseAdByIndex(NativeState& state, const RequestValues& values, int inde
     const auto appId = e.text("APPID");
     if (!appId)
         return switchOffFully(state, e);
-    state.hAdAppId.set(*appId);
+    state.houseAds.hAdAppId.set(*appId);
     dev::log("hAd appId:" + *appId);
     const auto url = e.text("url");
     if (!url)
         return switchOffFully(state, e);
-    state.hAdAppUrl.set(*url);
+    state.houseAds.hAdAppUrl.set(*url);
     dev::log("hAd app Url:" + *url);
     const auto imageName = e.text("imageName");
     if (!imageName)
@@ -155,19 +155,19 @@ bool getHouseAdByIndex(NativeState& state, const RequestValues& values, int inde
     // The name becomes a local path: one that could leave the documents folder is refused.
     if (!isPlainFileName(file))
         return switchOffFully(state, e);
-    state.hAdImageName.set(file);
+    state.houseAds.hAdImageName.set(file);
     dev::log("hAd image name:" + file);
-    state.hAdCounter = 0;
+    state.houseAds.hAdCounter = 0;
 
     if (fileExist(state, file)) {
-        state.hAdReady = true;
-        state.hAdCounter = 0;
+        state.houseAds.hAdReady = true;
+        state.houseAds.hAdCounter = 0;
         showHouseAd(state);
         return true;
     }
-    if (state.hAdEnabled < 1)
+    if (state.houseAds.hAdEnabled < 1)
         return false;
-    const std::string path = state.hAdImagePath.get();
+    const std::string path = state.houseAds.hAdImagePath.get();
     if (!path.empty()) {
         startDownloadImage(state, values, ImageRecord{index, file, path});
         return true;
@@ -176,17 +176,17 @@ bool getHouseAdByIndex(NativeState& state, const RequestValues& values, int inde
 }
 
 bool checkHouseAdTarget(NativeState& state) {
-    const auto schemes = state.hAdURLSchemes.get();
-    const auto name = state.hAdURLName.get();
+    const auto schemes = state.houseAds.hAdURLSchemes.get();
+    const auto name = state.houseAds.hAdURLName.get();
     if (!schemes || !name) {
         dev::log("checkTarget() warning: no any urlSchemes.");
         return false;
     }
-    const auto appId = state.hAdAppId.get();
+    const auto appId = state.houseAds.hAdAppId.get();
     if (canOpen(*schemes + "://" + *name)) {
-        state.hAdRate = 0;
-        state.hAdEnabled = 0;
-        state.hAdIdleEnabled = 0;
+        state.houseAds.hAdRate = 0;
+        state.houseAds.hAdEnabled = 0;
+        state.houseAds.hAdIdleEnabled = 0;
         if (appId)
             dev::log("checkTarget(): " + *appId + " has been installed.");
         return true;
@@ -197,9 +197,9 @@ bool checkHouseAdTarget(NativeState& state) {
 }
 
 void showHouseAd(NativeState& state) {
-    if (!state.enableAdRequest) {
+    if (!state.banner.enableAdRequest) {
         dev::log("showHAd() error:enableAdRequest = 0");
-    } else if (!state.appEnableAdShow) {
+    } else if (!state.banner.appEnableAdShow) {
         dev::log("showHAd() error:appEnableAdShow = 0");
     } else {
         dev::MainRunLoop::performOnMainAndWait(ExtensionAdwhirl::whenManager(
@@ -208,15 +208,15 @@ void showHouseAd(NativeState& state) {
 }
 
 bool changeHouseAdAuto(NativeState& state, const RequestValues& values) {
-    dev::log("changeHAdAuto() hAdCounter = " + std::to_string(state.hAdCounter.load()) +
-             " hAdShow = " + std::to_string(state.hAdShow.load()) +
-             " hAdIndex = " + std::to_string(state.hAdIndex.load()));
-    if (state.hAdCounter < state.hAdShow) {
-        ++state.hAdCounter;
+    dev::log("changeHAdAuto() hAdCounter = " + std::to_string(state.houseAds.hAdCounter.load()) +
+             " hAdShow = " + std::to_string(state.houseAds.hAdShow.load()) +
+             " hAdIndex = " + std::to_string(state.houseAds.hAdIndex.load()));
+    if (state.houseAds.hAdCounter < state.houseAds.hAdShow) {
+        ++state.houseAds.hAdCounter;
         return true;
     }
-    if (state.hAdLoopDisabled) {
-        if (const auto entry = entryAt(state, state.hAdIndex))
+    if (state.houseAds.hAdLoopDisabled) {
+        if (const auto entry = entryAt(state, state.houseAds.hAdIndex))
             switchOff(*entry);
     }
     changeHouseAdManu(state, values);
@@ -224,9 +224,10 @@ bool changeHouseAdAuto(NativeState& state, const RequestValues& values) {
 }
 
 void changeHouseAdManu(NativeState& state, const RequestValues& values) {
-    const int index = ++state.hAdIndex;
-    state.hAdCounter = 0;
-    dev::log("changeHAdManu() hAdCounter = 0 hAdShow = " + std::to_string(state.hAdShow.load()) +
+    const int index = ++state.houseAds.hAdIndex;
+    state.houseAds.hAdCounter = 0;
+    dev::log("changeHAdManu() hAdCounter = 0 hAdShow = " +
+             std::to_string(state.houseAds.hAdShow.load()) +
              " hAdIndex = " + std::to_string(index));
     setHouseAdCmd(state, values);
 }
@@ -256,15 +257,15 @@ void ExtensionAdwhirl::loadHouseAd() {
 
 bool ExtensionAdwhirl::loadHouseAdOnce(int round) {
     NativeState& state = state_;
-    if (!state.enableAdRequest) {
+    if (!state.banner.enableAdRequest) {
         dev::log("loadHAd() error:enableAdRequest = 0");
         return false;
     }
-    if (!state.appEnableAdShow) {
+    if (!state.banner.appEnableAdShow) {
         dev::log("loadHAd() error:appEnableAdShow = 0");
         return false;
     }
-    const auto list = state.houseAdArray.get();
+    const auto list = state.houseAds.houseAdArray.get();
     if (round > (list ? static_cast<int>(list->size()) : 0) + 1) {
         dev::log("loadHAd() error: no house ad can be shown.");
         return false;
@@ -275,7 +276,7 @@ bool ExtensionAdwhirl::loadHouseAdOnce(int round) {
 
 void ExtensionAdwhirl::showHouseAdNow() {
     NativeState& state = state_;
-    if (state.hAdEnabled == 0) {
+    if (state.houseAds.hAdEnabled == 0) {
         dev::log("loadHAd() error:hAd Enabled = 0");
         changeHouseAdManu(state, values_);
         return;
@@ -285,7 +286,7 @@ void ExtensionAdwhirl::showHouseAdNow() {
         changeHouseAdManu(state, values_);
         return;
     }
-    if (!state.hAdReady) {
+    if (!state.houseAds.hAdReady) {
         dev::log("loadHAd() error:hAd Ready = 0");
         changeHouseAdManu(state, values_);
         return;
@@ -295,7 +296,7 @@ void ExtensionAdwhirl::showHouseAdNow() {
     if (!dev::Screen::installed())
         return;
     makeViewController();
-    const std::string path = state.hAdImagePath.get();
+    const std::string path = state.houseAds.hAdImagePath.get();
     if (path.empty()) {
         dev::log("loadHAd() error: no image full path.");
         return;
@@ -304,7 +305,7 @@ void ExtensionAdwhirl::showHouseAdNow() {
     auto root = dev::Window::key().rootViewController()->view();
     if (imageview) {
         imageview->setImage(dev::Image::fromFile(path));
-        SetHouseAdPos(state.adPosition);
+        SetHouseAdPos(state.banner.adPosition);
         imageview->setHidden(false);
     } else {
         imageview = std::make_shared<dev::ImageView>(dev::Rect{{0, 0}, bannerSize()});
@@ -327,12 +328,12 @@ void ExtensionAdwhirl::showHouseAdNow() {
         single->requireGestureRecognizerToFail(twice);
         imageview->addGestureRecognizer(twice);
         imageview->addGestureRecognizer(single);
-        SetHouseAdPos(state.adPosition);
+        SetHouseAdPos(state.banner.adPosition);
         imageview->setHidden(false);
         root->addSubview(imageview);
     }
     root->bringSubviewToFront(imageview);
-    const int generation = ++state.hAdShowId;
+    const int generation = ++state.houseAds.hAdShowId;
     dev::MainRunLoop::performAfterDelay(SHOW_SECONDS,
                                         whenManager(state, [generation](ExtensionAdwhirl& manager) {
                                             manager.houseAdShowEnd(generation);
@@ -343,8 +344,8 @@ void ExtensionAdwhirl::houseAdShowEnd(std::optional<int> generation) {
     if (!generation)
         return;
     NativeState& state = state_;
-    if (*generation == state.hAdShowId) {
-        if (state.adReceived) {
+    if (*generation == state.houseAds.hAdShowId) {
+        if (state.banner.adReceived) {
             dev::log("hAdShowEnd() : change to show adwhirl.");
             ShowAdwhirl();
         } else {
@@ -353,7 +354,8 @@ void ExtensionAdwhirl::houseAdShowEnd(std::optional<int> generation) {
         }
         return;
     }
-    dev::log("hAdShowEnd() warning: house ad current: " + std::to_string(state.hAdShowId.load()) +
+    dev::log("hAdShowEnd() warning: house ad current: " +
+             std::to_string(state.houseAds.hAdShowId.load()) +
              ", your id:" + std::to_string(*generation) + " is older.");
 }
 
@@ -363,16 +365,16 @@ void ExtensionAdwhirl::hideHouseAd() {
     if (auto parent = imageview->superview())
         parent->sendSubviewToBack(imageview);
     imageview->setHidden(true);
-    ++state_.hAdShowId;
+    ++state_.houseAds.hAdShowId;
     dev::log("hideHouseAd()");
 }
 
 void ExtensionAdwhirl::handleSingleFingerEvent(const dev::TapGestureRecognizer& recognizer) {
     dev::log(recognizer.numberOfTapsRequired() == 1 ? "single clicked." : "double clicked.");
     const NativeState& state = state_;
-    const int mode = state.inAppMode;
-    const auto appId = state.hAdAppId.get();
-    const std::string url = state.hAdAppUrl.get();
+    const int mode = state.store.inAppMode;
+    const auto appId = state.houseAds.hAdAppId.get();
+    const std::string url = state.houseAds.hAdAppUrl.get();
     auto& application = dev::Application::shared();
     if (mode != CLICK_JUMP && appId) {
         if (!showAppInApp(*appId) && !url.empty())

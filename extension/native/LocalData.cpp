@@ -69,9 +69,9 @@ void readData(NativeState& state) {
     }
     if (id.rfind(INMOBI_PREFIX, 0) == 0) {
         id = id.substr(6);
-        state.adType = AD_INMOBI;
+        state.banner.adType = AD_INMOBI;
     }
-    state.savedNetworkId.set(id);
+    state.banner.savedNetworkId.set(id);
     dev::log("readData done:" + id);
 }
 
@@ -88,7 +88,7 @@ bool fileExist(NativeState& state, const std::string& fileName) {
         return false;
     }
     const fs::path path = *folder / fileName;
-    state.hAdImagePath.set(path.string());
+    state.houseAds.hAdImagePath.set(path.string());
     std::error_code ec;
     if (!fs::exists(path, ec))
         return false;

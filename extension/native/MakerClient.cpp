@@ -115,7 +115,7 @@ void showAdwhirlOnMain(NativeState& state) {
 // The network id recorded in the local data file, or the built-in one.
 std::string recordedNetworkId(NativeState& state, const char* recordLine, const char* defaultLine) {
     dev::MainRunLoop::performOnMainAndWait([&state] { readData(state); });
-    if (auto saved = state.savedNetworkId.take()) {
+    if (auto saved = state.banner.savedNetworkId.take()) {
         dev::log(recordLine + *saved);
         return *saved;
     }
@@ -182,12 +182,12 @@ void getAdType(NativeState& state, const RequestValues& values) {
     if (dev::DeviceThread::quitting())
         return;
     if (!answered) {
-        state.adType = AD_ADMOB;
-        state.adNetworkId.set(recordedNetworkId(
+        state.banner.adType = AD_ADMOB;
+        state.banner.adNetworkId.set(recordedNetworkId(
             state, "[getAd] Network error, record:", "[getAd] Network error, default:"));
-        state.adRefreshSeconds = 60;
-        state.adAlpha = 0.8f;
-        dev::log("[getAd] Network error, Type:" + std::to_string(state.adType.load()));
+        state.banner.adRefreshSeconds = 60;
+        state.banner.adAlpha = 0.8f;
+        dev::log("[getAd] Network error, Type:" + std::to_string(state.banner.adType.load()));
         showAdwhirlOnMain(state);
         dev::log("[getAd] Exit");
         return;
@@ -200,28 +200,28 @@ void getAdType(NativeState& state, const RequestValues& values) {
             break;
         case '2':
         case '4':
-            state.adNetworkId.set(id);
+            state.banner.adNetworkId.set(id);
             dev::MainRunLoop::performOnMainAndWait(
                 [id] { saveData(INMOBI_PREFIX + id.substr(0, MAX_INMOBI_ID_BYTES)); });
             network = AD_INMOBI;
             break;
         case '3':
-            state.adNetworkId.set(id);
+            state.banner.adNetworkId.set(id);
             dev::MainRunLoop::performOnMainAndWait([id] { saveData(id); });
             network = AD_ADMOB;
             break;
         default:
-            state.adType = AD_ADMOB;
-            state.adNetworkId.set(
+            state.banner.adType = AD_ADMOB;
+            state.banner.adNetworkId.set(
                 recordedNetworkId(state, "Network ok, record:", "Network ok, default:"));
-            network = state.adType;
+            network = state.banner.adType;
             break;
     }
-    state.adRefreshSeconds = refreshSecondsFor(reply[2]);
-    state.adAlpha = alphaFor(reply[3]);
-    state.adType = network;
+    state.banner.adRefreshSeconds = refreshSecondsFor(reply[2]);
+    state.banner.adAlpha = alphaFor(reply[3]);
+    state.banner.adType = network;
     dev::log("Network ok, Type:" + std::to_string(network) +
-             ", Time: " + std::to_string(state.adRefreshSeconds.load()) + "s");
+             ", Time: " + std::to_string(state.banner.adRefreshSeconds.load()) + "s");
     showAdwhirlOnMain(state);
     dev::log("[getAd] END");
 }
@@ -229,25 +229,25 @@ void getAdType(NativeState& state, const RequestValues& values) {
 void setSkyCmd(NativeState& state, const std::string& word) {
     dev::log("cmd: " + word);
     if (const auto anchor = anchorNamed(word)) {
-        state.adPosition = *anchor;
+        state.banner.adPosition = *anchor;
         return;
     }
-    if (takeStoreModeWord(word, state.deviceMemory.load(), state.inAppMode))
+    if (takeStoreModeWord(word, state.screen.deviceMemory.load(), state.store.inAppMode))
         return;
     if (word == "Rate5Star")
-        state.rate5Star = true;
+        state.dialog.rate5Star = true;
     else if (word == "CancelNotify")
         dev::MainRunLoop::performOnMainAndWait([] { cancelLocalNotification(); });
     else if (word == "enableShowNativeMore")
-        state.showNativeMore = true;
+        state.store.showNativeMore = true;
     else if (word == "showInnerMoreApps" || word == "showPopWinApps")
-        state.bShowInnerMoreApps = word == "showInnerMoreApps";
+        state.store.bShowInnerMoreApps = word == "showInnerMoreApps";
     else if (word == "enableHAdLoop" || word == "disableHAdLoop")
-        state.hAdLoopDisabled = word == "disableHAdLoop";
+        state.houseAds.hAdLoopDisabled = word == "disableHAdLoop";
     else if (word == "disableShowLoading" || word == "enableShowLoading")
-        state.showLoadingOff = word == "disableShowLoading";
+        state.dialog.showLoadingOff = word == "disableShowLoading";
     else if (word == "disableShowLoadingDirect" || word == "enableShowLoadingDirect")
-        state.showLoadingDirectOff = word == "disableShowLoadingDirect";
+        state.dialog.showLoadingDirectOff = word == "disableShowLoadingDirect";
 }
 
 // Command words taken from one reply at most.
@@ -301,7 +301,7 @@ void getHouseAdCmd(NativeState& state, const RequestValues& values) {
             return buildUrl(host, "getHouseAdCmd.php", commandQuery(values, net));
         },
         [&](const std::string& body) {
-            state.houseAdArray.set(nullptr);
+            state.houseAds.houseAdArray.set(nullptr);
             std::string error;
             auto list = parseHouseAdList(body, error);
             // An object is read but is no list: it is only tried again.
@@ -309,11 +309,11 @@ void getHouseAdCmd(NativeState& state, const RequestValues& values) {
                 dev::log("[getHADCmd] error = " + error);
                 dev::log("[getHADCmd] data is not a json.");
             }
-            state.houseAdArray.set(list);
+            state.houseAds.houseAdArray.set(list);
             if (!list || list->empty())
                 return false;
-            state.hAdIndex = 0;
-            state.hAdCounter = 0;
+            state.houseAds.hAdIndex = 0;
+            state.houseAds.hAdCounter = 0;
             setHouseAdCmd(state, values);
             return true;
         });
@@ -366,9 +366,9 @@ void downloadHouseAdImage(NativeState& state, const RequestValues& values,
                          ")");
                 return false;
             }
-            if (record->index == state.hAdIndex) {
-                state.hAdReady = true;
-                state.hAdCounter = 0;
+            if (record->index == state.houseAds.hAdIndex) {
+                state.houseAds.hAdReady = true;
+                state.houseAds.hAdCounter = 0;
                 showHouseAd(state);
             }
             return true;

@@ -15,7 +15,7 @@
 namespace ext::native {
 
 void ExtensionAdwhirl::showMoreApps() {
-    if (state_.itemCount < 1)
+    if (state_.store.itemCount < 1)
         return;
     if (moreAppsSheet)
         moreAppsSheet->show();
@@ -23,33 +23,33 @@ void ExtensionAdwhirl::showMoreApps() {
 }
 
 int ExtensionAdwhirl::numberOfItemsInActionSheet() {
-    return state_.itemCount;
+    return state_.store.itemCount;
 }
 
 void ExtensionAdwhirl::reloadMoreApps() {
     NativeState& state = state_;
-    state.itemCount = MORE_APPS_ITEMS;
+    state.store.itemCount = MORE_APPS_ITEMS;
     for (auto& cell : moreAppsCells) {
         if (cell)
             cell->removeFromSuperview();
         cell.reset();
     }
-    state.moreAppsIndexes = {};
+    state.store.moreAppsIndexes = {};
     const auto catalogue = catalogueEntries();
     dev::Application& app = dev::Application::shared();
     int n = 0;
     for (int i = 0; i < MORE_APPS_ITEMS; ++i) {
         if (n == 0 && i == CATALOGUE_FALLBACK) {
             dev::log("the last one, we let it show.");
-            state.moreAppsIndexes[static_cast<std::size_t>(n++)] = i;
-        } else if (state.showNativeMore || i == CATALOGUE_FALLBACK) {
+            state.store.moreAppsIndexes[static_cast<std::size_t>(n++)] = i;
+        } else if (state.store.showNativeMore || i == CATALOGUE_FALLBACK) {
             // An app already on the device is not offered.
             if (!app.canOpenURL(std::string(catalogue[static_cast<std::size_t>(i)].scheme)))
-                state.moreAppsIndexes[static_cast<std::size_t>(n++)] = i;
+                state.store.moreAppsIndexes[static_cast<std::size_t>(n++)] = i;
         }
     }
-    state.itemCount = n;
-    shuffle(state.moreAppsIndexes, n);
+    state.store.itemCount = n;
+    shuffle(state.store.moreAppsIndexes, n);
 }
 
 void ExtensionAdwhirl::shuffle(std::span<int> list, int len) {
@@ -70,7 +70,7 @@ void ExtensionAdwhirl::shuffle(std::span<int> list, int len) {
 std::shared_ptr<JXActionSheetCell> ExtensionAdwhirl::cellForActionAtIndex(int position) {
     NativeState& state = state_;
     auto cell = std::make_shared<JXActionSheetCell>(moreAppsSheet && moreAppsSheet->pad());
-    const int e = state.moreAppsIndexes[static_cast<std::size_t>(position)];
+    const int e = state.store.moreAppsIndexes[static_cast<std::size_t>(position)];
     const CatalogueEntry& entry = catalogueEntries()[static_cast<std::size_t>(e)];
 
     const auto& icon = cell->iconView();
@@ -83,13 +83,13 @@ std::shared_ptr<JXActionSheetCell> ExtensionAdwhirl::cellForActionAtIndex(int po
         dev::log("Image Data Error!");
     icon->setImage(std::move(image));
 
-    const int language = state.langIndex;
+    const int language = state.screen.langIndex;
     const std::string_view title = language == 2   ? entry.titleHk
                                    : language == 1 ? entry.titleCn
                                                    : entry.titleEn;
     cell->titleLabel()->setText(std::string(title));
     cell->setIndex(e);
-    for (int i = 0; i < state.itemCount && i < MORE_APPS_ITEMS; ++i) {
+    for (int i = 0; i < state.store.itemCount && i < MORE_APPS_ITEMS; ++i) {
         auto& slot = moreAppsCells[static_cast<std::size_t>(i)];
         if (!slot) {
             slot = cell;
@@ -102,7 +102,7 @@ std::shared_ptr<JXActionSheetCell> ExtensionAdwhirl::cellForActionAtIndex(int po
 void ExtensionAdwhirl::DidTapOnItemAtIndex(int index) {
     dev::log("tap on " + std::to_string(index));
     const CatalogueEntry& entry = catalogueEntries()[static_cast<std::size_t>(index)];
-    if (state_.inAppMode != CLICK_JUMP && showAppInApp(std::string(entry.id)))
+    if (state_.store.inAppMode != CLICK_JUMP && showAppInApp(std::string(entry.id)))
         return;
     dev::Application::shared().openURL(std::string(entry.url));
 }

@@ -3,25 +3,26 @@
 namespace ext::native {
 
 void NativeState::resetForContext() {
-    adMobRefreshId = 0;
-    inMobiRefreshId = 0;
-    inMobiInitialized = false;
-    hAdIndex = 0;
-    hAdCounter = 0;
-    hAdShow = 0;
-    hAdLoopDisabled = false;
-    hAdShowId = 0;
-    houseAdArray.set(nullptr);
-    for (auto* text : {&hAdSuffix, &hAdAppUrl, &hAdImageName, &hAdImagePath})
+    banner.adMobRefreshId = 0;
+    banner.inMobiRefreshId = 0;
+    banner.inMobiInitialized = false;
+    houseAds.hAdIndex = 0;
+    houseAds.hAdCounter = 0;
+    houseAds.hAdShow = 0;
+    houseAds.hAdLoopDisabled = false;
+    houseAds.hAdShowId = 0;
+    houseAds.houseAdArray.set(nullptr);
+    for (auto* text :
+         {&houseAds.hAdSuffix, &houseAds.hAdAppUrl, &houseAds.hAdImageName, &houseAds.hAdImagePath})
         text->set({});
-    for (auto* text : {&hAdURLSchemes, &hAdURLName, &hAdAppId})
+    for (auto* text : {&houseAds.hAdURLSchemes, &houseAds.hAdURLName, &houseAds.hAdAppId})
         text->set(std::nullopt);
-    hAdReady = false;
-    hAdRate = 0;
-    hAdEnabled = 0;
-    hAdIdleEnabled = 0;
-    adReceived = false;
-    adNetworkId.set({});
+    houseAds.hAdReady = false;
+    houseAds.hAdRate = 0;
+    houseAds.hAdEnabled = 0;
+    houseAds.hAdIdleEnabled = 0;
+    banner.adReceived = false;
+    banner.adNetworkId.set({});
 }
 
 }  // namespace ext::native

@@ -42,62 +42,84 @@ struct NativeState : std::enable_shared_from_this<NativeState> {
     // The state behind a native function's function data (or a context's native data).
     static NativeState& of(void* data) { return *static_cast<NativeState*>(data); }
 
-    // Pixels, short side then long side, after setResolution.
-    std::atomic<int> screenResolutionX{320};
-    std::atomic<int> screenResolutionY{480};
-    // Points, long side then short side; the banners are placed by these.
-    std::atomic<int> DeviceWidth{480};
-    std::atomic<int> DeviceHeight{320};
-    // Available real memory in bytes, whole (the script side sees its low 32 bits).
-    std::atomic<std::uint64_t> deviceMemory{0};
-    // While true the fallback of popWindow opens the more-apps sheet and isAppOnDevice answers
-    // false; the server's "showPopWinApps" turns it off.
-    std::atomic<bool> bShowInnerMoreApps{true};
+    // The screen and the device as the script side and the manager found them.
+    struct ScreenFacts {
+        // Pixels, short side then long side, after setResolution.
+        std::atomic<int> screenResolutionX{320};
+        std::atomic<int> screenResolutionY{480};
+        // Points, long side then short side; the banners are placed by these.
+        std::atomic<int> DeviceWidth{480};
+        std::atomic<int> DeviceHeight{320};
+        // Available real memory in bytes, whole (the script side sees its low 32 bits).
+        std::atomic<std::uint64_t> deviceMemory{0};
+        // 0 other languages, 1 simplified Chinese, 2 traditional Chinese.
+        std::atomic<int> langIndex{0};
+    } screen;
 
-    // The more-apps sheet's entries.
-    int itemCount = MORE_APPS_ITEMS;
-    std::atomic<int> inAppMode{CLICK_SHOW_INAPP};
-    // Banner anchor: 0 LeftOfTop .. 5 RightOfBottom.
-    std::atomic<int> adPosition{4};
-    std::atomic<int> adRefreshSeconds{60};
-    std::atomic<float> adAlpha{0.8f};
-    std::atomic<bool> showLoadingOff{false};
-    std::atomic<bool> showLoadingDirectOff{false};
-    std::atomic<bool> rate5Star{false};
-    std::atomic<bool> showNativeMore{false};
-    std::atomic<bool> hAdLoopDisabled{false};
-    std::atomic<bool> hAdReady{false};
-    std::atomic<bool> inMobiInitialized{false};
-    std::atomic<bool> adReceived{false};
-    std::atomic<bool> enableAdRequest{true};
-    std::atomic<bool> appEnableAdShow{true};
-    std::atomic<bool> appRated{false};
-    // 0 other languages, 1 simplified Chinese, 2 traditional Chinese.
-    std::atomic<int> langIndex{0};
-    std::atomic<int> adType{AD_NONE};
-    std::atomic<int> hAdIndex{0};
-    std::atomic<int> hAdCounter{0};
-    std::atomic<int> hAdEnabled{0};
-    std::atomic<int> hAdIdleEnabled{0};
-    std::atomic<int> hAdShow{0};
-    std::atomic<int> hAdRate{0};
-    std::atomic<int> adMobRefreshId{0};
-    std::atomic<int> inMobiRefreshId{0};
-    std::atomic<int> hAdShowId{0};
-    int adBannerWidth = 0;
-    int adBannerHeight = 0;
-    // Catalogue index of each listed entry, and the sheet's cells (made with the sheet).
-    std::array<int, MORE_APPS_ITEMS> moreAppsIndexes{};
-    Guarded<std::string> hAdImagePath;
-    Guarded<std::optional<std::string>> savedNetworkId;
-    Guarded<std::string> adNetworkId;
-    Guarded<std::shared_ptr<const HouseAdList>> houseAdArray;
-    Guarded<std::string> hAdSuffix, hAdAppUrl, hAdImageName;
-    // Read from the current entry; a value the entry holds counts even when it is empty.
-    Guarded<std::optional<std::string>> hAdURLSchemes, hAdURLName, hAdAppId;
-    // The dialog waiting to be shown or answered: a present pendingUrl (even empty) means one is.
-    Guarded<std::optional<std::string>> pendingUrl, pendingTitle, pendingContent, pendingOk,
-        pendingCancel, pendingAction;
+    // The banners' settings and the mediation between the two networks (BannerMediation.cpp).
+    struct Banner {
+        std::atomic<int> adType{AD_NONE};
+        Guarded<std::string> adNetworkId;
+        // The id kept in the local data file, as readData found it.
+        Guarded<std::optional<std::string>> savedNetworkId;
+        // Anchor: 0 LeftOfTop .. 5 RightOfBottom.
+        std::atomic<int> adPosition{4};
+        std::atomic<int> adRefreshSeconds{60};
+        std::atomic<float> adAlpha{0.8f};
+        std::atomic<bool> enableAdRequest{true};
+        std::atomic<bool> appEnableAdShow{true};
+        std::atomic<bool> inMobiInitialized{false};
+        std::atomic<bool> adReceived{false};
+        // Each network's refresh generation: only the latest refresh acts.
+        std::atomic<int> adMobRefreshId{0};
+        std::atomic<int> inMobiRefreshId{0};
+        // Main thread: the size of the banner last received, 0 before any.
+        int adBannerWidth = 0;
+        int adBannerHeight = 0;
+    } banner;
+
+    // The walk through the server's house-ad list and its current entry (HouseAds.cpp).
+    struct HouseAdWalk {
+        Guarded<std::shared_ptr<const HouseAdList>> houseAdArray;
+        std::atomic<bool> hAdLoopDisabled{false};
+        std::atomic<bool> hAdReady{false};
+        std::atomic<int> hAdIndex{0};
+        std::atomic<int> hAdCounter{0};
+        std::atomic<int> hAdEnabled{0};
+        std::atomic<int> hAdIdleEnabled{0};
+        std::atomic<int> hAdShow{0};
+        std::atomic<int> hAdRate{0};
+        // The generation of the show on screen: only the latest show's end acts.
+        std::atomic<int> hAdShowId{0};
+        Guarded<std::string> hAdImagePath;
+        Guarded<std::string> hAdSuffix, hAdAppUrl, hAdImageName;
+        // Read from the current entry; a value the entry holds counts even when it is empty.
+        Guarded<std::optional<std::string>> hAdURLSchemes, hAdURLName, hAdAppId;
+    } houseAds;
+
+    // The server's dialog and the rating prompt (Dialogs.cpp, RatingPrompt.cpp, StorePage.cpp).
+    struct PendingDialog {
+        // The dialog waiting to be shown or answered: a present pendingUrl (even empty) means
+        // one is.
+        Guarded<std::optional<std::string>> pendingUrl, pendingTitle, pendingContent, pendingOk,
+            pendingCancel, pendingAction;
+        std::atomic<bool> showLoadingOff{false};
+        std::atomic<bool> showLoadingDirectOff{false};
+        std::atomic<bool> rate5Star{false};
+        std::atomic<bool> appRated{false};
+    } dialog;
+
+    // What a tap on an advertised app does, and the more-apps sheet's list (MoreAppsSource.cpp).
+    struct Store {
+        std::atomic<int> inAppMode{CLICK_SHOW_INAPP};
+        // While true the fallback of popWindow opens the more-apps sheet and isAppOnDevice
+        // answers false; the server's "showPopWinApps" turns it off.
+        std::atomic<bool> bShowInnerMoreApps{true};
+        std::atomic<bool> showNativeMore{false};
+        // The more-apps sheet's entries, and the catalogue index of each listed one.
+        int itemCount = MORE_APPS_ITEMS;
+        std::array<int, MORE_APPS_ITEMS> moreAppsIndexes{};
+    } store;
 
     // The context the status events go to; null once it is finalized (events are then refused).
     std::atomic<FREContext> context{nullptr};

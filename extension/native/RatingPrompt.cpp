@@ -34,7 +34,7 @@ RatingTexts ratingTexts(Language language) {
 }  // namespace
 
 bool ExtensionAdwhirl::showRateAlert() {
-    if (state_.appRated)
+    if (state_.dialog.appRated)
         return true;
     later([](ExtensionAdwhirl& self) { self.showAlertView(); });
     return false;
@@ -44,9 +44,9 @@ void ExtensionAdwhirl::showAlertView() {
     const auto language = preferredLanguage();
     const RatingTexts texts = ratingTexts(language ? languageOf(*language) : Language::English);
     NativeState& state = state_;
-    const char* message = state.rate5Star ? texts.fiveStars : texts.plain;
+    const char* message = state.dialog.rate5Star ? texts.fiveStars : texts.plain;
     // Never over a dialog that waits or shows.
-    if (state.pendingUrl.get())
+    if (state.dialog.pendingUrl.get())
         return;
     send("showingDialog");
     auto alert = std::make_shared<dev::AlertView>(texts.title, message, delegate(), texts.cancel,

@@ -37,16 +37,16 @@ FREObject setResolution(FREContext, void* functionData, uint32_t argc, FREObject
     // A value read stays stored even when the next one cannot be read.
     if (FREGetObjectAsInt32(argv[0], &width) != FRE_OK)
         return nullptr;
-    state.screenResolutionX = width;
+    state.screen.screenResolutionX = width;
     if (FREGetObjectAsInt32(argv[1], &height) != FRE_OK)
         return nullptr;
     const int shortSide = std::min(width, height);
     const int longSide = std::max(width, height);
-    state.screenResolutionX = shortSide;
-    state.screenResolutionY = longSide;
+    state.screen.screenResolutionX = shortSide;
+    state.screen.screenResolutionY = longSide;
     const PointSize points = pointSizeFor(longSide, shortSide);
-    state.DeviceWidth = points.width;
-    state.DeviceHeight = points.height;
+    state.screen.DeviceWidth = points.width;
+    state.screen.DeviceHeight = points.height;
     dev::log("screenResolutionX:" + std::to_string(shortSide) +
              ", screenResolutionY:" + std::to_string(longSide));
     dev::log("DeviceWidth:" + std::to_string(points.width) +

@@ -131,8 +131,9 @@ void ExtensionAdwhirl::productViewControllerDidFinish(dev::StoreProductViewContr
 
 void ExtensionAdwhirl::showLoading() {
     const NativeState& state = state_;
-    if (loadingAlert || (state.showLoadingOff && state.inAppMode == CLICK_SHOW_INAPP) ||
-        (state.inAppMode == AUTO_SHOW_INAPP && state.showLoadingDirectOff))
+    if (loadingAlert ||
+        (state.dialog.showLoadingOff && state.store.inAppMode == CLICK_SHOW_INAPP) ||
+        (state.store.inAppMode == AUTO_SHOW_INAPP && state.dialog.showLoadingDirectOff))
         return;
     const LoadingTexts texts = loadingTexts();
     loadingAlert = std::make_shared<dev::AlertView>("", texts.message, delegate(), texts.button);

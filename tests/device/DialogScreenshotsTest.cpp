@@ -104,7 +104,7 @@ fs::path takeDialogShot(const DialogShot& shot) {
 void freshValues() {
     ext::native::NativeState::ofExtensionData(
         rt::ExtensionContext::extensionData("com.tovik.extensions"))
-        .bShowInnerMoreApps = false;
+        .store.bShowInnerMoreApps = false;
 }
 
 void rate() {

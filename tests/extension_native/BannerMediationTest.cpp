@@ -18,12 +18,12 @@ class BannerMediationTest : public AdsTest {
     void startNetwork(int type, const std::string& banners, const std::string& profile = "phone") {
         startAds(kQuietServer + banners, profile);
         if (profile == "pad") {
-            native().DeviceWidth = 1024;
-            native().DeviceHeight = 768;
+            native().screen.DeviceWidth = 1024;
+            native().screen.DeviceHeight = 768;
         }
         ASSERT_TRUE(stepUntil("[getAd] END"));
-        native().adType = type;
-        native().adNetworkId.set("unit");
+        native().banner.adType = type;
+        native().banner.adNetworkId.set("unit");
     }
     std::vector<std::string> statusLevels;
     void listen() {
@@ -53,10 +53,10 @@ TEST_F(BannerMediationTest, TheFirstBuildIsAtTheOriginAndLaterPlacesFollowTheAnc
     EXPECT_NE(manager().admobBanner(), firstBanner.lock());
     EXPECT_EQ(second->frame(), dev::makeRect(79, 270, 320, 50));
     EXPECT_FALSE(first.lock() && first.lock()->superview());
-    const int generation = native().adMobRefreshId;
+    const int generation = native().banner.adMobRefreshId;
     ASSERT_TRUE(stepUntilLine("adsView  is not banerView!"));
     step();
-    EXPECT_GT(native().adMobRefreshId, generation);
+    EXPECT_GT(native().banner.adMobRefreshId, generation);
     ASSERT_TRUE(stepUntilLine("Admob ReceiveAd()"));
     // The replaced banner is let go of once its request has ended.
     EXPECT_EQ(firstBanner.lock(), nullptr);
@@ -65,8 +65,8 @@ TEST_F(BannerMediationTest, TheFirstBuildIsAtTheOriginAndLaterPlacesFollowTheAnc
     EXPECT_FALSE(second->hidden());
 
     // A received 320 x 50 banner at anchor 2 on a screen 568 points wide.
-    native().DeviceWidth = 568;
-    native().adPosition = 2;
+    native().screen.DeviceWidth = 568;
+    native().banner.adPosition = 2;
     manager().ShowAdwhirl();
     EXPECT_EQ(second->frame(), dev::makeRect(247, 0, 320, 50));
     // Anchors outside the six leave the place as it is.
@@ -92,7 +92,7 @@ TEST_F(BannerMediationTest, ErrorCodesPickTheRetryDelay) {
         const std::string route = c.type == AD_ADMOB ? "admob-banner" : "inmobi-banner";
         startNetwork(c.type,
                      "[reply " + route + "]\nno-fill = " + std::to_string(c.code) + " No ad\n");
-        native().adRefreshSeconds = c.refresh;
+        native().banner.adRefreshSeconds = c.refresh;
         manager().ShowAdwhirl();
         ASSERT_TRUE(stepUntilLine("error code: " + std::to_string(c.code)));
         EXPECT_TRUE(logged("Failed to receive ad with error: No ad"));
@@ -142,7 +142,7 @@ TEST_F(BannerMediationTest, AnEventWithoutViewOrErrorOnlySetsTheNextRefresh) {
         const std::string receivedLine = admob ? "Admob ReceiveAd()" : "inmo ReceiveAd()";
         startNetwork(c.type, admob ? "[reply admob-banner]\nfill = banners\n"
                                    : "[reply inmobi-banner]\nfill = banners\n");
-        native().adRefreshSeconds = 90;
+        native().banner.adRefreshSeconds = 90;
         manager().ShowAdwhirl();
         ASSERT_TRUE(stepUntilLine(receivedLine));
         const double at = seconds();
@@ -175,7 +175,7 @@ TEST_F(BannerMediationTest, AlphaOneMakesTheBannerOpaque) {
     for (const float alpha : {1.0f, 0.9f}) {
         SCOPED_TRACE(alpha);
         startNetwork(AD_INMOBI, "[reply inmobi-banner]\nfill = banners\n", "pad");
-        native().adAlpha = alpha;
+        native().banner.adAlpha = alpha;
         manager().ShowAdwhirl();
         ASSERT_TRUE(stepUntilLine("inmo ReceiveAd()"));
         const auto container = manager().inmobiContainer();
@@ -191,8 +191,8 @@ TEST_F(BannerMediationTest, AlphaOneMakesTheBannerOpaque) {
 TEST_F(BannerMediationTest, WithAdsNotToBeShownAReceivedBannerStaysBackButIsReportedAndRefreshed) {
     startNetwork(AD_ADMOB, "[reply admob-banner]\nfill = banners\n");
     listen();
-    native().appEnableAdShow = false;
-    native().adRefreshSeconds = 15;
+    native().banner.appEnableAdShow = false;
+    native().banner.adRefreshSeconds = 15;
     manager().ShowAdwhirl();
     const auto container = manager().admobContainer();
     // Something else on the root view, above the new container at the back.
@@ -230,7 +230,7 @@ TEST_F(BannerMediationTest, AfterDisposeAnActiveShowAdsShowsNothing) {
     ASSERT_TRUE(stepUntilLine("show Admob"));
     call("disposeNativeCode");
     EXPECT_EQ(manager().admobContainer(), nullptr);
-    EXPECT_EQ(native().adType, AD_NONE);
+    EXPECT_EQ(native().banner.adType, AD_NONE);
     const std::size_t views = root()->subviews().size();
     call("showAds");
     stepSeconds(2);

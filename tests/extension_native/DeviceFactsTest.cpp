@@ -50,7 +50,7 @@ TEST_F(NativeTest, MemoryAboveFourGibibytesAnswersItsLowBitsAndKeepsTheWhole) {
     const Value answer = call("getDeviceMemory");
     ASSERT_TRUE(answer.isNumber());
     EXPECT_EQ(answer.toNumber(), 350'000'000.0);
-    EXPECT_EQ(native().deviceMemory, memory);
+    EXPECT_EQ(native().screen.deviceMemory, memory);
     EXPECT_TRUE(logged("Device Mem:" + std::to_string(memory)));
 }
 
@@ -60,7 +60,7 @@ TEST_F(NativeTest, IsAppOnDeviceAsksThePlatformOnlyOnceTheServerHasSwitchedDialo
     EXPECT_TRUE(call("isAppOnDevice", {Value::null()}).strictEquals(Value(true)));
     EXPECT_TRUE(logged("weixin://:0 ,bShowInnerMoreApps:yes"));
 
-    native().bShowInnerMoreApps = false;
+    native().store.bShowInnerMoreApps = false;
     EXPECT_TRUE(call("isAppOnDevice", {Value("weixin://")}).strictEquals(Value(true)));
     EXPECT_TRUE(call("isAppOnDevice", {Value("fb://")}).strictEquals(Value(false)));
     EXPECT_TRUE(call("isAppOnDevice", {Value::null()}).strictEquals(Value(true)));

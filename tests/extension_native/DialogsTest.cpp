@@ -56,7 +56,7 @@ class DialogsTest : public NativeTest {
             p.storePage.latencySeconds = 0.5;
             adjust(p);
         });
-        native().bShowInnerMoreApps = false;
+        native().store.bShowInnerMoreApps = false;
         auto* made = dynamic_cast<ext::native::ExtensionAdwhirl*>(native().managerInstance.get());
         ASSERT_NE(made, nullptr);
         auto watched = std::make_unique<WatchedManager>(native(), made->context());
@@ -163,32 +163,32 @@ TEST_F(DialogsTest, ActionWordsAreCarriedOutAtOnceWithTheirLevels) {
         // Not yet rated: the dialog road, where a web link opens the more-apps sheet instead.
         {"rated", "", {"ShowMoreApps"}},
     };
-    state.bShowInnerMoreApps = true;
+    state.store.bShowInnerMoreApps = true;
     Strings modes;
     for (const auto& row : rows) {
         heard.clear();
         popWindow(row.title, "http://example.com/", row.word);
         step(2);
         EXPECT_EQ(heard, row.levels) << row.word;
-        modes.push_back(std::to_string(state.inAppMode.load()));
+        modes.push_back(std::to_string(state.store.inAppMode.load()));
     }
     EXPECT_EQ(modes,
               (Strings{"1", "0", "1", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2", "2"}));
-    EXPECT_TRUE(state.rate5Star);
-    EXPECT_FALSE(state.appEnableAdShow);
-    EXPECT_FALSE(state.enableAdRequest);
+    EXPECT_TRUE(state.dialog.rate5Star);
+    EXPECT_FALSE(state.banner.appEnableAdShow);
+    EXPECT_FALSE(state.banner.enableAdRequest);
     // RemoveAds hid the banners and, naming no position, set the bottom centre; ShowAds set the
     // top right and then showed them.
     EXPECT_EQ(banners, (Strings{"HideAdwhirl@" + std::to_string(8 * 2), "ShowAdwhirl@18"}));
-    EXPECT_EQ(state.adPosition, 2);
+    EXPECT_EQ(state.banner.adPosition, 2);
     EXPECT_EQ(alertsShown(), 0u);
-    EXPECT_FALSE(state.pendingUrl.get());
+    EXPECT_FALSE(state.dialog.pendingUrl.get());
 
     popWindow("", "", "enableAd");
     popWindow("", "", "enableAdRequest");
-    EXPECT_TRUE(state.appEnableAdShow);
-    EXPECT_TRUE(state.enableAdRequest);
-    state.appRated = true;
+    EXPECT_TRUE(state.banner.appEnableAdShow);
+    EXPECT_TRUE(state.banner.enableAdRequest);
+    state.dialog.appRated = true;
     heard.clear();
     popWindow("", "", "rated");
     step(2);
@@ -198,12 +198,12 @@ TEST_F(DialogsTest, ActionWordsAreCarriedOutAtOnceWithTheirLevels) {
 TEST_F(DialogsTest, StoreModesNeedMoreThanTheMemoryThreshold) {
     startWatched([](dev::DeviceProfile& p) { p.memoryBytes = 350000000; });
     auto& state = native();
-    EXPECT_EQ(state.inAppMode, ext::native::CLICK_JUMP);
+    EXPECT_EQ(state.store.inAppMode, ext::native::CLICK_JUMP);
     for (const char* word : {"AUTO_SHOW_INAPP", "CLICK_SHOW_INAPP"}) {
         heard.clear();
         popWindow("", "", word);
         step(2);
-        EXPECT_EQ(state.inAppMode, ext::native::CLICK_JUMP) << word;
+        EXPECT_EQ(state.store.inAppMode, ext::native::CLICK_JUMP) << word;
         EXPECT_EQ(heard, Strings{"Dummy"}) << word;
     }
 }
@@ -226,7 +226,7 @@ TEST_F(DialogsTest, OneDialogAtATimeAndActionWordsStillWorkWhileItShows) {
     popWindow("", "", "Rate5Star");
     step(2);
     EXPECT_EQ(heard, Strings{"Rate5Star"});
-    EXPECT_TRUE(state.rate5Star);
+    EXPECT_TRUE(state.dialog.rate5Star);
 
     // The rating alert waits its turn too.
     heard.clear();
@@ -234,21 +234,21 @@ TEST_F(DialogsTest, OneDialogAtATimeAndActionWordsStillWorkWhileItShows) {
     step(10);
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(alertsShown(), 1u);
-    EXPECT_EQ(state.pendingAction.get(), "first");
+    EXPECT_EQ(state.dialog.pendingAction.get(), "first");
 }
 
 TEST_F(DialogsTest, WithTheInnerSheetOnlyAStoreLinkMakesADialog) {
     startWatched();
     auto& state = native();
-    state.bShowInnerMoreApps = true;
+    state.store.bShowInnerMoreApps = true;
     popWindow("Web", "http://example.com/");
     step(10);
-    EXPECT_FALSE(state.pendingUrl.get());
+    EXPECT_FALSE(state.dialog.pendingUrl.get());
     EXPECT_EQ(alertsShown(), 0u);
     EXPECT_TRUE(logged("prefix itms-apps: NO"));
 
     popWindow("Store", "itms-apps://itunes.apple.com/app/id700000001");
-    EXPECT_EQ(state.pendingUrl.get(), "itms-apps://itunes.apple.com/app/id700000001");
+    EXPECT_EQ(state.dialog.pendingUrl.get(), "itms-apps://itunes.apple.com/app/id700000001");
     step(10);
     EXPECT_TRUE(logged("prefix itms-apps: YES"));
     EXPECT_EQ(alertTexts(), (Strings{"Store", "Content", "Cancel", "OK"}));
@@ -258,14 +258,14 @@ TEST_F(DialogsTest, WithTheInnerSheetOnlyAStoreLinkMakesADialog) {
 TEST_F(DialogsTest, ModeZeroOpensTheStorePageOfAFiveDigitWordWithoutAnAlert) {
     startWatched();
     auto& state = native();
-    state.inAppMode = ext::native::AUTO_SHOW_INAPP;
+    state.store.inAppMode = ext::native::AUTO_SHOW_INAPP;
     popWindow("Get it", "http://example.com/app", "12345");
     step(2);  // the dialog's turn, then its levels reach the script side
     // The loading alert, not the dialog's alert; the word went out as a level.
     EXPECT_EQ(heard, (Strings{"showingDialog", "12345"}));
     EXPECT_EQ(alertTexts(), (Strings{"Loading the AppStore download page", "Continue"}));
-    EXPECT_FALSE(state.pendingUrl.get());
-    EXPECT_FALSE(state.pendingAction.get());
+    EXPECT_FALSE(state.dialog.pendingUrl.get());
+    EXPECT_FALSE(state.dialog.pendingAction.get());
     EXPECT_TRUE(logged("appId:12345"));
     EXPECT_TRUE(logged("Open AppStore by In Apps!"));
 
@@ -306,10 +306,10 @@ TEST_F(DialogsTest, ConfirmingAStoreLinkWithoutAWordRatesAndGivesCoins) {
     step(10);
     press(kEnter);
     EXPECT_EQ(opened(), Strings{"itms-apps://itunes.apple.com/app/id700000001"});
-    EXPECT_TRUE(native().appRated);
+    EXPECT_TRUE(native().dialog.appRated);
     EXPECT_EQ(heard, (Strings{"showingDialog", "haveDoRated", "GIFT_1000_COINS", "closingDialog"}));
     EXPECT_TRUE(logged("Open AppStore by Safari - A!"));
-    EXPECT_FALSE(native().pendingUrl.get());
+    EXPECT_FALSE(native().dialog.pendingUrl.get());
 
     // Rated: the rating prompt answers true and shows nothing.
     heard.clear();
@@ -348,7 +348,7 @@ TEST_F(DialogsTest, ADialogWithAnEmptyCancelTextCanBeConfirmed) {
     dev::Screen::current().pointerUp(at.x, at.y);
     step(10);
     EXPECT_EQ(opened(), Strings{"itms-apps://itunes.apple.com/app/id700000001"});
-    EXPECT_TRUE(native().appRated);
+    EXPECT_TRUE(native().dialog.appRated);
     EXPECT_EQ(heard, (Strings{"showingDialog", "haveDoRated", "GIFT_1000_COINS", "closingDialog"}));
 }
 
@@ -384,7 +384,7 @@ TEST_F(DialogsTest, ConfirmingOtherLinksSendsTheWordOrTheLink) {
         EXPECT_EQ(Strings(now.begin() + static_cast<long>(before), now.end()), c.opened) << c.url;
     }
     EXPECT_TRUE(logged("Open AppStore by Safari - E!"));
-    EXPECT_FALSE(native().appRated);
+    EXPECT_FALSE(native().dialog.appRated);
 }
 
 TEST_F(DialogsTest, CancellingSendsClosingThenTheWordAndRefreshesTheBannersFiveSecondsLater) {
@@ -402,8 +402,8 @@ TEST_F(DialogsTest, CancellingSendsClosingThenTheWordAndRefreshesTheBannersFiveS
         if (action)
             levels.push_back(*action);
         EXPECT_EQ(heard, levels);
-        EXPECT_FALSE(native().pendingUrl.get());
-        EXPECT_FALSE(native().pendingAction.get());
+        EXPECT_FALSE(native().dialog.pendingUrl.get());
+        EXPECT_FALSE(native().dialog.pendingAction.get());
         step(148);
         EXPECT_TRUE(banners.empty());
         step(2);
@@ -437,7 +437,7 @@ TEST_F(DialogsTest, TheRatingAlertSpeaksTheUsersLanguage) {
     };
     for (const auto& c : cases) {
         startWatched([&](dev::DeviceProfile& p) { p.languages = c.languages; });
-        native().rate5Star = c.fiveStars;
+        native().dialog.rate5Star = c.fiveStars;
         EXPECT_FALSE(call("rateForGame").toBoolean());
         EXPECT_EQ(alertsShown(), 0u) << "shown once the call has returned";
         step(10);
@@ -445,7 +445,7 @@ TEST_F(DialogsTest, TheRatingAlertSpeaksTheUsersLanguage) {
         EXPECT_EQ(heard, Strings{"showingDialog"});
         press(kEscape);
         EXPECT_EQ(heard, (Strings{"showingDialog", "closingDialog"}));
-        EXPECT_FALSE(native().appRated);
+        EXPECT_FALSE(native().dialog.appRated);
         heard.clear();
         context->dispose();
         context.reset();
@@ -476,7 +476,7 @@ TEST_F(DialogsTest, ModeOneOpensTheGamesOwnItemFromAnAppActiveDialogAndRates) {
     EXPECT_EQ(alertTexts(), (Strings{"正在加载AppStore下载页面", "繼續"}));
     EXPECT_EQ(heard, (Strings{"showingDialog", "showingDialog", "haveDoRated", "appActive",
                               "closingDialog"}));
-    EXPECT_TRUE(native().appRated);
+    EXPECT_TRUE(native().dialog.appRated);
     EXPECT_TRUE(opened().empty());
     step(60);
     auto page = std::dynamic_pointer_cast<dev::StoreProductViewController>(storePage());
@@ -492,7 +492,7 @@ TEST_F(DialogsTest, ModeOneOpensTheGamesOwnItemFromAnAppActiveDialogAndRates) {
 
 TEST_F(DialogsTest, WithoutALoadingAlertTheLoadedPageIsPresentedAtOnce) {
     startWatched([](dev::DeviceProfile& p) { p.languages = {}; });
-    native().showLoadingOff = true;
+    native().dialog.showLoadingOff = true;
     popWindow("Get", "http://example.com/", "70000");
     step(10);
     press(kEnter);
@@ -505,7 +505,7 @@ TEST_F(DialogsTest, WithoutALoadingAlertTheLoadedPageIsPresentedAtOnce) {
 
     // In mode 0 the other switch governs, and the loading alert shows (texts without a language).
     storePage()->dismissViewController(false);
-    native().inAppMode = ext::native::AUTO_SHOW_INAPP;
+    native().store.inAppMode = ext::native::AUTO_SHOW_INAPP;
     manager->showAppInApp("70001");
     EXPECT_EQ(alertTexts(), (Strings{"Loading the appstore download page", "Continue"}));
 }

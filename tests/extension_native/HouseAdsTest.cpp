@@ -49,12 +49,12 @@ class HouseAdsTest : public AdsTest {
                      "\n[reply getHouseAdImage.php]\nimage-folder = images\n" + more,
                  profile);
         if (profile == "pad") {
-            native().DeviceWidth = 1024;
-            native().DeviceHeight = 768;
+            native().screen.DeviceWidth = 1024;
+            native().screen.DeviceHeight = 768;
         }
     }
     std::vector<std::string> counts() const { return lines("changeHAdAuto()"); }
-    std::shared_ptr<const HouseAdList> list() const { return native().houseAdArray.get(); }
+    std::shared_ptr<const HouseAdList> list() const { return native().houseAds.houseAdArray.get(); }
 };
 
 TEST_F(HouseAdsTest, AnEntryGetsItsShowsThenTheLoopDecides) {
@@ -101,9 +101,9 @@ TEST_F(HouseAdsTest, TheRateDrawDecidesBetweenAReceivedBannerAndTheHouseAd) {
         startList({entry("a", R"("counter": 100, "rate": )" + std::to_string(rate))}, {"a"}, "x",
                   "phone", "[reply admob-banner]\nfill = banners\n");
         ASSERT_TRUE(stepUntil("[downloadImage] END"));
-        native().adType = AD_ADMOB;
-        native().adNetworkId.set("unit");
-        native().adRefreshSeconds = 15;
+        native().banner.adType = AD_ADMOB;
+        native().banner.adNetworkId.set("unit");
+        native().banner.adRefreshSeconds = 15;
         manager().ShowAdwhirl();
         ASSERT_TRUE(stepUntil("Admob ReceiveAd()", 6));
         const auto draws = lines("Received successfully, x = ");
@@ -132,8 +132,8 @@ TEST_F(HouseAdsTest, AnEntryWithoutShowsIsPassedAtItsFirstShow) {
     ASSERT_TRUE(stepUntil("[downloadImage] END", 2));
     step();
     EXPECT_TRUE(logged("changeHAdManu() hAdCounter = 0 hAdShow = 0 hAdIndex = 1"));
-    EXPECT_EQ(native().hAdIndex, 1);
-    EXPECT_EQ(native().hAdImageName.get(), "b_iphone.png");
+    EXPECT_EQ(native().houseAds.hAdIndex, 1);
+    EXPECT_EQ(native().houseAds.hAdImageName.get(), "b_iphone.png");
     EXPECT_EQ(counts().back(), "changeHAdAuto() hAdCounter = 0 hAdShow = 1 hAdIndex = 1");
     EXPECT_FALSE(manager().houseAdView()->hidden());
 }
@@ -157,8 +157,8 @@ TEST_F(HouseAdsTest, EntriesAreSwitchedOffOrSkippedAsTheirKeysSay) {
     EXPECT_EQ(value(2, "idleEnable"), 0);
     EXPECT_EQ(value(3, "enable"), -1);  // never downloaded
     EXPECT_EQ(server->asked("getHouseAdImage.php"), 1u);
-    EXPECT_EQ(native().hAdIndex, 4);
-    EXPECT_EQ(native().hAdImageName.get(), "good_iphone.png");
+    EXPECT_EQ(native().houseAds.hAdIndex, 4);
+    EXPECT_EQ(native().houseAds.hAdImageName.get(), "good_iphone.png");
 }
 
 // An empty value is a value: the app is looked for under "://", and a tap asks the store page
@@ -189,7 +189,7 @@ TEST_F(HouseAdsTest, ATapOpensTheStorePageOrTheLinkInEachStoreMode) {
     // the load fails and its loading alert goes away before the next tap.
     for (const int mode : {CLICK_JUMP, AUTO_SHOW_INAPP, CLICK_SHOW_INAPP}) {
         SCOPED_TRACE(mode);
-        native().inAppMode = mode;
+        native().store.inAppMode = mode;
         const bool storePage = mode != CLICK_JUMP;
         // One tap waits for the double tap to fail; two taps are one double tap.
         tap({at.midX(), at.midY()});
@@ -228,9 +228,9 @@ TEST_F(HouseAdsTest, AnIdleShowAtARefreshEndsWithTheBannerBack) {
                   "x", "phone",
                   "[reply admob-banner]\nfill = banners\n[reply admob-banner]\nno-fill = 3 No\n");
         ASSERT_TRUE(stepUntil("[downloadImage] END"));
-        native().adType = AD_ADMOB;
-        native().adNetworkId.set("unit");
-        native().adRefreshSeconds = 90;
+        native().banner.adType = AD_ADMOB;
+        native().banner.adNetworkId.set("unit");
+        native().banner.adRefreshSeconds = 90;
         manager().ShowAdwhirl();
         ASSERT_TRUE(stepUntil("show Admob"));
         const auto view = manager().houseAdView();
@@ -286,8 +286,8 @@ TEST_F(HouseAdsTest, ALongListWithoutShowsIsWalkedWithoutDeepening) {
         step();
         const auto shows = counts();
         if (*c.shownImage) {
-            EXPECT_EQ(native().hAdIndex, 9999);
-            EXPECT_EQ(native().hAdImageName.get(), c.shownImage);
+            EXPECT_EQ(native().houseAds.hAdIndex, 9999);
+            EXPECT_EQ(native().houseAds.hAdImageName.get(), c.shownImage);
             EXPECT_EQ(shows.back(), "changeHAdAuto() hAdCounter = 0 hAdShow = 1 hAdIndex = 9999");
             EXPECT_FALSE(manager().houseAdView()->hidden());
             EXPECT_FALSE(logged("loadHAd() error: no house ad can be shown."));
@@ -351,7 +351,7 @@ TEST_F(HouseAdsTest, APictureThatCannotBeStoredIsAFailedTryNotAShow) {
               8u);
     EXPECT_EQ(lines("[downloadImage] YES code:200").size(), 8u);
     EXPECT_EQ(lines("changeHAdAuto()").size(), 0u);
-    EXPECT_FALSE(native().hAdReady);
+    EXPECT_FALSE(native().houseAds.hAdReady);
     EXPECT_EQ(manager().houseAdView(), nullptr);
     EXPECT_TRUE(std::filesystem::is_empty(documents()));
 }

@@ -67,7 +67,7 @@ TEST_F(LocalDataTest, AFailedSaveKeepsTheSavedIdAndLeavesNoTemporaryFile) {
         logged("saveData error:" + path + " can not be written! (No space left on device)"));
     EXPECT_EQ(namesIn(documents()), std::vector<std::string>{"appleGames.data"});
     readData(native());
-    EXPECT_EQ(native().savedNetworkId.get(), "id-old");
+    EXPECT_EQ(native().banner.savedNetworkId.get(), "id-old");
 }
 
 TEST_F(LocalDataTest, WritesThatNeverFinishedAreSweptAtTheStart) {

@@ -75,10 +75,10 @@ TEST_F(MakerClientTest, TheAdConfigurationSetsNetworkRefreshAlphaAndTheDataFile)
             writeDocument(DATA_FILE, c.recorded);
         ASSERT_TRUE(stepUntilLine("[getAd] END"));
         const NativeState& state = native();
-        EXPECT_EQ(state.adType, c.adType);
-        EXPECT_EQ(state.adNetworkId.get(), c.networkId);
-        EXPECT_EQ(state.adRefreshSeconds, c.refresh);
-        EXPECT_FLOAT_EQ(state.adAlpha, c.alpha);
+        EXPECT_EQ(state.banner.adType, c.adType);
+        EXPECT_EQ(state.banner.adNetworkId.get(), c.networkId);
+        EXPECT_EQ(state.banner.adRefreshSeconds, c.refresh);
+        EXPECT_FLOAT_EQ(state.banner.adAlpha, c.alpha);
         EXPECT_EQ(readDocument(DATA_FILE), c.dataFile);
         EXPECT_EQ(maker.hostsAsked("getAdType.php"), std::vector<int>{1});
         TearDown();
@@ -95,7 +95,7 @@ TEST_F(MakerClientTest, AFourByteReplyIsRetriedOnTheNextHostAfterThePause) {
     EXPECT_TRUE(logged("[getAd] rData.length < contentLength"));
     EXPECT_TRUE(logged("[getAd] tryCnt = 1"));
     EXPECT_GE(seconds(), 3.0);
-    EXPECT_EQ(native().adNetworkId.get(), "id");
+    EXPECT_EQ(native().banner.adNetworkId.get(), "id");
 }
 
 TEST_F(MakerClientTest, WithEveryHostDownTheRecordedInMobiIdIsUsedAfterEightTries) {
@@ -107,10 +107,10 @@ TEST_F(MakerClientTest, WithEveryHostDownTheRecordedInMobiIdIsUsedAfterEightTrie
     writeDocument(DATA_FILE, "INMOB:saved-id");
     ASSERT_TRUE(stepUntilLine("[getAd] Exit"));
     const NativeState& state = native();
-    EXPECT_EQ(state.adType, AD_INMOBI);
-    EXPECT_EQ(state.adNetworkId.get(), "saved-id");
-    EXPECT_EQ(state.adRefreshSeconds, 60);
-    EXPECT_FLOAT_EQ(state.adAlpha, 0.8f);
+    EXPECT_EQ(state.banner.adType, AD_INMOBI);
+    EXPECT_EQ(state.banner.adNetworkId.get(), "saved-id");
+    EXPECT_EQ(state.banner.adRefreshSeconds, 60);
+    EXPECT_FLOAT_EQ(state.banner.adAlpha, 0.8f);
     EXPECT_EQ(linesStartingWith("[getAd] NO code:0"), 8u);
     EXPECT_TRUE(logged("[getAd] Network error, record:saved-id"));
     // Eight pauses of three seconds on the runtime's clock.
@@ -164,7 +164,7 @@ TEST_F(MakerClientTest, EveryFailedTryMovesToTheNextHost) {
         EXPECT_TRUE(logged(c.logLine));
         EXPECT_TRUE(logged("[getCmd] tryCnt = 1"));
         EXPECT_EQ(maker.hostsAsked("getSkyCmd.php").back(), 2);
-        EXPECT_EQ(native().adPosition, 1);
+        EXPECT_EQ(native().banner.adPosition, 1);
         TearDown();
     }
 }
@@ -209,9 +209,9 @@ TEST_F(MakerClientTest, RepliesThatAreNotUtf8TextAreFailedTries) {
             EXPECT_TRUE(logged(line)) << line;
         EXPECT_EQ(maker.hostsAsked(c.script), std::vector<int>{2});
         EXPECT_FALSE(logged("cmd: LeftOfTop"));
-        EXPECT_EQ(native().adPosition, c.script == std::string("getSkyCmd.php") ? 1 : 4);
+        EXPECT_EQ(native().banner.adPosition, c.script == std::string("getSkyCmd.php") ? 1 : 4);
         if (c.script == std::string("getAdType.php")) {
-            EXPECT_EQ(native().adNetworkId.get(), "good");
+            EXPECT_EQ(native().banner.adNetworkId.get(), "good");
             EXPECT_EQ(readDocument(DATA_FILE), "good");
         }
         TearDown();
@@ -234,7 +234,7 @@ TEST_F(MakerClientTest, AHouseAdReplyThatIsNoListIsTriedAgain) {
         ASSERT_TRUE(stepUntilLine("[getHADCmd] tryCnt = 1"));
         EXPECT_EQ(linesStartingWith("[getHADCmd] error = "), c.notJson ? 1u : 0u);
         EXPECT_EQ(linesStartingWith("[getHADCmd] data is not a json."), c.notJson ? 1u : 0u);
-        const auto kept = native().houseAdArray.get();
+        const auto kept = native().houseAds.houseAdArray.get();
         EXPECT_TRUE(!kept || kept->empty());
         TearDown();
     }
@@ -286,9 +286,9 @@ TEST_F(MakerClientTest, CommandWordsApplyInOrderAndRespectLowMemory) {
     startWith(maker, [](dev::DeviceProfile& p) { p.memoryBytes = 300000000; });
     ASSERT_TRUE(stepUntilLine("[getCmd] END"));
     const NativeState& state = native();
-    EXPECT_EQ(state.inAppMode, CLICK_JUMP);  // AUTO_SHOW_INAPP ignored on a low-memory device
-    EXPECT_EQ(state.adPosition, 1);
-    EXPECT_TRUE(state.rate5Star);
+    EXPECT_EQ(state.store.inAppMode, CLICK_JUMP);  // AUTO_SHOW_INAPP ignored on a low-memory device
+    EXPECT_EQ(state.banner.adPosition, 1);
+    EXPECT_TRUE(state.dialog.rate5Star);
     EXPECT_TRUE(logged("cmd: "));  // the empty last word
 }
 
@@ -301,8 +301,8 @@ TEST_F(MakerClientTest, AReplyOfMillionsOfCommandWordsIsTakenUpToItsFirstFew) {
     EXPECT_EQ(linesStartingWith("cmd: "), 256u);
     EXPECT_TRUE(logged("cmd: Rate5Star"));
     EXPECT_TRUE(logged("[getCmd] 999745 more command words left out"));
-    EXPECT_TRUE(native().rate5Star);
-    EXPECT_NE(native().adPosition, 1);  // the last word was not taken
+    EXPECT_TRUE(native().dialog.rate5Star);
+    EXPECT_NE(native().banner.adPosition, 1);  // the last word was not taken
 }
 
 // The ad configuration is asked with the phone profile's values; the two command scripts add the
@@ -362,8 +362,8 @@ TEST_F(MakerClientTest, HouseAdImagesOfAtMost1024BytesAreFetchedAgain) {
         ASSERT_TRUE(stepUntilLine(fetched ? "[downloadImage] END" : "[getHADCmd] END"));
         EXPECT_EQ(maker.hostsAsked("getHouseAdImage.php").size(), fetched ? 1u : 0u);
         EXPECT_EQ(readDocument("ad_iphone.png").size(), fetched ? 2000u : 1025u);
-        EXPECT_TRUE(native().hAdReady);
-        EXPECT_EQ(native().hAdImagePath.get(), (documents() / "ad_iphone.png").string());
+        EXPECT_TRUE(native().houseAds.hAdReady);
+        EXPECT_EQ(native().houseAds.hAdImagePath.get(), (documents() / "ad_iphone.png").string());
         TearDown();
     }
 }
@@ -404,7 +404,7 @@ TEST_F(MakerClientTest, RequestValuesArriveWholeAndServerNamesNeverLeaveTheDocum
             // Switched off (the list, left with no entry, is dropped), and nothing written
             // beside the documents folder.
             EXPECT_TRUE(logged("setHAdCmd(): all house ad have been showed."));
-            EXPECT_EQ(native().houseAdArray.get(), nullptr);
+            EXPECT_EQ(native().houseAds.houseAdArray.get(), nullptr);
             EXPECT_FALSE(std::filesystem::exists(documents().parent_path() / "x_iphone.png"));
         }
         TearDown();
@@ -427,47 +427,47 @@ TEST_F(MakerClientTest, TheManagerStartsWithTheMemoryAndLanguageRules) {
             p.memoryBytes = c.memory;
             p.languages = c.languages;
         });
-        EXPECT_EQ(native().inAppMode, c.inAppMode);
-        EXPECT_EQ(native().langIndex, c.langIndex);
+        EXPECT_EQ(native().store.inAppMode, c.inAppMode);
+        EXPECT_EQ(native().screen.langIndex, c.langIndex);
         TearDown();
     }
     // No preferred language leaves the index as it was (here: at a second context).
     startWith(maker, [](dev::DeviceProfile& p) { p.languages = {}; });
-    EXPECT_EQ(native().langIndex, 0);
-    native().langIndex = 1;
+    EXPECT_EQ(native().screen.langIndex, 0);
+    native().screen.langIndex = 1;
     context->dispose();
     open();
-    EXPECT_EQ(native().langIndex, 1);
+    EXPECT_EQ(native().screen.langIndex, 1);
 }
 
 TEST_F(MakerClientTest, ASecondContextResetsTheHouseAdStateAndKeepsTheSwitches) {
     EightHostServer maker("", scenarioDir.path());
     startWith(maker);
     NativeState& state = native();
-    state.hAdIndex = 3;
-    state.hAdReady = true;
-    state.adNetworkId.set("old");
-    state.rate5Star = true;
-    state.adPosition = 2;
+    state.houseAds.hAdIndex = 3;
+    state.houseAds.hAdReady = true;
+    state.banner.adNetworkId.set("old");
+    state.dialog.rate5Star = true;
+    state.banner.adPosition = 2;
     context->dispose();
     context.reset();
     open();
-    EXPECT_EQ(state.hAdIndex, 0);
-    EXPECT_FALSE(state.hAdReady);
-    EXPECT_EQ(state.adNetworkId.get(), "");
-    EXPECT_TRUE(state.rate5Star);
-    EXPECT_EQ(state.adPosition, 2);
+    EXPECT_EQ(state.houseAds.hAdIndex, 0);
+    EXPECT_FALSE(state.houseAds.hAdReady);
+    EXPECT_EQ(state.banner.adNetworkId.get(), "");
+    EXPECT_TRUE(state.dialog.rate5Star);
+    EXPECT_EQ(state.banner.adPosition, 2);
 }
 
 TEST_F(MakerClientTest, DisposeLeavesNoNetworkAndTheContext) {
     EightHostServer maker("[reply getAdType.php]\nraw = 3048id\n", scenarioDir.path());
     startWith(maker);
     ASSERT_TRUE(stepUntilLine("[getAd] END"));
-    EXPECT_EQ(native().adType, AD_ADMOB);
+    EXPECT_EQ(native().banner.adType, AD_ADMOB);
     auto* manager = dynamic_cast<ExtensionAdwhirl*>(native().managerInstance.get());
     ASSERT_NE(manager, nullptr);
     call("disposeNativeCode");
-    EXPECT_EQ(native().adType, AD_NONE);
+    EXPECT_EQ(native().banner.adType, AD_NONE);
     EXPECT_EQ(manager->context(), nullptr);
 }
 

@@ -60,8 +60,8 @@ class MoreAppsTest : public NativeTest {
     // Catalogue indexes of the listed entries, in display order.
     std::vector<int> listed() {
         const auto& state = native();
-        return std::vector<int>(state.moreAppsIndexes.begin(),
-                                state.moreAppsIndexes.begin() + state.itemCount);
+        return std::vector<int>(state.store.moreAppsIndexes.begin(),
+                                state.store.moreAppsIndexes.begin() + state.store.itemCount);
     }
 
     // The log lines from the last line equal to `from` on (empty when it never came), without

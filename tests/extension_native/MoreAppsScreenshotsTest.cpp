@@ -61,7 +61,7 @@ Shots takeShots(const std::string& profileName) {
     rt::Runtime runtime(options);
     runtime.setSoundMixer(std::make_shared<rt::RecordingMixer>());
     dev::Device::start(runtime, dev::DeviceProfile::find(profileName));
-    native().showNativeMore = true;
+    native().store.showNativeMore = true;
     registerSymbols();
     rt::Stage stage;
 

@@ -69,7 +69,7 @@ TEST_F(MoreAppsTest, LayoutOnThePhoneAndThePad) {
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.profile);
         startSheet(c.profile);
-        native().showNativeMore = true;
+        native().store.showNativeMore = true;
         auto& s = sheet();
         EXPECT_EQ(s.frame(), dev::makeRect(0, 0, c.content.size.width, c.content.minY()));
         EXPECT_EQ(s.contentView()->frame(), c.content);
@@ -113,7 +113,7 @@ TEST_F(MoreAppsTest, LayoutOnThePhoneAndThePad) {
 
 TEST_F(MoreAppsTest, TheFirstColumnCentreIsWorkedOutInSinglePrecision) {
     startSheet();
-    native().showNativeMore = true;
+    native().store.showNativeMore = true;
     sheet().reloadData();
     // (464 x 1) / 12 rounded to a float, then 8 added in double.
     EXPECT_EQ(manager().cells()[0]->center().x, static_cast<double>(464.0f / 12.0f) + 8);
@@ -123,7 +123,7 @@ TEST_F(MoreAppsTest, AScreenOfTheLargestSizeLaysTheSheetOutOnOnePage) {
     startSheet("phone", [](dev::DeviceProfile& p) {
         p.screenWidthPoints = p.screenHeightPoints = std::numeric_limits<int>::max();
     });
-    native().showNativeMore = true;
+    native().store.showNativeMore = true;
     const int listed = sheet().reloadData();
     ASSERT_GT(listed, 1);
     EXPECT_EQ(sheet().pageControl()->numberOfPages(), 1);
@@ -176,7 +176,7 @@ TEST_F(MoreAppsTest, TheCatalogueFilter) {
             for (int i : c.installed)
                 profile.installedSchemes.push_back(schemeName(i));
         });
-        native().showNativeMore = c.showNativeMore;
+        native().store.showNativeMore = c.showNativeMore;
         dev::log("filter: " + std::string(c.name));
         manager().reloadMoreApps();
         std::vector<int> got = listed();
@@ -189,7 +189,7 @@ TEST_F(MoreAppsTest, TheCatalogueFilter) {
             }
         }
         EXPECT_EQ(got, expected);
-        EXPECT_EQ(native().itemCount, static_cast<int>(expected.size()));
+        EXPECT_EQ(native().store.itemCount, static_cast<int>(expected.size()));
         const auto lines = logFrom("filter: " + std::string(c.name));
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "the last one, we let it show."),
                   c.lastOneLine ? 1 : 0);
@@ -199,7 +199,7 @@ TEST_F(MoreAppsTest, TheCatalogueFilter) {
 
 TEST_F(MoreAppsTest, TheShuffleIsSeededByTheTimeInSeconds) {
     startSheet();
-    native().showNativeMore = true;
+    native().store.showNativeMore = true;
     manager().reloadMoreApps();
     const std::vector<int> first = listed();
     manager().reloadMoreApps();
@@ -268,7 +268,7 @@ TEST_F(MoreAppsTest, ShowSlidesUpAndADoubleTapOnCloseDismissesOnce) {
 
 TEST_F(MoreAppsTest, EachOpeningMakesNewCellsAndDropsTheOldOnes) {
     startSheet();
-    native().showNativeMore = true;
+    native().store.showNativeMore = true;
     manager().showMoreApps();
     settle();
     const auto old = manager().cells()[0];
@@ -284,7 +284,7 @@ TEST_F(MoreAppsTest, EachOpeningMakesNewCellsAndDropsTheOldOnes) {
 
 TEST_F(MoreAppsTest, NothingListedShowsNothing) {
     startSheet();
-    native().itemCount = 0;
+    native().store.itemCount = 0;
     manager().showMoreApps();
     step(2);
     EXPECT_FALSE(sheetOnScreen());
@@ -293,7 +293,7 @@ TEST_F(MoreAppsTest, NothingListedShowsNothing) {
 
 TEST_F(MoreAppsTest, PagingByDragAndByThePageControl) {
     startSheet();
-    native().showNativeMore = true;
+    native().store.showNativeMore = true;
     manager().showMoreApps();
     settle();
     auto& screen = dev::Screen::current();
@@ -324,8 +324,8 @@ TEST_F(MoreAppsTest, ATapOnAnIconInEachStoreMode) {
          {ext::native::AUTO_SHOW_INAPP, ext::native::CLICK_SHOW_INAPP, ext::native::CLICK_JUMP}) {
         SCOPED_TRACE(mode);
         startSheet();
-        native().showNativeMore = true;
-        native().inAppMode = mode;
+        native().store.showNativeMore = true;
+        native().store.inAppMode = mode;
         manager().showMoreApps();
         settle();
         const auto cell = manager().cells()[1];

@@ -96,10 +96,10 @@ TEST_F(NativeTest, SetResolutionStoresPixelsShortSideFirstAndPointsLongSideFirst
     for (const Case& c : cases) {
         call("setResolution", {Value(c.width), Value(c.height)});
         const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
-        EXPECT_EQ(state.screenResolutionX, c.x) << what;
-        EXPECT_EQ(state.screenResolutionY, c.y) << what;
-        EXPECT_EQ(state.DeviceWidth, c.pointW) << what;
-        EXPECT_EQ(state.DeviceHeight, c.pointH) << what;
+        EXPECT_EQ(state.screen.screenResolutionX, c.x) << what;
+        EXPECT_EQ(state.screen.screenResolutionY, c.y) << what;
+        EXPECT_EQ(state.screen.DeviceWidth, c.pointW) << what;
+        EXPECT_EQ(state.screen.DeviceHeight, c.pointH) << what;
     }
     // The manager's fetch threads log meanwhile: only this function's lines count here.
     Strings lines;
@@ -116,21 +116,21 @@ TEST_F(NativeTest, SetResolutionReadsOnlyTwoArgumentsAndKeepsWhatItRead) {
     start();
     auto& state = native();
     call("setResolution", {Value(640), Value(960), Value(1)});
-    EXPECT_EQ(state.screenResolutionX, 320);
-    EXPECT_EQ(state.screenResolutionY, 480);
-    EXPECT_EQ(state.DeviceWidth, 480);
+    EXPECT_EQ(state.screen.screenResolutionX, 320);
+    EXPECT_EQ(state.screen.screenResolutionY, 480);
+    EXPECT_EQ(state.screen.DeviceWidth, 480);
     call("setResolution", {Value(640)});
-    EXPECT_EQ(state.screenResolutionX, 320);
+    EXPECT_EQ(state.screen.screenResolutionX, 320);
 
     // The first value stays stored; nothing else changes.
     call("setResolution", {Value(750), Value("wide")});
-    EXPECT_EQ(state.screenResolutionX, 750);
-    EXPECT_EQ(state.screenResolutionY, 480);
-    EXPECT_EQ(state.DeviceWidth, 480);
-    EXPECT_EQ(state.DeviceHeight, 320);
+    EXPECT_EQ(state.screen.screenResolutionX, 750);
+    EXPECT_EQ(state.screen.screenResolutionY, 480);
+    EXPECT_EQ(state.screen.DeviceWidth, 480);
+    EXPECT_EQ(state.screen.DeviceHeight, 320);
     call("setResolution", {Value::null(), Value(2000)});
-    EXPECT_EQ(state.screenResolutionX, 750);
-    EXPECT_EQ(state.screenResolutionY, 480);
+    EXPECT_EQ(state.screen.screenResolutionX, 750);
+    EXPECT_EQ(state.screen.screenResolutionY, 480);
 }
 
 TEST_F(NativeTest, PopWindowHandsEveryReadableDialogToTheManager) {
