@@ -8,6 +8,7 @@
 
 #include "device/core/DeviceLog.h"
 #include "device/gameservice/GameService.h"
+#include "device/system/Calendar.h"
 #include "device/system/SystemInfo.h"
 #include "extension/native/FRETypeConversion.h"
 #include "extension/native/GameCenterRecords.h"
@@ -202,7 +203,7 @@ FREObject reportScore(FREContext, void*, uint32_t argc, FREObject argv[]) {
     gk::Score score;
     score.category = category;
     score.value = value;  // widened with its sign
-    score.date = std::chrono::system_clock::now();
+    score.date = dev::currentDate();
     service->reportScore(std::move(score), [](gk::MaybeError error) {
         sendStatus(error ? "ScoreNotReported" : "ScoreReported");
     });
