@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -272,6 +274,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The machine's time zone is no input of a headless run: its dates are told in UTC, so the
+    // same run writes the same files on every machine. Set before any thread starts.
+    if (runtimeOptions.headless) {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
     // A phone suspends an application in the background; the plain desktop game runs on.
     runtimeOptions.suspendInBackground = runtimeOptions.device;
     rt::Runtime runtime(runtimeOptions);

@@ -7,6 +7,7 @@
 #include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
 #include "device/core/DeviceRecord.h"
+#include "device/system/Calendar.h"
 #include "device/threads/DeviceThread.h"
 
 namespace dev::gamekit {
@@ -124,7 +125,7 @@ GameService::GameService(nlohmann::json settings, std::filesystem::path folder)
             std::find(friends_.begin(), friends_.end(), player.playerID) != friends_.end();
         players_.push_back(std::move(player));
     }
-    const Date now = std::chrono::system_clock::now();
+    const Date now = currentDate();
     for (const auto& item : settings_.value("scores", nlohmann::json::array())) {
         Score score;
         score.category = item.value("category", std::string());
@@ -249,7 +250,7 @@ void GameService::loadScores(
             if (self->fails("loadScores") || !self->signedIn_)
                 error = Error{"The scores could not be loaded."};
             else
-                loaded = self->rankedLocked(request, std::chrono::system_clock::now());
+                loaded = self->rankedLocked(request, currentDate());
         }
         completion(std::move(loaded), error);
     });

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "device/system/Calendar.h"
 #include "device/ui/TapGestureRecognizer.h"
 #include "device/ui/TitledPage.h"
 
@@ -96,7 +97,7 @@ void LeaderboardViewController::fill() {
     request.timeScope = timeScope;
     request.rangeStart = 1;
     request.rangeLength = 100;
-    const Leaderboard board = service->ranked(request, std::chrono::system_clock::now());
+    const Leaderboard board = service->ranked(request, currentDate());
     title_->setText(board.title.empty() ? "Leaderboard" : board.title);
     const std::string me = service->localPlayer().playerID;
     const double width = list_->bounds().size.width;

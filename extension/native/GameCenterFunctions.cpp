@@ -8,6 +8,7 @@
 
 #include "device/core/DeviceLog.h"
 #include "device/gameservice/GameService.h"
+#include "device/system/Calendar.h"
 #include "device/system/SystemInfo.h"
 #include "extension/native/FRETypeConversion.h"
 #include "extension/native/GameCenterRecords.h"
@@ -202,7 +203,7 @@ FREObject reportScore(FREContext, void* functionData, uint32_t argc, FREObject a
     gk::Score score;
     score.category = category;
     score.value = value;  // widened with its sign
-    score.date = std::chrono::system_clock::now();
+    score.date = dev::currentDate();
     service->reportScore(std::move(score),
                          [shared = state.shared_from_this()](gk::MaybeError error) {
                              sendStatus(*shared, error ? "ScoreNotReported" : "ScoreReported");

@@ -6,6 +6,7 @@
 
 #include "device/app/Application.h"
 #include "device/core/DeviceLog.h"
+#include "device/system/Calendar.h"
 #include "device/ui/Image.h"
 #include "device/ui/Window.h"
 #include "extension/native/ExtensionAdwhirl.h"
@@ -55,11 +56,10 @@ void ExtensionAdwhirl::reloadMoreApps() {
 void ExtensionAdwhirl::shuffle(std::span<int> list, int len) {
     if (len <= 0)
         return;
-    const std::int64_t seconds = shuffleClock_
-                                     ? shuffleClock_()
-                                     : std::chrono::duration_cast<std::chrono::seconds>(
-                                           std::chrono::system_clock::now().time_since_epoch())
-                                           .count();
+    const std::int64_t seconds = shuffleClock_ ? shuffleClock_()
+                                               : std::chrono::duration_cast<std::chrono::seconds>(
+                                                     dev::currentDate().time_since_epoch())
+                                                     .count();
     std::minstd_rand random(static_cast<std::uint32_t>(seconds));
     for (int i = 0; i <= len; ++i) {
         const auto j = static_cast<std::size_t>(random() % static_cast<unsigned>(len));

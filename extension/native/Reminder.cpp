@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "device/core/DeviceLog.h"
+#include "device/system/Calendar.h"
 #include "extension/native/Language.h"
 
 namespace ext::native {
@@ -55,7 +56,7 @@ std::string defaultTimeZone() {
 
 double secondsSince1970() {
     using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
+    return duration<double>(dev::currentDate().time_since_epoch()).count();
 }
 
 }  // namespace

@@ -71,6 +71,14 @@ double Runtime::clockMs() const {
     return now - startRealMs_ - suspendedMs_;
 }
 
+std::chrono::system_clock::time_point Runtime::date() const {
+    using namespace std::chrono;
+    if (!options_.headless)
+        return options_.systemClock();
+    return kHeadlessStartDate +
+           duration_cast<system_clock::duration>(duration<double, std::milli>(clockMs()));
+}
+
 void Runtime::setSuspended(bool suspended) {
     if (suspended == suspended_)
         return;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -45,6 +46,10 @@ struct RuntimeOptions {
     std::string appName = "bmx";
     // Address of the maker's version server (--server); empty means the built-in one.
     std::string server;
+    // The machine's calendar, which a window run's date follows; tests put one of their own here.
+    std::function<std::chrono::system_clock::time_point()> systemClock = [] {
+        return std::chrono::system_clock::now();
+    };
 };
 
 // The one application runtime of a process: its clock, frame counter, main-thread queue,
@@ -75,6 +80,14 @@ class Runtime {
     // Milliseconds since start-up as the game's timers see them; time spent suspended is left
     // out. Any thread.
     double clockMs() const;
+    // The date and time of day everything of the run reads (the sheet's order, a reminder's
+    // date, dates of scores and records). Any thread. A window run follows the machine's
+    // calendar; a headless run starts at kHeadlessStartDate and moves with the clock, so its
+    // dates follow its frames and never when or where it runs.
+    std::chrono::system_clock::time_point date() const;
+    // 2024-01-01 00:00:00 UTC.
+    static constexpr std::chrono::sys_seconds kHeadlessStartDate{std::chrono::seconds{1704067200}};
+
     // While suspended the frame loop steps nothing but the main-thread queue (so the input that
     // wakes the application arrives) and neither the frame counter nor the clock moves.
     // Main thread.
@@ -140,7 +153,8 @@ class Runtime {
     MainThreadQueue mainQueue_;
     OutsideWork outsideWork_{mainQueue_, [this] { return clockMs(); }};
     std::uint64_t frameCount_ = 0;
-    double headlessClockMs_ = 0.0;
+    // Written by the main thread as a frame begins; read by device threads through date().
+    std::atomic<double> headlessClockMs_{0.0};
     double startRealMs_;
     // Real time spent suspended, and when the current suspension began (window clock only).
     std::atomic<double> suspendedMs_{0.0};

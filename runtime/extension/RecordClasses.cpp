@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "runtime/core/Errors.h"
+#include "runtime/core/Runtime.h"
 
 namespace rt {
 
@@ -30,9 +31,11 @@ bool isBuiltIn(const std::string& name) {
            name == "Number" || name == "int" || name == "uint" || name == "Boolean";
 }
 
+// A new Date holds the run's date; without a runtime, the machine's.
 double nowMs() {
     using namespace std::chrono;
-    return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
+    const auto now = Runtime::exists() ? Runtime::current().date() : system_clock::now();
+    return duration<double, std::milli>(now.time_since_epoch()).count();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,6 +70,20 @@ TEST_F(BmxCommandLine, HeadlessRunFollowsAnInputFile) {
 TEST_F(BmxCommandLine, DeviceModeStartsWithAShippedProfile) {
     const Result r = run("--headless --device --profile zh-tw --frames 10");
     EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+// The machine's time zone is no input of a headless run: the reminder a device schedules at its
+// start is kept in UTC whatever zone the machine is in.
+TEST_F(BmxCommandLine, AHeadlessDeviceTellsItsDatesInUtcOnAnyMachine) {
+    for (const std::string zone : {"Asia/Tokyo", "America/Los_Angeles"}) {
+        SCOPED_TRACE(zone);
+        const std::string data = path("data-" + zone.substr(0, zone.find('/')));
+        const Result r = run("--headless --device --frames 10 --data-dir " + data, "TZ=" + zone);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        std::ifstream in(fs::path(data) / "device" / "phone" / "LocalNotifications.json");
+        const std::string kept{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_NE(kept.find("\"timeZone\": \"UTC\""), std::string::npos) << kept;
+    }
 }
 
 // The L key makes the game's leaderboard call on a device: the player is signed in, the

@@ -350,30 +350,18 @@ struct RunRecord {
     std::string replayResult;
 };
 
-// Every file under `folder`, relative to it, but the device log. The reminder's date is the
-// calendar's (the date of the run plus a delay), so it is left out.
+// Every file under `folder`, relative to it, but the device log. Dates in them (the reminder's)
+// are the run's own, so they are compared too.
 void keepFiles(const fs::path& folder, const std::string& as, RunRecord& record) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.is_directory() || entry.path().filename() == "device.log")
             continue;
-        std::string text = fileText(entry.path());
-        if (entry.path().filename() == "LocalNotifications.json") {
-            auto json = nlohmann::json::parse(text);
-            for (auto& notification : json["scheduled"])
-                notification.erase("fireDate");
-            text = json.dump();
-        }
-        record.files[as + fs::relative(entry.path(), folder).string()] = text;
+        record.files[as + fs::relative(entry.path(), folder).string()] = fileText(entry.path());
     }
 }
 
-// Which app the sheet's first icon opens is left out: the sheet's order is shuffled by the
-// calendar's second.
 void keepDeviceLog(const fs::path& file, RunRecord& record) {
-    for (const std::string& line : linesOf(fileText(file))) {
-        if (line.rfind("appId:8612001", 0) != 0 && line.rfind("tap on ", 0) != 0)
-            record.deviceLines.push_back(line);
-    }
+    record.deviceLines = linesOf(fileText(file));
     for (const std::string& line : record.deviceLines) {
         for (const char* thread : {"[getAd]", "[getCmd]", "[getHADCmd]", "[downloadImage]"}) {
             if (line.rfind(thread, 0) == 0)
@@ -419,8 +407,9 @@ class SteadyRun : public DeviceRun {
         const fs::path pictures = dir_ / label;
         fs::create_directories(pictures);
         std::string shots;
-        // Not the more-apps sheet: its order is shuffled by the calendar's second.
-        for (const auto frame : {kGameShot, kDialogShot, kStoreShot, kAwayShot, kBackShot})
+        // The sheet too: its order is shuffled by the run's date.
+        for (const auto frame :
+             {kGameShot, kDialogShot, kStoreShot, kSheetShot, kAwayShot, kBackShot})
             shots += " --screenshot " + std::to_string(frame) + ":" +
                      (pictures / ("road-" + std::to_string(frame) + ".png")).string();
         const Road phone{{"phone", 480, 320}, false, 2};

@@ -14,11 +14,6 @@ namespace {
 using rt::Value;
 using Strings = std::vector<std::string>;
 
-double now() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
 std::vector<dev::LocalNotification> reminders() {
     std::vector<dev::LocalNotification> found;
     for (const auto& n : dev::Application::shared().scheduledLocalNotifications()) {
@@ -70,13 +65,13 @@ TEST_F(NativeTest, IsAppOnDeviceAsksThePlatformOnlyOnceTheServerHasSwitchedDialo
 }
 
 TEST_F(NativeTest, EachContextReplacesTheReminderWithOneTwoDaysAhead) {
-    const double before = now();
     start([](dev::DeviceProfile& p) { p.languages = {"en"}; });
-    const double after = now();
     auto found = reminders();
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_GE(found[0].fireDate, before + 172800.0);
-    EXPECT_LE(found[0].fireDate, after + 172800.0);
+    // Opened before the first frame: two days after the date a headless run starts at.
+    const double started =
+        std::chrono::duration<double>(rt::Runtime::kHeadlessStartDate.time_since_epoch()).count();
+    EXPECT_EQ(found[0].fireDate, started + 172800.0);
     EXPECT_EQ(found[0].repeatInterval, dev::CalendarUnit::Day);
     EXPECT_EQ(found[0].alertBody, "Ready? May be more fun today\uFF5E\uFF5E\uFF5E");
     EXPECT_EQ(found[0].soundName, "default");

@@ -613,9 +613,8 @@ TEST_F(DialogsTest, SetNotifyWeekIsReplacedByTheDailyReminderAtTheNextStart) {
     EXPECT_EQ(reminders[0].alertBody, "Come back for the weekly race!");
     EXPECT_EQ(reminders[0].repeatInterval, dev::CalendarUnit::Week);
     EXPECT_EQ(reminders[0].userInfo.at("id"), ext::native::REMINDER_TAG);
-    const double now =
-        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    EXPECT_NEAR(reminders[0].fireDate, now + 172800, 60);
+    const double now = std::chrono::duration<double>(runtime->date().time_since_epoch()).count();
+    EXPECT_NEAR(reminders[0].fireDate, now + 172800, 1);
 
     heard.clear();
     popWindow("", "", "CancelNotify");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,7 +69,10 @@ class NativeTest : public ::testing::Test {
     // opens the context.
     template <class Adjust>
     void start(const std::string& profileName, Adjust adjust) {
-        runtime.emplace(options(dataDir));
+        rt::RuntimeOptions settings = options(dataDir);
+        if (adjustRuntime)
+            adjustRuntime(settings);
+        runtime.emplace(std::move(settings));
         dev::DeviceProfile profile = dev::DeviceProfile::find(profileName);
         adjust(profile);
         dev::Device::start(*runtime, std::move(profile));
@@ -124,6 +128,8 @@ class NativeTest : public ::testing::Test {
     }
 
     ext::native::ClientTiming timing;
+    // Changes the options of the runtimes start() makes, when set.
+    std::function<void(rt::RuntimeOptions&)> adjustRuntime;
     TempFolder dataDir{"bmx-native"};
     std::optional<rt::Runtime> runtime;
     std::shared_ptr<rt::ExtensionContext> context;
