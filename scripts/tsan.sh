@@ -28,7 +28,10 @@ export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 second_
 status=0
 for suite in "${suites[@]}"; do
   echo "tsan: $suite"
-  scripts/in-empty-home.sh "build/tsan/tests/$suite" --gtest_brief=1 || status=1
+  # The ten-thousand-entry house-ad walk runs on the main thread alone and would take two thirds
+  # of this stage's test time; the release and sanitizer runs cover it.
+  scripts/in-empty-home.sh "build/tsan/tests/$suite" --gtest_brief=1 \
+    --gtest_filter='-HouseAdsTest.ALongListWithoutShowsIsWalkedWithoutDeepening' || status=1
 done
 echo "tsan: runtime_tests (art drawn on worker threads, outside work, the HTTP worker)"
 scripts/in-empty-home.sh build/tsan/tests/runtime_tests --gtest_brief=1 \

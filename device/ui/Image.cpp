@@ -45,6 +45,34 @@ bool reachesItsEnd(std::span<const std::uint8_t> bytes, const std::string_view f
     return false;
 }
 
+// Whether a JPEG's frame is Huffman-coded (baseline, extended or progressive), read from the
+// segments before it. libjpeg's arithmetic decoder can spin without end on a damaged stream, and
+// browsers do not decode arithmetic-coded or lossless pictures, so no ad server sends them.
+bool isHuffmanCoded(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 2;  // past the start-of-image marker
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xff)
+            return false;
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xff) {  // a fill byte before a marker
+            ++at;
+            continue;
+        }
+        // Every start of frame is 0xc0 to 0xcf, but for 0xc4 (Huffman tables) and 0xcc
+        // (arithmetic conditioning); 0xc8 is reserved.
+        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xcc)
+            return marker <= 0xc2;
+        // A scan, the end, or a marker without a length before any frame.
+        if (marker == 0xda || marker == 0xd9 || (marker >= 0xd0 && marker <= 0xd8) || marker < 0xc0)
+            return false;
+        const std::size_t length = std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length < 2)
+            return false;
+        at += 2 + length;  // the length counts its own two bytes
+    }
+    return false;
+}
+
 // What the loader reported while it read.
 struct Progress {
     bool tooLarge = false;
@@ -95,7 +123,8 @@ cairo_surface_t* toSurface(GdkPixbuf* pixbuf) {
 
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, double scale) {
     const char* format = formatOf(bytes);
-    if (!format || !reachesItsEnd(bytes, format))
+    if (!format || !reachesItsEnd(bytes, format) ||
+        (std::string_view(format) == "jpeg" && !isHuffmanCoded(bytes)))
         return std::nullopt;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(format, nullptr);
     if (!loader)

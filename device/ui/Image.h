@@ -25,8 +25,8 @@ class Image {
     // The largest picture file read.
     static constexpr std::size_t maxFileBytes = 16 * 1024 * 1024;
 
-    // Empty when the bytes are not a whole PNG or JPEG picture (damaged, cut short, or larger
-    // than the bounds above).
+    // Empty when the bytes are not a whole PNG or Huffman-coded JPEG picture (damaged, cut short,
+    // or larger than the bounds above).
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes, double scale = 1.0);
     // Empty when the file is not a regular file of at most maxFileBytes, or cannot be read or
     // decoded. A name ending in "@2x" before its extension has a scale of 2.

@@ -3,8 +3,11 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/ui/Image.h"
@@ -115,6 +118,32 @@ TEST(Image, APictureLargerThanTheBoundsIsRefusedFromItsHeader) {
         const auto image = dev::Image::decode(c.bytes);
         EXPECT_EQ(image.has_value(), c.decodes);
     }
+}
+
+// The same picture with its frame marker (start of frame, 0xffc0 for baseline) made `marker`:
+// the header and the data stay as they are, so only the coding the frame names differs.
+std::vector<std::uint8_t> jpegWithFrame(std::uint8_t marker) {
+    auto jpeg = encoded("jpeg");
+    const std::uint8_t baseline[] = {0xff, 0xc0};
+    const auto frame =
+        std::search(jpeg.begin(), jpeg.end(), std::begin(baseline), std::end(baseline));
+    if (frame != jpeg.end())
+        frame[1] = marker;
+    return jpeg;
+}
+
+TEST(Image, OnlyHuffmanCodedJpegsDecode) {
+    const std::pair<std::uint8_t, bool> cases[] = {
+        {0xc0, true},   // baseline
+        {0xc1, true},   // extended sequential
+        {0xc3, false},  // lossless
+        {0xc9, false},  // arithmetic-coded: libjpeg can spin without end on a damaged one
+        {0xca, false},  // progressive, arithmetic-coded
+        {0xcb, false},  // lossless, arithmetic-coded
+    };
+    for (const auto& [marker, decodes] : cases)
+        EXPECT_EQ(dev::Image::decode(jpegWithFrame(marker)).has_value(), decodes)
+            << "frame marker 0x" << std::hex << int(marker);
 }
 
 TEST(Image, APictureCutShortIsNoPicture) {

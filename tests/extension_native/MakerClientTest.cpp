@@ -326,8 +326,9 @@ TEST_F(MakerClientTest, EachScriptIsSentTheDevicesQuery) {
                                            {"getSkyCmd.php", command},
                                            {"getHouseAdCmd.php", command}}) {
         const auto requests = maker.requests();
-        const auto first = std::find_if(requests.begin(), requests.end(),
-                                        [&](const auto& r) { return r.script == script; });
+        const auto first =
+            std::find_if(requests.begin(), requests.end(),
+                         [name = script](const auto& r) { return r.script == name; });
         ASSERT_NE(first, requests.end()) << script;
         EXPECT_EQ(first->query, expected) << script;
     }

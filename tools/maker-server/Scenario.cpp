@@ -311,7 +311,11 @@ Scenario Scenario::parse(const std::string& text, const std::string& fileName,
             nlohmann::json body;
             body["error"] = number;
             body["reason"] = space == std::string::npos ? "" : trim(value.substr(space + 1));
-            draft->reply.body = body.dump();
+            try {
+                draft->reply.body = body.dump();
+            } catch (const nlohmann::json::type_error&) {
+                fail("no-fill's reason is not UTF-8");
+            }
         } else if (isManifestElement(key)) {
             if (draft->hasRaw)
                 fail("a reply has one body: manifest elements or one raw body");

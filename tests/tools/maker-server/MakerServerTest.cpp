@@ -114,8 +114,9 @@ TEST(MakerServerTest, BannerRoutesFillBySizeOrAnswerNoFillInTheirOrder) {
     RunningServer again("[reply admob-banner]\nfill = banners\n", dir.path(), 1);
     for (const char* size : {"1x1", "..%2F320x50", ""})
         EXPECT_EQ(again.get(1, std::string("/admob-banner?size=") + size).first, 404) << size;
-    for (const char* bad : {"[reply x]\nno-fill = nine\n", "[reply x]\nno-fill =\n",
-                            "[reply x]\nfill = nowhere\n", "[reply x]\nraw = a\nno-fill = 1\n"}) {
+    for (const char* bad :
+         {"[reply x]\nno-fill = nine\n", "[reply x]\nno-fill =\n", "[reply x]\nfill = nowhere\n",
+          "[reply x]\nraw = a\nno-fill = 1\n", "[reply x]\nno-fill = 5 No \xf8 ad\n"}) {
         EXPECT_THROW(maker::Scenario::parse(bad, "s.scenario", dir.path()), maker::ScenarioError)
             << bad;
     }
