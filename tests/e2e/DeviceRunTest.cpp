@@ -539,10 +539,12 @@ TEST_P(HostileServer, TheRideEndsAndNothingOutlivesTheGame) {
     ASSERT_GT(port, 0);
     const fs::path moves = write("ride.txt", menuAndRide());
     std::string output;
-    // A short patience: a silent server is given up after a fifth of a second of real time.
+    // A silent server is given up after a fifth of a second of real time. The others answer or
+    // refuse, so they keep the default patience: a short one could give up a live server that a
+    // busy machine is slow to schedule.
+    const std::string patience = GetParam() == Hostile::Silent ? "--io-patience 0.2 " : "";
     const int code =
-        bmx(port,
-            "--io-patience 0.2 --frames " + std::to_string(kRideEnd) + " --input " + moves.string(),
+        bmx(port, patience + "--frames " + std::to_string(kRideEnd) + " --input " + moves.string(),
             output);
     EXPECT_EQ(code, 0) << output;
     // Only a silent server is given up, each time with a line of its own.
