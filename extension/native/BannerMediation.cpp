@@ -15,7 +15,6 @@
 #include "device/ui/Window.h"
 #include "extension/native/BannerPlacement.h"
 #include "extension/native/ExtensionAdwhirl.h"
-#include "extension/native/HouseAds.h"
 #include "extension/native/StatusEvents.h"
 
 namespace ext::native {
@@ -317,7 +316,7 @@ void ExtensionAdwhirl::showIdleHouseAd() {
     dev::log("showIdleHouseAd() bRequestingAd:NO , Idle Ad Enabled:" + std::to_string(idle));
     if (idle > 0) {
         dev::log("show Idle House Ad.");
-        showHouseAd(state_);
+        showHouseAd();
     }
 }
 
@@ -373,10 +372,10 @@ void takeReceivedBanner(ExtensionAdwhirl& manager, const std::shared_ptr<dev::Vi
              ", hAd Enabled = " + std::to_string(state.houseAds.hAdEnabled.load()) +
              ", hAd Ready = " + std::to_string(state.houseAds.hAdReady ? 1 : 0));
     if (x < state.houseAds.hAdRate && state.houseAds.hAdEnabled >= 1 && state.houseAds.hAdReady &&
-        !checkHouseAdTarget(state)) {
+        !manager.checkHouseAdTarget()) {
         dev::log("show HAd");
         if (state.banner.appEnableAdShow)
-            showHouseAd(state);
+            manager.showHouseAd();
     } else {
         dev::log(showLine);
         manager.hideHouseAd();

@@ -124,13 +124,7 @@ ExtensionAdwhirl::~ExtensionAdwhirl() {
     removeBannerView(inmobiView);
     removeBannerView(imageview);
     inmobibanner.reset();
-    for (auto* text : {&state.houseAds.hAdSuffix, &state.houseAds.hAdImageName,
-                       &state.houseAds.hAdAppUrl, &state.houseAds.hAdImagePath})
-        text->set({});
-    for (auto* text :
-         {&state.houseAds.hAdAppId, &state.houseAds.hAdURLSchemes, &state.houseAds.hAdURLName})
-        text->set(std::nullopt);
-    state.houseAds.houseAdArray.set(nullptr);
+    state.houseAds.clearEntry();
     viewController.reset();
     Ctx = nullptr;
     shouldShowMoreApp = false;

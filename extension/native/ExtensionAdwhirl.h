@@ -163,7 +163,15 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
     const std::shared_ptr<dev::ads::InMobiBannerView>& inmobiBanner() const { return inmobibanner; }
     const std::shared_ptr<dev::ImageView>& houseAdView() const { return imageview; }
 
-    // House ads (HouseAds.cpp; the list walk is in HouseAds.h). Main thread.
+    // The house-ad walk under the manager's names; HouseAdWalk does the work.
+    bool setHouseAdCmd() { return state_.houseAds.setHouseAdCmd(values_); }
+    bool getHouseAdByIndex(int index) { return state_.houseAds.getHouseAdByIndex(values_, index); }
+    bool checkHouseAdTarget() { return state_.houseAds.checkHouseAdTarget(); }
+    void showHouseAd() { state_.houseAds.showHouseAd(); }
+    bool changeHouseAdAuto() { return state_.houseAds.changeHouseAdAuto(values_); }
+    void changeHouseAdManu() { state_.houseAds.changeHouseAdManu(values_); }
+
+    // The house ad's show (HouseAds.cpp). Main thread.
     void loadHouseAd();
     void houseAdShowEnd(std::optional<int> generation);
     void hideHouseAd();

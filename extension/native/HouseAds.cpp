@@ -1,5 +1,5 @@
-// House ads: the walk through the server's list, the 60-second shows and the taps.
-#include "extension/native/HouseAds.h"
+// House ads on screen: the 60-second shows and the taps (the list walk is HouseAdWalk).
+#include "extension/native/ExtensionAdwhirl.h"
 
 #include "device/app/Application.h"
 #include "device/core/Device.h"
@@ -11,10 +11,7 @@
 #include "device/ui/TapGestureRecognizer.h"
 #include "device/ui/Window.h"
 #include "extension/native/BannerPlacement.h"
-#include "extension/native/ExtensionAdwhirl.h"
-#include "extension/native/LocalData.h"
 #include "extension/native/NativeState.h"
-#include "extension/native/ServerReplies.h"
 
 namespace ext::native {
 
@@ -23,214 +20,7 @@ namespace {
 // Seconds one house ad shows.
 constexpr double SHOW_SECONDS = 60;
 
-// Any thread: whether the system can open the URL (the application object lives on the main
-// thread).
-bool canOpen(const std::string& url) {
-    bool answer = false;
-    dev::MainRunLoop::performOnMainAndWait(
-        [&] { answer = dev::Application::shared().canOpenURL(url); });
-    return answer;
-}
-
-std::shared_ptr<HouseAdEntry> entryAt(const NativeState& state, int index) {
-    const auto list = state.houseAds.houseAdArray.get();
-    if (!list || index < 0 || index >= static_cast<int>(list->size()))
-        return nullptr;
-    return (*list)[static_cast<std::size_t>(index)];
-}
-
-void switchOff(HouseAdEntry& entry) {
-    entry.setInteger("enable", 0);
-    entry.setInteger("idleEnable", 0);
-}
-
-// Step 12 of the entry reading: the entry is switched off for as long as the list lives.
-bool switchOffFully(NativeState& state, HouseAdEntry& entry) {
-    state.houseAds.hAdEnabled = 0;
-    state.houseAds.hAdIdleEnabled = 0;
-    switchOff(entry);
-    return false;
-}
-
 }  // namespace
-
-bool setHouseAdCmd(NativeState& state, const RequestValues& values) {
-    const auto list = state.houseAds.houseAdArray.get();
-    if (!list || list->empty()) {
-        state.houseAds.hAdEnabled = 0;
-        state.houseAds.hAdIdleEnabled = 0;
-        dev::log("setHAdCmd(): houseAdArray = nil, may be all house ad have been showed.");
-        return false;
-    }
-    const int start = state.houseAds.hAdIndex;
-    const int count = static_cast<int>(list->size());
-    auto tryIndex = [&](int index) {
-        state.houseAds.hAdIndex = index;
-        if (getHouseAdByIndex(state, values, index))
-            return state.houseAds.hAdEnabled != 0;
-        state.houseAds.hAdEnabled = 0;
-        return false;
-    };
-    for (int index = start; index < count; ++index) {
-        if (tryIndex(index))
-            return true;
-    }
-    for (int index = 0; index < start; ++index) {
-        if (tryIndex(index))
-            return true;
-    }
-    dev::log("setHAdCmd(): all house ad have been showed.");
-    state.houseAds.hAdIndex = 0;
-    state.houseAds.hAdEnabled = 0;
-    state.houseAds.hAdIdleEnabled = 0;
-    state.houseAds.houseAdArray.set(nullptr);
-    return false;
-}
-
-bool getHouseAdByIndex(NativeState& state, const RequestValues& values, int index) {
-    dev::log("get HAd By Index() index = " + std::to_string(index));
-    state.houseAds.hAdEnabled = 0;
-    const auto entry = entryAt(state, index);
-    if (!entry)
-        return false;
-    HouseAdEntry& e = *entry;
-    if (const auto enable = e.integer("enable"))
-        state.houseAds.hAdEnabled = *enable;
-    if (state.houseAds.hAdEnabled == 0)
-        return false;
-    dev::log("hAd Enabled:" + std::to_string(state.houseAds.hAdEnabled.load()));
-    const auto idle = e.integer("idleEnable");
-    if (!idle) {
-        state.houseAds.hAdEnabled = 0;
-        e.setInteger("enable", 0);
-        state.houseAds.hAdIdleEnabled = 0;
-        return false;
-    }
-    state.houseAds.hAdIdleEnabled = *idle;
-    dev::log("hAd Idle Enabled:" + std::to_string(*idle));
-
-    const auto counter = e.integer("counter");
-    state.houseAds.hAdShow = counter.value_or(0);
-    if (!counter)
-        return switchOffFully(state, e);
-    dev::log("hAd Show:" + std::to_string(*counter));
-    const auto rate = e.integer("rate");
-    state.houseAds.hAdRate = rate.value_or(0);
-    if (!rate)
-        return switchOffFully(state, e);
-    dev::log("hAd Rate:" + std::to_string(*rate));
-    const auto suffix = e.text("Suffix");
-    if (!suffix)
-        return switchOffFully(state, e);
-    state.houseAds.hAdSuffix.set(*suffix);
-    dev::log("hAd Image Suffix:" + *suffix);
-    const auto schemes = e.text("URLSchemes");
-    if (!schemes)
-        return switchOffFully(state, e);
-    state.houseAds.hAdURLSchemes.set(*schemes);
-    dev::log("hAd URL Schemes:" + *schemes);
-    const auto urlName = e.text("URLName");
-    if (!urlName)
-        return switchOffFully(state, e);
-    state.houseAds.hAdURLName.set(*urlName);
-    dev::log("hAd URL Name:" + *urlName);
-
-    if (checkHouseAdTarget(state))
-        return switchOffFully(state, e);
-
-    const auto appId = e.text("APPID");
-    if (!appId)
-        return switchOffFully(state, e);
-    state.houseAds.hAdAppId.set(*appId);
-    dev::log("hAd appId:" + *appId);
-    const auto url = e.text("url");
-    if (!url)
-        return switchOffFully(state, e);
-    state.houseAds.hAdAppUrl.set(*url);
-    dev::log("hAd app Url:" + *url);
-    const auto imageName = e.text("imageName");
-    if (!imageName)
-        return switchOffFully(state, e);
-    const std::string file = *imageName + (values.pad ? "_ipad." : "_iphone.") + *suffix;
-    // The name becomes a local path: one that could leave the documents folder is refused.
-    if (!isPlainFileName(file))
-        return switchOffFully(state, e);
-    state.houseAds.hAdImageName.set(file);
-    dev::log("hAd image name:" + file);
-    state.houseAds.hAdCounter = 0;
-
-    if (fileExist(state, file)) {
-        state.houseAds.hAdReady = true;
-        state.houseAds.hAdCounter = 0;
-        showHouseAd(state);
-        return true;
-    }
-    if (state.houseAds.hAdEnabled < 1)
-        return false;
-    const std::string path = state.houseAds.hAdImagePath.get();
-    if (!path.empty()) {
-        startDownloadImage(state, values, ImageRecord{index, file, path});
-        return true;
-    }
-    return switchOffFully(state, e);
-}
-
-bool checkHouseAdTarget(NativeState& state) {
-    const auto schemes = state.houseAds.hAdURLSchemes.get();
-    const auto name = state.houseAds.hAdURLName.get();
-    if (!schemes || !name) {
-        dev::log("checkTarget() warning: no any urlSchemes.");
-        return false;
-    }
-    const auto appId = state.houseAds.hAdAppId.get();
-    if (canOpen(*schemes + "://" + *name)) {
-        state.houseAds.hAdRate = 0;
-        state.houseAds.hAdEnabled = 0;
-        state.houseAds.hAdIdleEnabled = 0;
-        if (appId)
-            dev::log("checkTarget(): " + *appId + " has been installed.");
-        return true;
-    }
-    if (appId)
-        dev::log("checkTarget(): " + *appId + " has not been installed.");
-    return false;
-}
-
-void showHouseAd(NativeState& state) {
-    if (!state.banner.enableAdRequest) {
-        dev::log("showHAd() error:enableAdRequest = 0");
-    } else if (!state.banner.appEnableAdShow) {
-        dev::log("showHAd() error:appEnableAdShow = 0");
-    } else {
-        dev::MainRunLoop::performOnMainAndWait(ExtensionAdwhirl::whenManager(
-            state, [](ExtensionAdwhirl& manager) { manager.loadHouseAd(); }));
-    }
-}
-
-bool changeHouseAdAuto(NativeState& state, const RequestValues& values) {
-    dev::log("changeHAdAuto() hAdCounter = " + std::to_string(state.houseAds.hAdCounter.load()) +
-             " hAdShow = " + std::to_string(state.houseAds.hAdShow.load()) +
-             " hAdIndex = " + std::to_string(state.houseAds.hAdIndex.load()));
-    if (state.houseAds.hAdCounter < state.houseAds.hAdShow) {
-        ++state.houseAds.hAdCounter;
-        return true;
-    }
-    if (state.houseAds.hAdLoopDisabled) {
-        if (const auto entry = entryAt(state, state.houseAds.hAdIndex))
-            switchOff(*entry);
-    }
-    changeHouseAdManu(state, values);
-    return false;
-}
-
-void changeHouseAdManu(NativeState& state, const RequestValues& values) {
-    const int index = ++state.houseAds.hAdIndex;
-    state.houseAds.hAdCounter = 0;
-    dev::log("changeHAdManu() hAdCounter = 0 hAdShow = " +
-             std::to_string(state.houseAds.hAdShow.load()) +
-             " hAdIndex = " + std::to_string(index));
-    setHouseAdCmd(state, values);
-}
 
 void ExtensionAdwhirl::loadHouseAd() {
     // A show asked for while one is being worked out (the walk moving on from an entry without
@@ -278,20 +68,20 @@ void ExtensionAdwhirl::showHouseAdNow() {
     NativeState& state = state_;
     if (state.houseAds.hAdEnabled == 0) {
         dev::log("loadHAd() error:hAd Enabled = 0");
-        changeHouseAdManu(state, values_);
+        changeHouseAdManu();
         return;
     }
-    if (checkHouseAdTarget(state)) {
+    if (checkHouseAdTarget()) {
         dev::log("loadHAd() error:target has been installed.");
-        changeHouseAdManu(state, values_);
+        changeHouseAdManu();
         return;
     }
     if (!state.houseAds.hAdReady) {
         dev::log("loadHAd() error:hAd Ready = 0");
-        changeHouseAdManu(state, values_);
+        changeHouseAdManu();
         return;
     }
-    if (!changeHouseAdAuto(state, values_))
+    if (!changeHouseAdAuto())
         return;
     if (!dev::Screen::installed())
         return;
@@ -350,7 +140,7 @@ void ExtensionAdwhirl::houseAdShowEnd(std::optional<int> generation) {
             ShowAdwhirl();
         } else {
             dev::log("hAdShowEnd() : no ad. change to show another had.");
-            showHouseAd(state);
+            showHouseAd();
         }
         return;
     }

@@ -12,7 +12,6 @@
 #include "device/net/Reachability.h"
 #include "device/threads/DeviceThread.h"
 #include "device/threads/MainRunLoop.h"
-#include "extension/native/HouseAds.h"
 #include "extension/native/Language.h"
 #include "extension/native/LocalData.h"
 #include "extension/native/NativeState.h"
@@ -314,7 +313,7 @@ void getHouseAdCmd(NativeState& state, const RequestValues& values) {
                 return false;
             state.houseAds.hAdIndex = 0;
             state.houseAds.hAdCounter = 0;
-            setHouseAdCmd(state, values);
+            state.houseAds.setHouseAdCmd(values);
             return true;
         });
     if (!dev::DeviceThread::quitting())
@@ -369,7 +368,7 @@ void downloadHouseAdImage(NativeState& state, const RequestValues& values,
             if (record->index == state.houseAds.hAdIndex) {
                 state.houseAds.hAdReady = true;
                 state.houseAds.hAdCounter = 0;
-                showHouseAd(state);
+                state.houseAds.showHouseAd();
             }
             return true;
         });

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "extension/native/Guarded.h"
-#include "extension/native/HouseAdList.h"
+#include "extension/native/HouseAdWalk.h"
 #include "extension/native/MakerClient.h"
 #include "extension/native/Manager.h"
 #include "extension/native/ReturnObjects.h"
@@ -78,24 +78,8 @@ struct NativeState : std::enable_shared_from_this<NativeState> {
         int adBannerHeight = 0;
     } banner;
 
-    // The walk through the server's house-ad list and its current entry (HouseAds.cpp).
-    struct HouseAdWalk {
-        Guarded<std::shared_ptr<const HouseAdList>> houseAdArray;
-        std::atomic<bool> hAdLoopDisabled{false};
-        std::atomic<bool> hAdReady{false};
-        std::atomic<int> hAdIndex{0};
-        std::atomic<int> hAdCounter{0};
-        std::atomic<int> hAdEnabled{0};
-        std::atomic<int> hAdIdleEnabled{0};
-        std::atomic<int> hAdShow{0};
-        std::atomic<int> hAdRate{0};
-        // The generation of the show on screen: only the latest show's end acts.
-        std::atomic<int> hAdShowId{0};
-        Guarded<std::string> hAdImagePath;
-        Guarded<std::string> hAdSuffix, hAdAppUrl, hAdImageName;
-        // Read from the current entry; a value the entry holds counts even when it is empty.
-        Guarded<std::optional<std::string>> hAdURLSchemes, hAdURLName, hAdAppId;
-    } houseAds;
+    // The walk through the server's house-ad list and its current entry.
+    HouseAdWalk houseAds{*this};
 
     // The server's dialog and the rating prompt (Dialogs.cpp, RatingPrompt.cpp, StorePage.cpp).
     struct PendingDialog {
