@@ -1,5 +1,7 @@
 // The server's dialogs: popWindow's dispatcher of action words, the dialog road, the dialog alert
 // and its answers.
+#include "extension/native/Dialogs.h"
+
 #include <string_view>
 #include <utility>
 
@@ -53,85 +55,65 @@ void openURL(const std::string& link) {
 
 }  // namespace
 
-std::shared_ptr<ExtensionAdwhirl::Delegate> ExtensionAdwhirl::delegate() {
-    if (!delegate_)
-        delegate_ = std::make_shared<Delegate>(std::weak_ptr(self_));
-    return delegate_;
-}
-
-void ExtensionAdwhirl::later(std::function<void(ExtensionAdwhirl&)> work) {
-    dev::MainRunLoop::performOnMain([self = std::weak_ptr(self_), work = std::move(work)] {
-        if (auto alive = self.lock())
-            work(**alive);
-    });
-}
-
-void ExtensionAdwhirl::send(const std::string& level) const {
-    FREDispatchStatusEventAsync(Ctx, reinterpret_cast<const uint8_t*>(""),
-                                reinterpret_cast<const uint8_t*>(level.c_str()));
-}
-
-void ExtensionAdwhirl::showDialog(const std::string& title, const std::string& content,
-                                  const std::string& ok, const std::string& cancel,
-                                  const std::string& url,
-                                  const std::optional<std::string>& action) {
-    NativeState& state = state_;
+void Dialogs::showDialog(const std::string& title, const std::string& content,
+                         const std::string& ok, const std::string& cancel, const std::string& url,
+                         const std::optional<std::string>& action) {
     dev::log("showDialog");
     if (action) {
         const std::string& word = *action;
         dev::log("action:" + word);
         if (word == "Dummy" ||
-            takeStoreModeWord(word, state.screen.deviceMemory.load(), state.store.inAppMode)) {
-            send("Dummy");
+            takeStoreModeWord(word, state_.screen.deviceMemory.load(), state_.store.inAppMode)) {
+            manager_.send("Dummy");
             return;
         }
         if (word == "Rate5Star") {
-            state.dialog.rate5Star = true;
-            send("Rate5Star");
+            state_.dialog.rate5Star = true;
+            manager_.send("Rate5Star");
             return;
         }
         if (word == "setFree")
             return;
         if (word == "enableAd" || word == "disableAd") {
-            state.banner.appEnableAdShow = word == "enableAd";
+            state_.banner.appEnableAdShow = word == "enableAd";
             return;
         }
         if (word == "enableAdRequest" || word == "disableAdRequest") {
-            state.banner.enableAdRequest = word == "enableAdRequest";
+            state_.banner.enableAdRequest = word == "enableAdRequest";
             return;
         }
         if (word == "RemoveAds") {
-            HideAdwhirl();
-            state.banner.adPosition = adPositionOf(title);
+            manager_.HideAdwhirl();
+            state_.banner.adPosition = adPositionOf(title);
             return;
         }
         if (word == "ShowAds") {
-            state.banner.adPosition = adPositionOf(title);
-            ShowAdwhirl();
+            state_.banner.adPosition = adPositionOf(title);
+            manager_.ShowAdwhirl();
             return;
         }
         for (const NotifyWord& notify : NOTIFY_WORDS) {
             if (word == notify.word) {
                 registerLocalNotification(url, notify.unit);
-                send("SetNotify");
+                manager_.send("SetNotify");
                 return;
             }
         }
         if (word == "CancelNotify") {
             cancelLocalNotification();
-            send("CancelNotify");
+            manager_.send("CancelNotify");
             return;
         }
         if (word == "setShowMore" || word == "setShowInterstitial" || word == "showInterstitial") {
-            send("Dummy");
+            manager_.send("Dummy");
             return;
         }
         if (word == "ShowMoreApps" || word == "ShowMoreAppsEx") {
-            later([](ExtensionAdwhirl& self) { self.showMoreApps(); });
+            manager_.later([](ExtensionAdwhirl& self) { self.showMoreApps(); });
             return;
         }
-        if (word == "rated" && state.dialog.appRated) {
-            send("rated");
+        if (word == "rated" && state_.dialog.appRated) {
+            manager_.send("rated");
             return;
         }
     }
@@ -139,76 +121,73 @@ void ExtensionAdwhirl::showDialog(const std::string& title, const std::string& c
     // The dialog road.
     const bool storeLink = startsWith(url, "itms-apps://");
     dev::log(std::string("prefix itms-apps: ") + (storeLink ? "YES" : "NO"));
-    if (state.store.bShowInnerMoreApps && !storeLink) {
-        later([](ExtensionAdwhirl& self) { self.showMoreApps(); });
+    if (state_.store.bShowInnerMoreApps && !storeLink) {
+        manager_.later([](ExtensionAdwhirl& self) { self.showMoreApps(); });
         return;
     }
     // One dialog at a time: a second one is dropped while the first waits or shows.
-    if (state.dialog.pendingUrl.get())
+    if (state_.dialog.pendingUrl.get())
         return;
     if (action)
-        state.dialog.pendingAction.set(*action);
-    state.dialog.pendingUrl.set(url);
-    state.dialog.pendingTitle.set(title);
-    state.dialog.pendingContent.set(content);
-    state.dialog.pendingOk.set(ok);
-    state.dialog.pendingCancel.set(cancel);
-    later([](ExtensionAdwhirl& self) { self.showDialogAction(); });
+        state_.dialog.pendingAction.set(*action);
+    state_.dialog.pendingUrl.set(url);
+    state_.dialog.pendingTitle.set(title);
+    state_.dialog.pendingContent.set(content);
+    state_.dialog.pendingOk.set(ok);
+    state_.dialog.pendingCancel.set(cancel);
+    manager_.later([](ExtensionAdwhirl& self) { self.showDialogAction(); });
 }
 
-void ExtensionAdwhirl::showDialogAction() {
-    NativeState& state = state_;
-    if (!state.dialog.pendingUrl.get())
+void Dialogs::showDialogAction() {
+    if (!state_.dialog.pendingUrl.get())
         return;
-    if (Ctx && tryShowAppstore()) {
-        for (auto* text : {&state.dialog.pendingTitle, &state.dialog.pendingContent,
-                           &state.dialog.pendingOk, &state.dialog.pendingCancel})
+    if (manager_.context() && tryShowAppstore()) {
+        for (auto* text : {&state_.dialog.pendingTitle, &state_.dialog.pendingContent,
+                           &state_.dialog.pendingOk, &state_.dialog.pendingCancel})
             text->set(std::nullopt);
-        if (const auto action = state.dialog.pendingAction.take())
-            send(*action);
-        state.dialog.pendingUrl.set(std::nullopt);
+        if (const auto action = state_.dialog.pendingAction.take())
+            manager_.send(*action);
+        state_.dialog.pendingUrl.set(std::nullopt);
         return;
     }
-    send("showingDialog");
+    manager_.send("showingDialog");
     // The answer is read by index, cancel 0 and OK 1, so the cancel button is made even for an
     // empty cancel text.
     auto alert = std::make_shared<dev::AlertView>(
-        state.dialog.pendingTitle.take().value_or(""),
-        state.dialog.pendingContent.take().value_or(""), delegate(),
-        state.dialog.pendingCancel.take().value_or(""),
-        std::vector<std::string>{state.dialog.pendingOk.take().value_or("")});
+        state_.dialog.pendingTitle.take().value_or(""),
+        state_.dialog.pendingContent.take().value_or(""), manager_.delegate(),
+        state_.dialog.pendingCancel.take().value_or(""),
+        std::vector<std::string>{state_.dialog.pendingOk.take().value_or("")});
     alert->show();
 }
 
-bool ExtensionAdwhirl::tryShowAppstore() {
-    NativeState& state = state_;
-    const auto link = state.dialog.pendingUrl.get();
-    if (state.store.inAppMode != AUTO_SHOW_INAPP || !link)
+bool Dialogs::tryShowAppstore() {
+    const auto link = state_.dialog.pendingUrl.get();
+    if (state_.store.inAppMode != AUTO_SHOW_INAPP || !link)
         return false;
     if (!startsWith(*link, "http"))
         return false;
     dev::log(*link);
-    const auto action = state.dialog.pendingAction.get();
+    const auto action = state_.dialog.pendingAction.get();
     if (action && isItemWord(*action))
-        return showAppInApp(*action);
+        return manager_.showAppInApp(*action);
     if (action == "appActive") {
         const auto id = cutItemId(*link);
         if (!id || !isDigits(*id))
             return false;
-        if (!showAppInApp(*id))
+        if (!manager_.showAppInApp(*id))
             return false;
         if (*id == GAME_STORE_ITEM_ID) {
-            state.dialog.appRated = true;
-            send("haveDoRated");
+            state_.dialog.appRated = true;
+            manager_.send("haveDoRated");
         }
         return true;
     }
     return false;
 }
 
-void ExtensionAdwhirl::alertViewClickedButtonAtIndex(dev::AlertView& alert, int index) {
-    NativeState& state = state_;
-    if (!state.dialog.pendingUrl.get()) {
+void Dialogs::alertViewClickedButtonAtIndex(dev::AlertView& alert, int index) {
+    if (!state_.dialog.pendingUrl.get()) {
         // The rating alert.
         if (index == 0) {
             alertViewCancel(alert);
@@ -216,9 +195,9 @@ void ExtensionAdwhirl::alertViewClickedButtonAtIndex(dev::AlertView& alert, int 
         }
         const std::string link = std::string("itms-apps://") + GAME_STORE_PAGE;
         dev::log("Game URL: " + link);
-        state.dialog.appRated = true;
-        send("haveDoRated");
-        send("closingDialog");
+        state_.dialog.appRated = true;
+        manager_.send("haveDoRated");
+        manager_.send("closingDialog");
         openURL(link);
         return;
     }
@@ -228,15 +207,15 @@ void ExtensionAdwhirl::alertViewClickedButtonAtIndex(dev::AlertView& alert, int 
         alertViewCancel(alert);
         return;
     }
-    const std::string link = state.dialog.pendingUrl.take().value_or("");
+    const std::string link = state_.dialog.pendingUrl.take().value_or("");
     const bool webLink = startsWith(link, "http");
     const bool storeLink = startsWith(link, "itms-apps");
-    const auto action = state.dialog.pendingAction.get();
+    const auto action = state_.dialog.pendingAction.get();
     if (webLink || storeLink) {
         dev::log(link);
-        const bool clickShow = state.store.inAppMode == CLICK_SHOW_INAPP;
+        const bool clickShow = state_.store.inAppMode == CLICK_SHOW_INAPP;
         if (clickShow && action && isItemWord(*action)) {
-            if (!showAppInApp(*action))
+            if (!manager_.showAppInApp(*action))
                 openURL(link);
         } else if (clickShow && webLink && action == "appActive") {
             const auto id = cutItemId(link);
@@ -245,11 +224,11 @@ void ExtensionAdwhirl::alertViewClickedButtonAtIndex(dev::AlertView& alert, int 
                     dev::log("Open AppStore by Safari - E!");
                 openURL(link);
             } else {
-                if (!showAppInApp(*id))
+                if (!manager_.showAppInApp(*id))
                     openURL(link);
                 if (*id == GAME_STORE_ITEM_ID) {
-                    state.dialog.appRated = true;
-                    send("haveDoRated");
+                    state_.dialog.appRated = true;
+                    manager_.send("haveDoRated");
                 }
             }
         } else {
@@ -257,42 +236,28 @@ void ExtensionAdwhirl::alertViewClickedButtonAtIndex(dev::AlertView& alert, int 
             openURL(link);
         }
         if (storeLink) {
-            state.dialog.appRated = true;
-            send("haveDoRated");
+            state_.dialog.appRated = true;
+            manager_.send("haveDoRated");
         }
-        send(state.dialog.pendingAction.take().value_or("GIFT_1000_COINS"));
+        manager_.send(state_.dialog.pendingAction.take().value_or("GIFT_1000_COINS"));
     } else {
-        send(state.dialog.pendingAction.take().value_or(link));
+        manager_.send(state_.dialog.pendingAction.take().value_or(link));
     }
-    send("closingDialog");
+    manager_.send("closingDialog");
 }
 
-void ExtensionAdwhirl::alertViewCancel(dev::AlertView& alert) {
-    if (&alert == loadingAlert.get())
+void Dialogs::alertViewCancel(dev::AlertView& alert) {
+    if (&alert == manager_.loadingAlert.get())
         return;
-    NativeState& state = state_;
-    state.dialog.pendingUrl.set(std::nullopt);
-    send("closingDialog");
-    if (const auto action = state.dialog.pendingAction.take())
-        send(*action);
+    state_.dialog.pendingUrl.set(std::nullopt);
+    manager_.send("closingDialog");
+    if (const auto action = state_.dialog.pendingAction.take())
+        manager_.send(*action);
     dev::MainRunLoop::performAfterDelay(REFRESH_AFTER_CANCEL_SECONDS,
-                                        [self = std::weak_ptr(self_)] {
+                                        [self = std::weak_ptr(manager_.self_)] {
                                             if (auto alive = self.lock())
                                                 (*alive)->refreshAdwhirl();
                                         });
-}
-
-void ExtensionAdwhirl::alertViewDidDismissWithButtonIndex(dev::AlertView& alert, int) {
-    if (!loadingAlert || &alert != loadingAlert.get())
-        return;
-    dev::log("alertView:didDismissWithButtonIndex");
-    send("closingDialog");
-    loadingAlert.reset();
-    *loadingOnScreen_ = false;
-}
-
-void ExtensionAdwhirl::cancelNotification() {
-    cancelLocalNotification();
 }
 
 }  // namespace ext::native

@@ -14,7 +14,9 @@
 #include "device/ui/TapGestureRecognizer.h"
 #include "device/ui/View.h"
 #include "device/ui/ViewController.h"
+#include "extension/native/DialogDelegate.h"
 #include "extension/native/Language.h"
+#include "extension/native/Reminder.h"
 #include "extension/native/StoreCatalogue.h"
 
 namespace ext::native {
@@ -165,6 +167,28 @@ void ExtensionAdwhirl::UIApplicationDidBecomeActive() {
 void ExtensionAdwhirl::refreshAdwhirl() {
     dev::MainRunLoop::performOnMainAndWait([this] { HideAdwhirl(); });
     dev::MainRunLoop::performOnMainAndWait([this] { ShowAdwhirl(); });
+}
+
+std::shared_ptr<ExtensionAdwhirl::Delegate> ExtensionAdwhirl::delegate() {
+    if (!delegate_)
+        delegate_ = std::make_shared<Delegate>(std::weak_ptr(self_));
+    return delegate_;
+}
+
+void ExtensionAdwhirl::later(std::function<void(ExtensionAdwhirl&)> work) {
+    dev::MainRunLoop::performOnMain([self = std::weak_ptr(self_), work = std::move(work)] {
+        if (auto alive = self.lock())
+            work(**alive);
+    });
+}
+
+void ExtensionAdwhirl::send(const std::string& level) const {
+    FREDispatchStatusEventAsync(Ctx, reinterpret_cast<const uint8_t*>(""),
+                                reinterpret_cast<const uint8_t*>(level.c_str()));
+}
+
+void ExtensionAdwhirl::cancelNotification() {
+    cancelLocalNotification();
 }
 
 }  // namespace ext::native

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "device/store/StoreProductViewController.h"
+#include "extension/native/Dialogs.h"
 #include "extension/native/JXActionSheet.h"
 #include "extension/native/MakerClient.h"
 #include "extension/native/Manager.h"
@@ -56,22 +57,23 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
 
     // Dialogs, rating prompt and store page
     // --------------------------------------
-    // popWindow's dialog: an action word of the dispatcher's table is carried out at once;
-    // anything else takes the dialog road (a pending dialog, or the more-apps sheet).
+    // popWindow's dialog, its alert and the rating alert's answers (Dialogs does the work).
     void showDialog(const std::string& title, const std::string& content, const std::string& ok,
                     const std::string& cancel, const std::string& url,
-                    const std::optional<std::string>& action) override;
-    // Shows the pending dialog's alert, or in store mode 0 opens its store page at once.
-    void showDialogAction();
-    // Store mode 0: opens the pending dialog's store page without asking; false when it does not.
-    bool tryShowAppstore();
+                    const std::optional<std::string>& action) override {
+        dialogs_.showDialog(title, content, ok, cancel, url, action);
+    }
+    void showDialogAction() { dialogs_.showDialogAction(); }
+    bool tryShowAppstore() { return dialogs_.tryShowAppstore(); }
+    void alertViewClickedButtonAtIndex(dev::AlertView& alert, int index) {
+        dialogs_.alertViewClickedButtonAtIndex(alert, index);
+    }
+    void alertViewCancel(dev::AlertView& alert) { dialogs_.alertViewCancel(alert); }
     // True when the user has been sent to the rating page; else schedules the rating alert.
     bool showRateAlert() override;
     void showAlertView();
-    // The alerts' delegate: the dialog alert, the rating alert and the loading alert.
-    void alertViewClickedButtonAtIndex(dev::AlertView& alert, int index);
+    // The loading alert has gone (StorePage.cpp).
     void alertViewDidDismissWithButtonIndex(dev::AlertView& alert, int index);
-    void alertViewCancel(dev::AlertView& alert);
     // Loads the in-app store page of a store item behind the loading alert; false when the
     // system has no store page (the caller then opens the item's link).
     bool showAppInApp(const std::string& itemId);
@@ -181,7 +183,10 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
     void makeViewController();
 
   private:
+    friend class Dialogs;
+
     NativeState& state_;
+    Dialogs dialogs_{*this, state_};
 
     // Dialogs, rating prompt and store page
     struct Delegate;

@@ -142,4 +142,13 @@ void ExtensionAdwhirl::showLoading() {
     send("showingDialog");
 }
 
+void ExtensionAdwhirl::alertViewDidDismissWithButtonIndex(dev::AlertView& alert, int) {
+    if (!loadingAlert || &alert != loadingAlert.get())
+        return;
+    dev::log("alertView:didDismissWithButtonIndex");
+    send("closingDialog");
+    loadingAlert.reset();
+    *loadingOnScreen_ = false;
+}
+
 }  // namespace ext::native
