@@ -1,4 +1,6 @@
 // The banners of the two ad networks: building, placing, refreshing, and their events.
+#include "extension/native/BannerMediation.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -30,6 +32,13 @@ void placeWithAlpha(const NativeState& state, dev::View& view, dev::Point origin
     view.setFrame(dev::Rect{origin, view.frame().size});
     view.setAlpha(alpha);
     view.setOpaque(alpha == 1.0f);
+}
+
+template <class V>
+void removeView(std::shared_ptr<V>& view) {
+    if (view)
+        view->removeFromSuperview();
+    view.reset();
 }
 
 int shortDelay(int seconds) {
@@ -64,8 +73,8 @@ const Network& networkOf(int type) {
 
 // Hears both clients on their threads and hands each event to the main thread without waiting,
 // where the manager of the moment (if any) takes it.
-class ExtensionAdwhirl::BannerEvents : public dev::ads::AdMobBannerViewDelegate,
-                                       public dev::ads::InMobiBannerDelegate {
+class BannerMediation::Events : public dev::ads::AdMobBannerViewDelegate,
+                                public dev::ads::InMobiBannerDelegate {
   public:
     void adViewDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view) override {
         post([view](ExtensionAdwhirl& m) { m.adViewDidReceiveAd(view); });
@@ -95,7 +104,7 @@ class ExtensionAdwhirl::BannerEvents : public dev::ads::AdMobBannerViewDelegate,
         post([](ExtensionAdwhirl& m) { m.adScreenDismissed(AD_INMOBI, "bannerDidDismissScreen"); });
     }
 
-    explicit BannerEvents(NativeState& state) : state_(state.weak_from_this()) {}
+    explicit Events(NativeState& state) : state_(state.weak_from_this()) {}
 
   private:
     // The manager's views and fields belong to the main thread, so the whole event is handled
@@ -104,7 +113,7 @@ class ExtensionAdwhirl::BannerEvents : public dev::ads::AdMobBannerViewDelegate,
     void post(F handle) {
         dev::MainRunLoop::performOnMain([state = state_, handle = std::move(handle)] {
             if (auto held = state.lock()) {
-                if (auto* manager = of(*held))
+                if (auto* manager = ExtensionAdwhirl::of(*held))
                     handle(*manager);
             }
         });
@@ -112,15 +121,7 @@ class ExtensionAdwhirl::BannerEvents : public dev::ads::AdMobBannerViewDelegate,
     std::weak_ptr<NativeState> state_;
 };
 
-void ExtensionAdwhirl::makeViewController() {
-    if (viewController)
-        return;
-    viewController = std::make_shared<dev::ViewController>();
-    viewController->view()->setUserInteractionEnabled(false);
-    dev::Window::key().addSubview(viewController->view());
-}
-
-void ExtensionAdwhirl::ShowAdwhirl() {
+void BannerMediation::ShowAdwhirl() {
     NativeState& state = state_;
     const int type = state.banner.adType;
     if (!state.banner.enableAdRequest || (type != AD_INMOBI && type != AD_ADMOB))
@@ -131,13 +132,13 @@ void ExtensionAdwhirl::ShowAdwhirl() {
     auto root = rootView();
     const std::string id = state.banner.adNetworkId.get();
     if (!bannerEvents_)
-        bannerEvents_ = std::make_shared<BannerEvents>(state_);
+        bannerEvents_ = std::make_shared<Events>(state_);
     if (type == AD_INMOBI && !id.empty() && !state.banner.inMobiInitialized) {
         state.banner.inMobiInitialized = true;
         dev::ads::InMobi::initialize(id);
     }
     const dev::ads::AdMobRequest request = dev::ads::AdMobRequest::request();
-    makeViewController();
+    manager_.makeViewController();
 
     std::shared_ptr<dev::View>& container = type == AD_INMOBI ? inmobiView : admobView;
     const std::shared_ptr<dev::View> banner =
@@ -149,7 +150,7 @@ void ExtensionAdwhirl::ShowAdwhirl() {
     }
     SetAdwhirlPos(state.banner.adPosition);
     if (container && state.banner.adReceived) {
-        hideHouseAd();
+        manager_.hideHouseAd();
         if (state.banner.appEnableAdShow) {
             container->setHidden(false);
             root->bringSubviewToFront(container);
@@ -195,8 +196,8 @@ void ExtensionAdwhirl::ShowAdwhirl() {
         banerView->loadRequest(request);
 }
 
-void ExtensionAdwhirl::HideAdwhirl() {
-    hideHouseAd();
+void BannerMediation::HideAdwhirl() {
+    manager_.hideHouseAd();
     if (state_.banner.adType == AD_NONE)
         return;
     for (const auto& container : {admobView, inmobiView}) {
@@ -208,17 +209,17 @@ void ExtensionAdwhirl::HideAdwhirl() {
     }
 }
 
-void ExtensionAdwhirl::RemoveAdwhirl() {}
+void BannerMediation::RemoveAdwhirl() {}
 
-void ExtensionAdwhirl::SetHouseAdPos(int anchor) {
-    if (!imageview)
+void BannerMediation::SetHouseAdPos(int anchor) {
+    if (!manager_.imageview)
         return;
     const dev::Size size = bannerSize();
     if (const auto origin = anchorOrigin(state_, anchor, int(size.width), int(size.height)))
-        placeWithAlpha(state_, *imageview, *origin);
+        placeWithAlpha(state_, *manager_.imageview, *origin);
 }
 
-void ExtensionAdwhirl::SetAdwhirlPos(int anchor) {
+void BannerMediation::SetAdwhirlPos(int anchor) {
     SetHouseAdPos(anchor);
     NativeState& state = state_;
     std::shared_ptr<dev::View> container;
@@ -241,18 +242,19 @@ void ExtensionAdwhirl::SetAdwhirlPos(int anchor) {
         placeWithAlpha(state_, *container, origin);
 }
 
-void ExtensionAdwhirl::startAdMobRefreshTimer(double seconds) {
+void BannerMediation::startAdMobRefreshTimer(double seconds) {
     startRefreshTimer(AD_ADMOB, seconds);
 }
 
-void ExtensionAdwhirl::startInMobiRefreshTimer(double seconds) {
+void BannerMediation::startInMobiRefreshTimer(double seconds) {
     startRefreshTimer(AD_INMOBI, seconds);
 }
 
-void ExtensionAdwhirl::startRefreshTimer(int type, double seconds) {
+void BannerMediation::startRefreshTimer(int type, double seconds) {
     const int generation = ++(state_.banner.*networkOf(type).generation);
     dev::MainRunLoop::performAfterDelay(
-        seconds, whenManager(state_, [type, generation](ExtensionAdwhirl& manager) {
+        seconds,
+        ExtensionAdwhirl::whenManager(state_, [type, generation](ExtensionAdwhirl& manager) {
             if (type == AD_INMOBI)
                 manager.refreshInmobi(generation);
             else
@@ -260,7 +262,7 @@ void ExtensionAdwhirl::startRefreshTimer(int type, double seconds) {
         }));
 }
 
-void ExtensionAdwhirl::refreshAdmob(std::optional<int> generation) {
+void BannerMediation::refreshAdmob(std::optional<int> generation) {
     NativeState& state = state_;
     if (!state.banner.enableAdRequest) {
         dev::log("refAdmob() error:enableAdRequest = 0");
@@ -285,7 +287,7 @@ void ExtensionAdwhirl::refreshAdmob(std::optional<int> generation) {
     banerView->loadRequest(request);
 }
 
-void ExtensionAdwhirl::refreshInmobi(std::optional<int> generation) {
+void BannerMediation::refreshInmobi(std::optional<int> generation) {
     NativeState& state = state_;
     if (!state.banner.enableAdRequest) {
         dev::log("refInmobi() error:enableAdRequest = 0");
@@ -311,16 +313,16 @@ void ExtensionAdwhirl::refreshInmobi(std::optional<int> generation) {
     inmobibanner->loadBanner();
 }
 
-void ExtensionAdwhirl::showIdleHouseAd() {
+void BannerMediation::showIdleHouseAd() {
     const int idle = state_.houseAds.hAdIdleEnabled;
     dev::log("showIdleHouseAd() bRequestingAd:NO , Idle Ad Enabled:" + std::to_string(idle));
     if (idle > 0) {
         dev::log("show Idle House Ad.");
-        showHouseAd();
+        manager_.showHouseAd();
     }
 }
 
-void ExtensionAdwhirl::adViewDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view) {
+void BannerMediation::adViewDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view) {
     const int refresh = state_.banner.adRefreshSeconds;
     if (!view) {
         dev::log("adsView = nil!");
@@ -334,7 +336,7 @@ void ExtensionAdwhirl::adViewDidReceiveAd(const std::shared_ptr<dev::ads::AdMobB
     }
 }
 
-void ExtensionAdwhirl::bannerDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view) {
+void BannerMediation::bannerDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view) {
     const int refresh = state_.banner.adRefreshSeconds;
     if (!view) {
         dev::log("adsView = nil!");
@@ -390,25 +392,25 @@ void takeReceivedBanner(ExtensionAdwhirl& manager, const std::shared_ptr<dev::Vi
 
 }  // namespace
 
-void ExtensionAdwhirl::AdmobDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view) {
+void BannerMediation::AdmobDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view) {
     dev::log("Admob ReceiveAd()");
     if (view && admobView)
-        takeReceivedBanner(*this, admobView, banerView, view, "show Admob");
+        takeReceivedBanner(manager_, admobView, banerView, view, "show Admob");
     const int refresh = state_.banner.adRefreshSeconds;
     if (admobView)
         startAdMobRefreshTimer(view ? refresh : shortDelay(refresh));
 }
 
-void ExtensionAdwhirl::inmobiDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view) {
+void BannerMediation::inmobiDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view) {
     dev::log("inmo ReceiveAd()");
     if (view && inmobiView)
-        takeReceivedBanner(*this, inmobiView, inmobibanner, view, "show INMO");
+        takeReceivedBanner(manager_, inmobiView, inmobibanner, view, "show INMO");
     const int refresh = state_.banner.adRefreshSeconds;
     if (inmobiView)
         startInMobiRefreshTimer(view ? refresh : shortDelay(refresh));
 }
 
-void ExtensionAdwhirl::adViewDidFailToReceiveAdWithError(
+void BannerMediation::adViewDidFailToReceiveAdWithError(
     const std::optional<dev::ads::AdError>& error) {
     if (!admobView)
         return;
@@ -417,23 +419,22 @@ void ExtensionAdwhirl::adViewDidFailToReceiveAdWithError(
     AdmobReceiveAdError(error);
 }
 
-void ExtensionAdwhirl::bannerDidFailRequestWithError(
-    const std::optional<dev::ads::AdError>& error) {
+void BannerMediation::bannerDidFailRequestWithError(const std::optional<dev::ads::AdError>& error) {
     if (!inmobiView)
         return;
     dev::log("Failed to receive ad with error: " + errorReason(error));
     inmobiReceiveAdError(error);
 }
 
-void ExtensionAdwhirl::AdmobReceiveAdError(const std::optional<dev::ads::AdError>& error) {
+void BannerMediation::AdmobReceiveAdError(const std::optional<dev::ads::AdError>& error) {
     receiveAdError(AD_ADMOB, error);
 }
 
-void ExtensionAdwhirl::inmobiReceiveAdError(const std::optional<dev::ads::AdError>& error) {
+void BannerMediation::inmobiReceiveAdError(const std::optional<dev::ads::AdError>& error) {
     receiveAdError(AD_INMOBI, error);
 }
 
-void ExtensionAdwhirl::receiveAdError(int type, const std::optional<dev::ads::AdError>& error) {
+void BannerMediation::receiveAdError(int type, const std::optional<dev::ads::AdError>& error) {
     if (!(type == AD_INMOBI ? inmobiView : admobView))
         return;
     const Network& network = networkOf(type);
@@ -449,11 +450,26 @@ void ExtensionAdwhirl::receiveAdError(int type, const std::optional<dev::ads::Ad
     startRefreshTimer(type, soon ? shortDelay(refresh) : refresh);
 }
 
-void ExtensionAdwhirl::adScreenDismissed(int network, const char* event) {
+void BannerMediation::adScreenDismissed(int network, const char* event) {
     if (!(network == AD_ADMOB ? admobView : inmobiView))
         return;
     dev::log(event);
     HideAdwhirl();
+}
+
+void BannerMediation::removeViews() {
+    removeView(banerView);
+    removeView(admobView);
+    removeView(inmobiView);
+}
+
+void BannerMediation::tearDown() {
+    removeView(banerView);
+    removeView(admobView);
+    if (inmobibanner)
+        inmobibanner->setDelegate({});
+    removeView(inmobiView);
+    inmobibanner.reset();
 }
 
 }  // namespace ext::native

@@ -119,13 +119,8 @@ ExtensionAdwhirl::~ExtensionAdwhirl() {
     *loadingOnScreen_ = false;
     state.dialog.pendingUrl.set({});
     state.banner.adNetworkId.set({});
-    removeBannerView(banerView);
-    removeBannerView(admobView);
-    if (inmobibanner)
-        inmobibanner->setDelegate({});
-    removeBannerView(inmobiView);
+    banners_.tearDown();
     removeBannerView(imageview);
-    inmobibanner.reset();
     state.houseAds.clearEntry();
     viewController.reset();
     Ctx = nullptr;
@@ -134,9 +129,7 @@ ExtensionAdwhirl::~ExtensionAdwhirl() {
 }
 
 void ExtensionAdwhirl::dispose() {
-    removeBannerView(banerView);
-    removeBannerView(admobView);
-    removeBannerView(inmobiView);
+    banners_.removeViews();
     removeBannerView(imageview);
     if (loadingAlert)
         loadingAlert->dismissWithClickedButtonIndex(0, true);
@@ -189,6 +182,14 @@ void ExtensionAdwhirl::send(const std::string& level) const {
 
 void ExtensionAdwhirl::cancelNotification() {
     cancelLocalNotification();
+}
+
+void ExtensionAdwhirl::makeViewController() {
+    if (viewController)
+        return;
+    viewController = std::make_shared<dev::ViewController>();
+    viewController->view()->setUserInteractionEnabled(false);
+    dev::Window::key().addSubview(viewController->view());
 }
 
 }  // namespace ext::native

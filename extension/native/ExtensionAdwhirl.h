@@ -10,6 +10,7 @@
 #include <string>
 
 #include "device/store/StoreProductViewController.h"
+#include "extension/native/BannerMediation.h"
 #include "extension/native/Dialogs.h"
 #include "extension/native/JXActionSheet.h"
 #include "extension/native/MakerClient.h"
@@ -47,8 +48,8 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
     ExtensionAdwhirl& operator=(const ExtensionAdwhirl&) = delete;
 
     void dispose() override;
-    void ShowAdwhirl() override;
-    void HideAdwhirl() override;
+    void ShowAdwhirl() override { banners_.ShowAdwhirl(); }
+    void HideAdwhirl() override { banners_.HideAdwhirl(); }
 
     // Hides and shows the banner again, each on the main thread with waiting.
     void refreshAdwhirl();
@@ -114,20 +115,16 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
     // The shuffle's clock in seconds since 1970 (the system's by default; tests fix it).
     void setShuffleClock(std::function<std::int64_t()> clock) { shuffleClock_ = std::move(clock); }
 
-    // Banners (BannerMediation.cpp). Main thread.
-    void RemoveAdwhirl();
-    // Places the house ad and the current network's container at an anchor (0 to 5).
-    void SetAdwhirlPos(int anchor);
-    void SetHouseAdPos(int anchor);
-    // Each adds 1 to its network's generation and schedules a refresh carrying it; only the
-    // refresh of the latest generation acts.
-    void startAdMobRefreshTimer(double seconds);
-    void startInMobiRefreshTimer(double seconds);
-    // Both networks' timers: `type` is AD_ADMOB or AD_INMOBI.
-    void startRefreshTimer(int type, double seconds);
-    void refreshAdmob(std::optional<int> generation);
-    void refreshInmobi(std::optional<int> generation);
-    void showIdleHouseAd();
+    // The banners under the manager's names; BannerMediation does the work. Main thread.
+    void RemoveAdwhirl() { banners_.RemoveAdwhirl(); }
+    void SetAdwhirlPos(int anchor) { banners_.SetAdwhirlPos(anchor); }
+    void SetHouseAdPos(int anchor) { banners_.SetHouseAdPos(anchor); }
+    void startAdMobRefreshTimer(double seconds) { banners_.startAdMobRefreshTimer(seconds); }
+    void startInMobiRefreshTimer(double seconds) { banners_.startInMobiRefreshTimer(seconds); }
+    void startRefreshTimer(int type, double seconds) { banners_.startRefreshTimer(type, seconds); }
+    void refreshAdmob(std::optional<int> generation) { banners_.refreshAdmob(generation); }
+    void refreshInmobi(std::optional<int> generation) { banners_.refreshInmobi(generation); }
+    void showIdleHouseAd() { banners_.showIdleHouseAd(); }
     // The manager the state has now, or null.
     static ExtensionAdwhirl* of(NativeState& state) {
         return dynamic_cast<ExtensionAdwhirl*>(state.managerInstance.get());
@@ -144,25 +141,46 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
         };
     }
     NativeState& state() const { return state_; }
-    // The main-thread halves of the banner clients' events.
-    void AdmobDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view);
-    void inmobiDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view);
-    void AdmobReceiveAdError(const std::optional<dev::ads::AdError>& error);
-    void inmobiReceiveAdError(const std::optional<dev::ads::AdError>& error);
-    // Both networks' failed requests: the next one comes at the refresh time, or soon after the
-    // errors the network's table names.
-    void receiveAdError(int type, const std::optional<dev::ads::AdError>& error);
-    // The events themselves, as the clients' delegate hears them, re-posted to the main thread.
-    void adViewDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view);
-    void bannerDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view);
-    void adViewDidFailToReceiveAdWithError(const std::optional<dev::ads::AdError>& error);
-    void bannerDidFailRequestWithError(const std::optional<dev::ads::AdError>& error);
-    void adScreenDismissed(int network, const char* event);
+    // The banner clients' events.
+    void AdmobDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view) {
+        banners_.AdmobDidReceiveAd(view);
+    }
+    void inmobiDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view) {
+        banners_.inmobiDidReceiveAd(view);
+    }
+    void AdmobReceiveAdError(const std::optional<dev::ads::AdError>& error) {
+        banners_.AdmobReceiveAdError(error);
+    }
+    void inmobiReceiveAdError(const std::optional<dev::ads::AdError>& error) {
+        banners_.inmobiReceiveAdError(error);
+    }
+    void receiveAdError(int type, const std::optional<dev::ads::AdError>& error) {
+        banners_.receiveAdError(type, error);
+    }
+    void adViewDidReceiveAd(const std::shared_ptr<dev::ads::AdMobBannerView>& view) {
+        banners_.adViewDidReceiveAd(view);
+    }
+    void bannerDidReceiveAd(const std::shared_ptr<dev::ads::InMobiBannerView>& view) {
+        banners_.bannerDidReceiveAd(view);
+    }
+    void adViewDidFailToReceiveAdWithError(const std::optional<dev::ads::AdError>& error) {
+        banners_.adViewDidFailToReceiveAdWithError(error);
+    }
+    void bannerDidFailRequestWithError(const std::optional<dev::ads::AdError>& error) {
+        banners_.bannerDidFailRequestWithError(error);
+    }
+    void adScreenDismissed(int network, const char* event) {
+        banners_.adScreenDismissed(network, event);
+    }
     // The views, for tests and screenshots.
-    const std::shared_ptr<dev::View>& admobContainer() const { return admobView; }
-    const std::shared_ptr<dev::View>& inmobiContainer() const { return inmobiView; }
-    const std::shared_ptr<dev::ads::AdMobBannerView>& admobBanner() const { return banerView; }
-    const std::shared_ptr<dev::ads::InMobiBannerView>& inmobiBanner() const { return inmobibanner; }
+    const std::shared_ptr<dev::View>& admobContainer() const { return banners_.admobContainer(); }
+    const std::shared_ptr<dev::View>& inmobiContainer() const { return banners_.inmobiContainer(); }
+    const std::shared_ptr<dev::ads::AdMobBannerView>& admobBanner() const {
+        return banners_.admobBanner();
+    }
+    const std::shared_ptr<dev::ads::InMobiBannerView>& inmobiBanner() const {
+        return banners_.inmobiBanner();
+    }
     const std::shared_ptr<dev::ImageView>& houseAdView() const { return imageview; }
 
     // The house-ad walk under the manager's names; HouseAdWalk does the work.
@@ -184,9 +202,11 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
 
   private:
     friend class Dialogs;
+    friend class BannerMediation;
 
     NativeState& state_;
     Dialogs dialogs_{*this, state_};
+    BannerMediation banners_{*this, state_};
 
     // Dialogs, rating prompt and store page
     struct Delegate;
@@ -203,9 +223,6 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
     // Whether loadingAlert is on screen, for the thread that waits for it to go.
     std::shared_ptr<std::atomic<bool>> loadingOnScreen_ = std::make_shared<std::atomic<bool>>();
 
-    // The clients' delegate: forwards their events to the main thread.
-    class BannerEvents;
-    std::shared_ptr<BannerEvents> bannerEvents_;
     // One round of loadHouseAd: false when it stopped before the show (the round after one
     // full pass of the list stops).
     bool loadHouseAdOnce(int round);
@@ -215,9 +232,6 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
     bool houseAdRunning_ = false;
     bool houseAdAgain_ = false;
 
-    std::shared_ptr<dev::View> admobView, inmobiView;
-    std::shared_ptr<dev::ads::AdMobBannerView> banerView;
-    std::shared_ptr<dev::ads::InMobiBannerView> inmobibanner;
     std::shared_ptr<dev::ImageView> imageview;
     std::shared_ptr<dev::ViewController> viewController;
     std::shared_ptr<dev::AlertView> loadingAlert;
