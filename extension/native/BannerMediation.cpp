@@ -212,11 +212,12 @@ void BannerMediation::HideAdwhirl() {
 void BannerMediation::RemoveAdwhirl() {}
 
 void BannerMediation::SetHouseAdPos(int anchor) {
-    if (!manager_.imageview)
+    const auto& view = manager_.houseAdView();
+    if (!view)
         return;
     const dev::Size size = bannerSize();
     if (const auto origin = anchorOrigin(state_, anchor, int(size.width), int(size.height)))
-        placeWithAlpha(state_, *manager_.imageview, *origin);
+        placeWithAlpha(state_, *view, *origin);
 }
 
 void BannerMediation::SetAdwhirlPos(int anchor) {

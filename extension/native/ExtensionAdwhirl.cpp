@@ -120,7 +120,7 @@ ExtensionAdwhirl::~ExtensionAdwhirl() {
     state.dialog.pendingUrl.set({});
     state.banner.adNetworkId.set({});
     banners_.tearDown();
-    removeBannerView(imageview);
+    houseAd_.removeView();
     state.houseAds.clearEntry();
     viewController.reset();
     Ctx = nullptr;
@@ -130,7 +130,7 @@ ExtensionAdwhirl::~ExtensionAdwhirl() {
 
 void ExtensionAdwhirl::dispose() {
     banners_.removeViews();
-    removeBannerView(imageview);
+    houseAd_.removeView();
     if (loadingAlert)
         loadingAlert->dismissWithClickedButtonIndex(0, true);
     state_.banner.adType = AD_NONE;

@@ -12,6 +12,7 @@
 #include "device/store/StoreProductViewController.h"
 #include "extension/native/BannerMediation.h"
 #include "extension/native/Dialogs.h"
+#include "extension/native/HouseAdShow.h"
 #include "extension/native/JXActionSheet.h"
 #include "extension/native/MakerClient.h"
 #include "extension/native/Manager.h"
@@ -181,7 +182,7 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
     const std::shared_ptr<dev::ads::InMobiBannerView>& inmobiBanner() const {
         return banners_.inmobiBanner();
     }
-    const std::shared_ptr<dev::ImageView>& houseAdView() const { return imageview; }
+    const std::shared_ptr<dev::ImageView>& houseAdView() const { return houseAd_.view(); }
 
     // The house-ad walk under the manager's names; HouseAdWalk does the work.
     bool setHouseAdCmd() { return state_.houseAds.setHouseAdCmd(values_); }
@@ -191,22 +192,24 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
     bool changeHouseAdAuto() { return state_.houseAds.changeHouseAdAuto(values_); }
     void changeHouseAdManu() { state_.houseAds.changeHouseAdManu(values_); }
 
-    // The house ad's show (HouseAds.cpp). Main thread.
-    void loadHouseAd();
-    void houseAdShowEnd(std::optional<int> generation);
-    void hideHouseAd();
-    void handleSingleFingerEvent(const dev::TapGestureRecognizer& recognizer);
+    // The house ad's show under the manager's names; HouseAdShow does the work. Main thread.
+    void loadHouseAd() { houseAd_.loadHouseAd(); }
+    void houseAdShowEnd(std::optional<int> generation) { houseAd_.houseAdShowEnd(generation); }
+    void hideHouseAd() { houseAd_.hideHouseAd(); }
+    void handleSingleFingerEvent(const dev::TapGestureRecognizer& recognizer) {
+        houseAd_.handleSingleFingerEvent(recognizer);
+    }
 
     // Makes the plain view controller whose view lies on the key window, when missing.
     void makeViewController();
 
   private:
     friend class Dialogs;
-    friend class BannerMediation;
 
     NativeState& state_;
     Dialogs dialogs_{*this, state_};
     BannerMediation banners_{*this, state_};
+    HouseAdShow houseAd_{*this, state_};
 
     // Dialogs, rating prompt and store page
     struct Delegate;
@@ -223,16 +226,6 @@ class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
     // Whether loadingAlert is on screen, for the thread that waits for it to go.
     std::shared_ptr<std::atomic<bool>> loadingOnScreen_ = std::make_shared<std::atomic<bool>>();
 
-    // One round of loadHouseAd: false when it stopped before the show (the round after one
-    // full pass of the list stops).
-    bool loadHouseAdOnce(int round);
-    // The show of the current entry, or the walk on from it.
-    void showHouseAdNow();
-    // A loadHouseAd is running, and another show was asked for meanwhile.
-    bool houseAdRunning_ = false;
-    bool houseAdAgain_ = false;
-
-    std::shared_ptr<dev::ImageView> imageview;
     std::shared_ptr<dev::ViewController> viewController;
     std::shared_ptr<dev::AlertView> loadingAlert;
     FREContext Ctx = nullptr;

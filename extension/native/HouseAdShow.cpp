@@ -1,5 +1,5 @@
 // House ads on screen: the 60-second shows and the taps (the list walk is HouseAdWalk).
-#include "extension/native/ExtensionAdwhirl.h"
+#include "extension/native/HouseAdShow.h"
 
 #include "device/app/Application.h"
 #include "device/core/Device.h"
@@ -11,6 +11,7 @@
 #include "device/ui/TapGestureRecognizer.h"
 #include "device/ui/Window.h"
 #include "extension/native/BannerPlacement.h"
+#include "extension/native/ExtensionAdwhirl.h"
 #include "extension/native/NativeState.h"
 
 namespace ext::native {
@@ -22,30 +23,30 @@ constexpr double SHOW_SECONDS = 60;
 
 }  // namespace
 
-void ExtensionAdwhirl::loadHouseAd() {
+void HouseAdShow::loadHouseAd() {
     // A show asked for while one is being worked out (the walk moving on from an entry without
     // shows reaches the next entry's show) is taken up when that one is done, by the loop below:
     // nested, a long list would go as deep as it is long and overflow the stack. Nothing is
     // logged between the ask and the end of the show that asked, so the lines keep their order.
-    if (houseAdRunning_) {
-        houseAdAgain_ = true;
+    if (running_) {
+        again_ = true;
         return;
     }
     struct Running {
         bool& running;
         explicit Running(bool& r) : running(r) { running = true; }
         ~Running() { running = false; }
-    } running(houseAdRunning_);
+    } running(running_);
     // Each failed show moves the walk on and may ask for the next show; once that has gone
     // round the whole list without showing anything, it stops.
     for (int round = 0;; ++round) {
-        houseAdAgain_ = false;
-        if (!loadHouseAdOnce(round) || !houseAdAgain_)
+        again_ = false;
+        if (!loadHouseAdOnce(round) || !again_)
             return;
     }
 }
 
-bool ExtensionAdwhirl::loadHouseAdOnce(int round) {
+bool HouseAdShow::loadHouseAdOnce(int round) {
     NativeState& state = state_;
     if (!state.banner.enableAdRequest) {
         dev::log("loadHAd() error:enableAdRequest = 0");
@@ -64,38 +65,38 @@ bool ExtensionAdwhirl::loadHouseAdOnce(int round) {
     return true;
 }
 
-void ExtensionAdwhirl::showHouseAdNow() {
+void HouseAdShow::showHouseAdNow() {
     NativeState& state = state_;
     if (state.houseAds.hAdEnabled == 0) {
         dev::log("loadHAd() error:hAd Enabled = 0");
-        changeHouseAdManu();
+        manager_.changeHouseAdManu();
         return;
     }
-    if (checkHouseAdTarget()) {
+    if (manager_.checkHouseAdTarget()) {
         dev::log("loadHAd() error:target has been installed.");
-        changeHouseAdManu();
+        manager_.changeHouseAdManu();
         return;
     }
     if (!state.houseAds.hAdReady) {
         dev::log("loadHAd() error:hAd Ready = 0");
-        changeHouseAdManu();
+        manager_.changeHouseAdManu();
         return;
     }
-    if (!changeHouseAdAuto())
+    if (!manager_.changeHouseAdAuto())
         return;
     if (!dev::Screen::installed())
         return;
-    makeViewController();
+    manager_.makeViewController();
     const std::string path = state.houseAds.hAdImagePath.get();
     if (path.empty()) {
         dev::log("loadHAd() error: no image full path.");
         return;
     }
-    HideAdwhirl();
+    manager_.HideAdwhirl();
     auto root = dev::Window::key().rootViewController()->view();
     if (imageview) {
         imageview->setImage(dev::Image::fromFile(path));
-        SetHouseAdPos(state.banner.adPosition);
+        manager_.SetHouseAdPos(state.banner.adPosition);
         imageview->setHidden(false);
     } else {
         imageview = std::make_shared<dev::ImageView>(dev::Rect{{0, 0}, bannerSize()});
@@ -107,7 +108,7 @@ void ExtensionAdwhirl::showHouseAdNow() {
         imageview->setUserInteractionEnabled(true);
         auto tap = [weak = state.weak_from_this()](dev::TapGestureRecognizer& recognizer) {
             if (auto held = weak.lock()) {
-                if (auto* manager = of(*held))
+                if (auto* manager = ExtensionAdwhirl::of(*held))
                     manager->handleSingleFingerEvent(recognizer);
             }
         };
@@ -118,29 +119,29 @@ void ExtensionAdwhirl::showHouseAdNow() {
         single->requireGestureRecognizerToFail(twice);
         imageview->addGestureRecognizer(twice);
         imageview->addGestureRecognizer(single);
-        SetHouseAdPos(state.banner.adPosition);
+        manager_.SetHouseAdPos(state.banner.adPosition);
         imageview->setHidden(false);
         root->addSubview(imageview);
     }
     root->bringSubviewToFront(imageview);
     const int generation = ++state.houseAds.hAdShowId;
-    dev::MainRunLoop::performAfterDelay(SHOW_SECONDS,
-                                        whenManager(state, [generation](ExtensionAdwhirl& manager) {
-                                            manager.houseAdShowEnd(generation);
-                                        }));
+    dev::MainRunLoop::performAfterDelay(
+        SHOW_SECONDS, ExtensionAdwhirl::whenManager(state, [generation](ExtensionAdwhirl& manager) {
+            manager.houseAdShowEnd(generation);
+        }));
 }
 
-void ExtensionAdwhirl::houseAdShowEnd(std::optional<int> generation) {
+void HouseAdShow::houseAdShowEnd(std::optional<int> generation) {
     if (!generation)
         return;
     NativeState& state = state_;
     if (*generation == state.houseAds.hAdShowId) {
         if (state.banner.adReceived) {
             dev::log("hAdShowEnd() : change to show adwhirl.");
-            ShowAdwhirl();
+            manager_.ShowAdwhirl();
         } else {
             dev::log("hAdShowEnd() : no ad. change to show another had.");
-            showHouseAd();
+            manager_.showHouseAd();
         }
         return;
     }
@@ -149,7 +150,7 @@ void ExtensionAdwhirl::houseAdShowEnd(std::optional<int> generation) {
              ", your id:" + std::to_string(*generation) + " is older.");
 }
 
-void ExtensionAdwhirl::hideHouseAd() {
+void HouseAdShow::hideHouseAd() {
     if (!imageview)
         return;
     if (auto parent = imageview->superview())
@@ -159,7 +160,7 @@ void ExtensionAdwhirl::hideHouseAd() {
     dev::log("hideHouseAd()");
 }
 
-void ExtensionAdwhirl::handleSingleFingerEvent(const dev::TapGestureRecognizer& recognizer) {
+void HouseAdShow::handleSingleFingerEvent(const dev::TapGestureRecognizer& recognizer) {
     dev::log(recognizer.numberOfTapsRequired() == 1 ? "single clicked." : "double clicked.");
     const NativeState& state = state_;
     const int mode = state.store.inAppMode;
@@ -167,13 +168,19 @@ void ExtensionAdwhirl::handleSingleFingerEvent(const dev::TapGestureRecognizer& 
     const std::string url = state.houseAds.hAdAppUrl.get();
     auto& application = dev::Application::shared();
     if (mode != CLICK_JUMP && appId) {
-        if (!showAppInApp(*appId) && !url.empty())
+        if (!manager_.showAppInApp(*appId) && !url.empty())
             application.openURL(url);
     }
     if (mode == CLICK_JUMP || !appId) {
         if (!url.empty())
             application.openURL(url);
     }
+}
+
+void HouseAdShow::removeView() {
+    if (imageview)
+        imageview->removeFromSuperview();
+    imageview.reset();
 }
 
 }  // namespace ext::native
