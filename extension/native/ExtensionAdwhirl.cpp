@@ -26,13 +26,6 @@ namespace {
 // The refresh timers the foreground entry starts, in seconds.
 constexpr double FOREGROUND_REFRESH_SECONDS = 20;
 
-template <class V>
-void removeBannerView(std::shared_ptr<V>& view) {
-    if (view)
-        view->removeFromSuperview();
-    view.reset();
-}
-
 }  // namespace
 
 ExtensionAdwhirl::ExtensionAdwhirl(NativeState& state, FREContext ctx) : state_(state) {

@@ -35,10 +35,11 @@ struct AdError;
 namespace ext::native {
 
 // The extension's manager: one per context, made by the context initializer. It starts the
-// maker-server client's three fetches, follows the application's lifecycle, owns the banner
-// and house-ad views, and shows the server's dialogs, the rating prompt, the loading alert and
-// the in-app store page. Main thread; the fetches reach it only through hand-offs to the main
-// thread.
+// maker-server client's three fetches, follows the application's lifecycle, and shows the rating
+// prompt, the loading alert, the in-app store page and the more-apps sheet. The banners
+// (BannerMediation), the house ad on screen (HouseAdShow) and the server's dialogs (Dialogs) are
+// its parts; it keeps the design's names for their work as one-line entry points. Main thread;
+// the fetches reach it only through hand-offs to the main thread.
 class ExtensionAdwhirl : public Manager, public JXActionSheetDelegate {
   public:
     // initWithContext: resets the context's values in the runtime's native state, registers for
