@@ -25,11 +25,7 @@ std::vector<std::uint8_t> encoded(const char* type) {
     gdk_pixbuf_fill(pixbuf, 0xff0000ff);
     GdkPixbuf* right = gdk_pixbuf_new_subpixbuf(pixbuf, 2, 0, 2, 2);
     gdk_pixbuf_fill(right, 0x0000ffff);
-    gchar* buffer = nullptr;
-    gsize size = 0;
-    gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, type, nullptr, nullptr);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    g_free(buffer);
+    std::vector<std::uint8_t> bytes = device_test::savedPixbuf(pixbuf, type);
     g_object_unref(right);
     g_object_unref(pixbuf);
     return bytes;

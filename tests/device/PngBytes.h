@@ -34,6 +34,16 @@ inline std::vector<std::uint8_t> drawnPng(int side, const std::function<void(cai
     return bytes;
 }
 
+// The picture encoded as `type` ("png", "jpeg").
+inline std::vector<std::uint8_t> savedPixbuf(GdkPixbuf* pixbuf, const char* type) {
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, type, nullptr, nullptr);
+    std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    g_free(buffer);
+    return bytes;
+}
+
 // A width x height picture of varied pixels (so that it does not compress to nothing), encoded
 // as `type`.
 inline std::vector<std::uint8_t> encodedNoise(const char* type, int width, int height) {
@@ -44,11 +54,7 @@ inline std::vector<std::uint8_t> encodedNoise(const char* type, int width, int h
         for (int x = 0; x < width * 3; ++x)
             pixels[y * stride + x] =
                 static_cast<guchar>((unsigned(x) * 7919u + unsigned(y) * 104729u) >> 3);
-    gchar* buffer = nullptr;
-    gsize size = 0;
-    gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, type, nullptr, nullptr);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    g_free(buffer);
+    std::vector<std::uint8_t> bytes = savedPixbuf(pixbuf, type);
     g_object_unref(pixbuf);
     return bytes;
 }
