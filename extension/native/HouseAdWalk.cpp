@@ -108,35 +108,25 @@ bool HouseAdWalk::getHouseAdByIndex(const RequestValues& values, int index) {
     if (!rate)
         return switchOffFully(e);
     dev::log("hAd Rate:" + std::to_string(*rate));
-    const auto suffix = e.text("Suffix");
-    if (!suffix)
+    // The entry's text `key`, kept in `into` and logged after `label`; nothing when it has none.
+    const auto take = [&e](const char* key, auto& into, const std::string& label) {
+        auto value = e.text(key);
+        if (value) {
+            into.set(*value);
+            dev::log(label + *value);
+        }
+        return value;
+    };
+    const auto suffix = take("Suffix", hAdSuffix, "hAd Image Suffix:");
+    if (!suffix || !take("URLSchemes", hAdURLSchemes, "hAd URL Schemes:") ||
+        !take("URLName", hAdURLName, "hAd URL Name:"))
         return switchOffFully(e);
-    hAdSuffix.set(*suffix);
-    dev::log("hAd Image Suffix:" + *suffix);
-    const auto schemes = e.text("URLSchemes");
-    if (!schemes)
-        return switchOffFully(e);
-    hAdURLSchemes.set(*schemes);
-    dev::log("hAd URL Schemes:" + *schemes);
-    const auto urlName = e.text("URLName");
-    if (!urlName)
-        return switchOffFully(e);
-    hAdURLName.set(*urlName);
-    dev::log("hAd URL Name:" + *urlName);
 
     if (checkHouseAdTarget())
         return switchOffFully(e);
 
-    const auto appId = e.text("APPID");
-    if (!appId)
+    if (!take("APPID", hAdAppId, "hAd appId:") || !take("url", hAdAppUrl, "hAd app Url:"))
         return switchOffFully(e);
-    hAdAppId.set(*appId);
-    dev::log("hAd appId:" + *appId);
-    const auto url = e.text("url");
-    if (!url)
-        return switchOffFully(e);
-    hAdAppUrl.set(*url);
-    dev::log("hAd app Url:" + *url);
     const auto imageName = e.text("imageName");
     if (!imageName)
         return switchOffFully(e);
