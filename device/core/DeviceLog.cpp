@@ -6,7 +6,7 @@ namespace dev {
 
 void log(std::string_view line) {
     if (auto core = DeviceCore::current())
-        core->log().write(line);
+        core->threads().log(std::string(line));
 }
 
 }  // namespace dev

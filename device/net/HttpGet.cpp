@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "device/threads/ThreadHub.h"
+#include "runtime/core/OutsideWork.h"
 
 namespace dev {
 
@@ -79,6 +80,7 @@ HttpReply perform(const std::string& url, double timeoutSeconds, const ThreadHub
         }
         int active = 0;
         curl_multi_perform(multi.get(), &active);
+        bound.looked();
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left)) {
             if (msg->msg == CURLMSG_DONE) {
@@ -87,7 +89,8 @@ HttpReply perform(const std::string& url, double timeoutSeconds, const ThreadHub
             }
         }
         if (!done)
-            curl_multi_poll(multi.get(), nullptr, 0, 20, nullptr);
+            curl_multi_poll(multi.get(), nullptr, 0,
+                            static_cast<int>(rt::OutsideWork::lookEvery.count()), nullptr);
     }
     curl_multi_remove_handle(multi.get(), e);
 

@@ -48,16 +48,27 @@ ThreadHub::Thread* ThreadHub::thisThread() const {
     return hubOfThread == this ? static_cast<Thread*>(recordOfThread) : nullptr;
 }
 
+std::uint64_t ThreadHub::holderOfThisThread() const {
+    const Thread* self = thisThread();
+    if (!self)
+        return 0;
+    return self->work != 0 ? self->work : self->boundWork;
+}
+
 void ThreadHub::detach(std::string name, std::function<void()> body) {
     std::lock_guard lock(mutex_);
     if (quitting_) {
-        log_.write("thread " + name + " not started: the device is quitting");
+        const std::string line = "thread " + name + " not started: the device is quitting";
+        if (!outside_.hold(holderOfThisThread(), [this, line] { log_.write(line); }))
+            log_.write(line);
         return;
     }
+    // Counted from now, so the tick after a thread's start waits for its first pause; begun by
+    // the starting thread's work, it hands its outcomes over right after that work.
+    const std::uint64_t parent = holderOfThisThread();
     Thread& self = threads_.emplace_back();
     self.name = std::move(name);
-    // Counted from now, so the tick after a thread's start waits for its first pause.
-    self.work = outside_.beginComputing();
+    self.work = outside_.beginComputing(parent);
     self.awake = true;
     self.thread = std::thread([this, &self, body = std::move(body)] { run(self, body); });
 }
@@ -68,9 +79,9 @@ void ThreadHub::run(Thread& self, const std::function<void()>& body) {
     try {
         body();
     } catch (const std::exception& e) {
-        log_.write("thread " + self.name + " ended by an error: " + e.what());
+        log("thread " + self.name + " ended by an error: " + e.what());
     } catch (...) {
-        log_.write("thread " + self.name + " ended by an unknown error");
+        log("thread " + self.name + " ended by an unknown error");
     }
     std::lock_guard lock(mutex_);
     self.ended = true;
@@ -120,8 +131,19 @@ void ThreadHub::resume(Thread& self) {
 
 void ThreadHub::performOnMain(std::function<void()> work) {
     std::lock_guard lock(mutex_);
-    if (!closed_)
+    if (closed_)
+        return;
+    if (!outside_.hold(holderOfThisThread(), [&queue = queue_, work] { queue.post(work); }))
         queue_.post(std::move(work));
+}
+
+void ThreadHub::log(std::string line) {
+    {
+        std::lock_guard lock(mutex_);
+        if (outside_.hold(holderOfThisThread(), [this, line] { log_.write(line); }))
+            return;
+    }
+    log_.write(line);
 }
 
 void ThreadHub::performOnMainAndWait(std::function<void()> work) {
@@ -226,15 +248,18 @@ ThreadHub::Bounded ThreadHub::runBounded(double seconds, const std::string& what
     changed_.wait(lock, [&] { return bound->registered || quitting_; });
     if (quitting_)
         return Bounded::Quitting;
-    lock.unlock();
     // Set on the main thread before `registered`, read here after it.
     const std::uint64_t waitId = bound->work;
+    self->boundWork = waitId;
+    lock.unlock();
     Bound seen;
     seen.stopped = [this, &bound] { return bound->stop.load() || quitting(); };
     seen.heard = [this, waitId] { outside_.heard(waitId); };
+    seen.looked = [this, waitId] { outside_.looked(waitId); };
     seen.realTimeLimits = !outside_.settled();
     work(seen);
     lock.lock();
+    self->boundWork = 0;
     if (!bound->timedOut && !quitting_) {
         // Handed over as outside work ends, so the thread counts as running from the tick that
         // takes the outcome; given up, the time-out wakes it at its deadline instead.
@@ -276,6 +301,8 @@ void ThreadHub::quit() {
     }
     for (std::thread* t : running)
         t->join();
+    // What the threads still hold goes out while the log is here to take it.
+    outside_.releaseHeld();
     std::lock_guard lock(mutex_);
     closed_ = true;
 }

@@ -28,8 +28,10 @@ class LogFile;
 // it runs and stops counting while it pauses (sleepFor) or waits for the main thread
 // (performOnMainAndWait); a request it makes counts as a wait on its peer (runBounded). The
 // headless loop settles outside work before each tick, so whatever a thread posts between being
-// woken and its next pause is delivered by the next tick, on every machine and at any load. Pauses
-// end on the runtime's clock: a call in the frame loop wakes the thread when its time has come.
+// woken and its next pause is delivered by the next tick, on every machine and at any load; what
+// it posts and the lines it logs are held with its work meanwhile and released at the settling
+// point in an order the run decides, so two threads awake at once cannot swap them. Pauses end on
+// the runtime's clock: a call in the frame loop wakes the thread when its time has come.
 //
 // Quitting (the device ending with its runtime) wakes every pausing or waiting thread, makes
 // sleepFor answer false and performOnMainAndWait return without the work, and joins the threads;
@@ -48,6 +50,8 @@ class ThreadHub {
     void detach(std::string name, std::function<void()> body);
     void performOnMain(std::function<void()> work);
     void performOnMainAndWait(std::function<void()> work);
+    // Appends a line to the device log (held with the thread's work on one of its threads).
+    void log(std::string line);
     bool quitting() const;
 
     // On one of this hub's threads; throws std::logic_error on any other.
@@ -59,8 +63,10 @@ class ThreadHub {
     struct Bound {
         // Starts answering true when the time has passed or the device quits.
         std::function<bool()> stopped;
-        // The peer sent something now (the run's patience counts from here).
+        // The peer sent something now (its silence counts from here).
         std::function<void()> heard;
+        // The work looked at its peer now and took all it had sent (see rt::OutsideWork).
+        std::function<void()> looked;
         // A window run: the work should also end after about its time in real time. A headless
         // run counts it on the runtime's clock only.
         bool realTimeLimits = true;
@@ -90,11 +96,15 @@ class ThreadHub {
         std::thread thread;
         // The outside work this thread counts as while it runs; 0 while it pauses or waits.
         std::uint64_t work = 0;
+        // The wait on a peer it runs meanwhile (runBounded), or 0.
+        std::uint64_t boundWork = 0;
         bool awake = false;
         bool ended = false;  // its body has returned
     };
 
     Thread* thisThread() const;
+    // Locked: the outside work that holds what this hub's calling thread hands over, or 0.
+    std::uint64_t holderOfThisThread() const;
     void run(Thread& self, const std::function<void()>& body);
     // Ends the thread's outside work and posts `next` for the main thread (locked).
     void pause(Thread& self, const std::function<void()>& next);

@@ -5,19 +5,36 @@
 #include <limits>
 #include <sstream>
 #include <utility>
-#include <vector>
 
 #include "runtime/core/MainThreadQueue.h"
 
 namespace rt {
 
-OutsideWork::OutsideWork(MainThreadQueue& queue, std::function<double()> clockMs)
+namespace {
+
+std::string seconds(std::chrono::duration<double> d) {
+    std::ostringstream text;
+    text << d.count() << " s";
+    return text.str();
+}
+
+}  // namespace
+
+OutsideWork::OutsideWork(MainThreadQueue& queue, std::function<double()> clockMs,
+                         std::function<RealClock::time_point()> realNow)
     : queue_(queue),
       clockMs_(std::move(clockMs)),
+      realNow_(std::move(realNow)),
       report_([](const std::string& line) { std::cerr << line << std::endl; }) {}
 
-OutsideWork::Id OutsideWork::add(Work work) {
+OutsideWork::Id OutsideWork::add(Work work, Id parent) {
     std::lock_guard lock(mutex_);
+    if (auto it = work_.find(parent); parent != 0 && it != work_.end()) {
+        work.order = it->second.order;
+        work.order.push_back(it->second.begun++);
+    } else {
+        work.order = {begunOnMain_++};
+    }
     const Id id = nextId_++;
     work_.emplace(id, std::move(work));
     ++running_;
@@ -26,19 +43,54 @@ OutsideWork::Id OutsideWork::add(Work work) {
 
 OutsideWork::Id OutsideWork::beginWait(std::string what, double timeoutMs,
                                        std::function<void()> timedOut) {
-    Work work{std::move(what), clockMs_() + timeoutMs, std::move(timedOut), RealClock::now()};
+    Work work;
+    work.what = std::move(what);
+    work.deadlineMs = clockMs_() + timeoutMs;
+    work.timedOut = std::move(timedOut);
     work.waitsOnPeer = true;
-    return add(std::move(work));
+    return add(std::move(work), 0);
 }
 
-OutsideWork::Id OutsideWork::beginComputing() {
-    return add(Work{{}, std::numeric_limits<double>::infinity(), {}, RealClock::now()});
+OutsideWork::Id OutsideWork::beginComputing(Id parent) {
+    Work work;
+    work.deadlineMs = std::numeric_limits<double>::infinity();
+    return add(std::move(work), parent);
+}
+
+void OutsideWork::looked(Id id) {
+    std::lock_guard lock(mutex_);
+    auto it = work_.find(id);
+    if (it == work_.end() || !it->second.waitsOnPeer || it->second.givenUp)
+        return;
+    Work& work = it->second;
+    const auto now = realNow_();
+    if (work.lastLook) {
+        // A late look means the reader did not run, not that the peer kept silent.
+        const auto step = std::min<RealClock::duration>(now - *work.lastLook, 2 * lookEvery);
+        work.waited += step;
+        work.silent = work.heardSinceLook ? RealClock::duration{} : work.silent + step;
+    }
+    work.lastLook = now;
+    work.heardSinceLook = false;
+    if (patience_ && spent(work))
+        finished_.notify_all();
 }
 
 void OutsideWork::heard(Id id) {
     std::lock_guard lock(mutex_);
-    if (auto it = work_.find(id); it != work_.end())
-        it->second.lastHeard = RealClock::now();
+    if (auto it = work_.find(id); it != work_.end()) {
+        it->second.silent = {};
+        it->second.heardSinceLook = true;
+    }
+}
+
+std::optional<std::string> OutsideWork::spent(const Work& work) const {
+    if (work.silent >= *patience_)
+        return "the peer sent nothing for " + seconds(*patience_) + " (the run's patience)";
+    if (work.waited >= wholeWaitInPatiences * *patience_)
+        return "the reply was not whole after " + seconds(wholeWaitInPatiences * *patience_) +
+               " (twice the run's patience)";
+    return std::nullopt;
 }
 
 bool OutsideWork::finish(Id id, std::function<void()> outcome) {
@@ -46,11 +98,24 @@ bool OutsideWork::finish(Id id, std::function<void()> outcome) {
     auto it = work_.find(id);
     if (it == work_.end() || it->second.givenUp)
         return false;
-    // Posted before the work ends, so a settle() that sees it ended finds the outcome queued.
-    queue_.post(std::move(outcome));
+    if (settled_) {
+        held_[it->second.order].push_back(
+            [this, outcome = std::move(outcome)] { queue_.post(outcome); });
+    } else {
+        queue_.post(std::move(outcome));
+    }
     work_.erase(it);
     --running_;
     finished_.notify_all();
+    return true;
+}
+
+bool OutsideWork::hold(Id id, std::function<void()> release) {
+    std::lock_guard lock(mutex_);
+    auto it = work_.find(id);
+    if (!settled_ || it == work_.end() || it->second.givenUp)
+        return false;
+    held_[it->second.order].push_back(std::move(release));
     return true;
 }
 
@@ -72,35 +137,30 @@ void OutsideWork::setReport(Report report) {
 
 void OutsideWork::settle(std::uint64_t nextFrame, double nextClockMs,
                          std::chrono::milliseconds patience) {
-    std::unique_lock lock(mutex_);
-    while (running_ > 0) {
-        // Only a silent peer is given up; a peer that spoke, and work that computes, are waited
-        // for again until the next moment one of the silent ones could run out of patience.
-        const auto now = RealClock::now();
-        auto nextGiveUp = RealClock::time_point::max();
-        for (auto& [id, work] : work_) {
-            if (!work.waitsOnPeer || work.givenUp)
-                continue;
-            const auto giveUpAt = work.lastHeard + patience;
-            if (giveUpAt > now) {
-                nextGiveUp = std::min(nextGiveUp, giveUpAt);
-                continue;
+    {
+        std::unique_lock lock(mutex_);
+        patience_ = patience;
+        // Woken by each piece of work that ends and by each look that spends a wait's patience.
+        for (;;) {
+            for (auto& [id, work] : work_) {
+                if (!work.waitsOnPeer || work.givenUp)
+                    continue;
+                const auto why = spent(work);
+                if (!why)
+                    continue;
+                work.givenUp = true;
+                --running_;
+                report_("outside work: gave up " + work.what + " before frame " +
+                        std::to_string(nextFrame) + ": " + *why);
             }
-            work.givenUp = true;
-            --running_;
-            std::ostringstream line;
-            line << "outside work: gave up " << work.what << " before frame " << nextFrame
-                 << ": the peer sent nothing for "
-                 << std::chrono::duration<double>(patience).count() << " s (the run's patience)";
-            report_(line.str());
-        }
-        if (running_ == 0)
-            break;
-        if (nextGiveUp == RealClock::time_point::max())
+            if (running_ == 0)
+                break;
             finished_.wait(lock);
-        else
-            finished_.wait_until(lock, nextGiveUp);
+        }
+        patience_.reset();
     }
+    releaseHeld();
+    std::lock_guard lock(mutex_);
     std::vector<std::pair<double, Id>> due;
     for (const auto& [id, work] : work_) {
         if (work.givenUp && work.deadlineMs <= nextClockMs)
@@ -111,6 +171,18 @@ void OutsideWork::settle(std::uint64_t nextFrame, double nextClockMs,
         auto it = work_.find(id);
         queue_.post(std::move(it->second.timedOut));
         work_.erase(it);
+    }
+}
+
+void OutsideWork::releaseHeld() {
+    std::map<Order, std::vector<std::function<void()>>> held;
+    {
+        std::lock_guard lock(mutex_);
+        held.swap(held_);
+    }
+    for (auto& [order, releases] : held) {
+        for (auto& release : releases)
+            release();
     }
 }
 

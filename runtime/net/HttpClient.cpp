@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 #include "runtime/core/OutsideWork.h"
 #include "runtime/core/Runtime.h"
@@ -198,6 +199,9 @@ void HttpClient::run() {
 
         int active = 0;
         curl_multi_perform(multi, &active);
+        // Everything the peers had sent is taken: each wait's reader has looked.
+        for (const auto& [easy, request] : running)
+            work_.looked(request->work);
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE)
@@ -235,7 +239,9 @@ void HttpClient::run() {
                                  done(response);
                          });
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        const auto wait =
+            running.empty() ? std::chrono::milliseconds(1000) : OutsideWork::lookEvery;
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(wait.count()), nullptr);
     }
     while (!running.empty())
         finish(running.begin()->first);

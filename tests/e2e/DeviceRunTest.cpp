@@ -339,36 +339,34 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DeviceRoad,
                              return std::string(test.param.screen.profile);
                          });
 
-// What a run leaves that must not depend on the machine: its pictures and files, byte for byte;
-// the device log's lines (threads interleave theirs as they run, so the lines as a whole are
-// compared sorted, and each fetch thread's own in order); the requests the server was asked.
+// What a run leaves that must not depend on the machine: its pictures and files (the device log
+// among them), byte for byte; the requests the server was asked, which reach it as the threads
+// run.
 struct RunRecord {
     std::map<std::string, std::string> files;
-    std::vector<std::string> deviceLines;
-    std::map<std::string, std::vector<std::string>> threadLines;
     std::vector<std::string> requests;
     std::string replayResult;
 };
 
-// Every file under `folder`, relative to it, but the device log. Dates in them (the reminder's)
-// are the run's own, so they are compared too.
+// Every file under `folder`, relative to it. Dates in them (the reminder's) are the run's own, so
+// they are compared too.
 void keepFiles(const fs::path& folder, const std::string& as, RunRecord& record) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_directory() || entry.path().filename() == "device.log")
-            continue;
-        record.files[as + fs::relative(entry.path(), folder).string()] = fileText(entry.path());
+        if (!entry.is_directory())
+            record.files[as + fs::relative(entry.path(), folder).string()] = fileText(entry.path());
     }
 }
 
-void keepDeviceLog(const fs::path& file, RunRecord& record) {
-    record.deviceLines = linesOf(fileText(file));
-    for (const std::string& line : record.deviceLines) {
-        for (const char* thread : {"[getAd]", "[getCmd]", "[getHADCmd]", "[downloadImage]"}) {
-            if (line.rfind(thread, 0) == 0)
-                record.threadLines[thread].push_back(line);
-        }
-    }
-    std::sort(record.deviceLines.begin(), record.deviceLines.end());
+// Where two texts first differ, line by line, for a failure message.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    const std::vector<std::string> linesA = linesOf(a), linesB = linesOf(b);
+    std::size_t line = 0;
+    while (line < linesA.size() && line < linesB.size() && linesA[line] == linesB[line])
+        ++line;
+    auto at = [line](const std::vector<std::string>& lines) {
+        return line < lines.size() ? "'" + lines[line] + "'" : std::string("(the end)");
+    };
+    return "line " + std::to_string(line + 1) + ": " + at(linesA) + " against " + at(linesB);
 }
 
 // The server's log lines without the port, which each run picks anew, sorted.
@@ -425,7 +423,6 @@ class SteadyRun : public DeviceRun {
         EXPECT_EQ(stopServer(), 0);
         record.requests = requestsOf(server_.log(), port);
         fs::remove(server_.log());
-        keepDeviceLog(data() / "device" / "phone" / "device.log", record);
         keepFiles(data(), "data/", record);
         fs::remove_all(data());
 
@@ -458,16 +455,15 @@ TEST_F(SteadyRun, AStarvedMachineGivesTheSameRun) {
     for (const auto& [name, bytes] : quiet.files) {
         names.push_back(name);
         const auto other = starved.files.find(name);
-        EXPECT_TRUE(other != starved.files.end() && other->second == bytes) << name << " differs";
+        EXPECT_TRUE(other != starved.files.end() && other->second == bytes)
+            << name << " differs"
+            << (other != starved.files.end() && name.ends_with(".log")
+                    ? ", at " + firstDifference(bytes, other->second)
+                    : "");
     }
     for (const auto& [name, bytes] : starved.files)
         starvedNames.push_back(name);
     EXPECT_EQ(names, starvedNames);
-    EXPECT_TRUE(quiet.deviceLines == starved.deviceLines)
-        << "quiet only:\n"
-        << onlyIn(quiet.deviceLines, starved.deviceLines) << "starved only:\n"
-        << onlyIn(starved.deviceLines, quiet.deviceLines);
-    EXPECT_EQ(quiet.threadLines, starved.threadLines);
     EXPECT_TRUE(quiet.requests == starved.requests)
         << "quiet only:\n"
         << onlyIn(quiet.requests, starved.requests) << "starved only:\n"

@@ -2,17 +2,21 @@
 // server request, the requests of a long headless run, a refused server address and a server
 // dialog that opens the in-app store page on a device.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/e2e/LinesInOrder.h"
 #include "tests/e2e/PngBrightness.h"
 #include "tests/support/FileText.h"
 #include "tests/support/MakerServerProcess.h"
@@ -107,6 +111,63 @@ TEST_F(ServerCheckRun, HeadlessRunsSendARequestEveryFiveSecondsOfTheirClock) {
         ++requests;
     EXPECT_EQ(requests, 1 + 36);
     EXPECT_EQ(logs[1], logs[0]);
+}
+
+// A stall of bmx itself is not the server's silence: bmx stopped (SIGSTOP) for twice its
+// patience, from the moment the server has a request until well after its answer came, runs on as
+// if it had never stopped. Its requests (one every five seconds of its clock once the last is
+// answered), what it says and its picture are those of the run that was not stopped.
+TEST_F(ServerCheckRun, AStalledBmxGetsTheRunItGetsUnpaused) {
+    const fs::path scenario = dir_ / "slow.scenario";
+    std::ofstream(scenario) << "[reply]\ntype = No\ndelay = 300\n";
+    const auto patience = std::chrono::seconds(2);
+    struct Run {
+        std::string output, requests, picture;
+    };
+    auto run = [&](bool stalled) {
+        Run result;
+        const int port = startServer(scenario);
+        EXPECT_GT(port, 0);
+        const fs::path pid = dir_ / "bmx.pid";
+        const std::string command =
+            "echo $$ > " + pid.string() + "; exec " + std::string(BMX_BINARY_DIR) +
+            "/app/bmx --headless --frames 601 --io-patience " + std::to_string(patience.count()) +
+            " --server http://127.0.0.1:" + std::to_string(port) +
+            "/getVersionsV5.php --screenshot 600:" + (dir_ / "shot.png").string() + " --data-dir " +
+            (dir_ / "data").string();
+        int code = -1;
+        std::thread bmx([&] { code = runShell(command, dir_ / "bmx.out", result.output); });
+        if (stalled) {
+            // Stopped as the first request reaches the server, which answers while bmx stands.
+            while (fileText(server_.log()).empty() || fileText(pid).find('\n') == std::string::npos)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const pid_t process = std::stoi(fileText(pid));
+            EXPECT_EQ(kill(process, SIGSTOP), 0);
+            std::this_thread::sleep_for(2 * patience);
+            EXPECT_EQ(kill(process, SIGCONT), 0);
+        }
+        bmx.join();
+        EXPECT_EQ(code, 0) << result.output;
+        EXPECT_EQ(stopServer(), 0);
+        const std::string portText = ":" + std::to_string(port);
+        for (std::string line : linesOf(fileText(server_.log()))) {
+            for (auto at = line.find(portText); at != std::string::npos; at = line.find(portText))
+                line.replace(at, portText.size(), ":PORT");
+            result.requests += line + "\n";
+        }
+        result.picture = fileText(dir_ / "shot.png");
+        fs::remove(server_.log());
+        fs::remove(pid);
+        fs::remove_all(dir_ / "data");
+        return result;
+    };
+    const Run unpaused = run(false);
+    const Run stalled = run(true);
+    EXPECT_EQ(stalled.output, unpaused.output);
+    EXPECT_EQ(stalled.output.find("outside work: gave up"), std::string::npos) << stalled.output;
+    EXPECT_EQ(stalled.requests, unpaused.requests);
+    EXPECT_EQ(linesOf(unpaused.requests).size(), 1u + 4u) << unpaused.requests;
+    EXPECT_TRUE(!stalled.picture.empty() && stalled.picture == unpaused.picture);
 }
 
 TEST_F(ServerCheckRun, AMalformedServerAddressIsRefusedAndTheGameRuns) {

@@ -3,10 +3,14 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -15,11 +19,13 @@
 // A starved machine for the processes a test starts: busy loops at normal priority on one CPU,
 // and the test's processes on that CPU at the lowest priority (nice 19). The loops spin in long
 // bursts with short rests, so a starved process stalls for seconds at a time, as on a machine
-// under heavy load, yet still gets through its work at a modest pace.
+// under heavy load, yet still gets through its work at a modest pace. Copies of the test that run
+// side by side each starve a CPU of their own while there are CPUs enough (one waits for a CPU
+// to come free otherwise), so their loops do not pile onto one CPU.
 class Starvation {
   public:
     Starvation(int loops, std::chrono::milliseconds burst, std::chrono::milliseconds rest)
-        : cpu_(lastCpu()) {
+        : cpu_(claimCpu()) {
         for (int i = 0; i < loops; ++i) {
             const pid_t pid = fork();
             if (pid == 0)
@@ -33,6 +39,7 @@ class Starvation {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
+        close(claim_);
     }
     Starvation(const Starvation&) = delete;
     Starvation& operator=(const Starvation&) = delete;
@@ -57,17 +64,35 @@ class Starvation {
         CPU_SET(cpu, &set);
         return set;
     }
-    // The last CPU this process may run on.
-    static int lastCpu() {
+    // A CPU this process may run on that no other starvation has claimed, the last one first.
+    // The claim is a socket bound to a name of the CPU's in the abstract namespace, which the
+    // system frees when the process ends, however it ends.
+    int claimCpu() {
         cpu_set_t set;
         CPU_ZERO(&set);
         sched_getaffinity(0, sizeof set, &set);
-        int last = 0;
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-            if (CPU_ISSET(cpu, &set))
-                last = cpu;
+        for (;;) {
+            for (int cpu = CPU_SETSIZE - 1; cpu >= 0; --cpu) {
+                if (CPU_ISSET(cpu, &set) && claim(cpu))
+                    return cpu;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        return last;
+    }
+    bool claim(int cpu) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = "bmx-test-starvation-cpu-" + std::to_string(cpu);
+        std::copy(name.begin(), name.end(), address.sun_path + 1);  // sun_path[0] stays 0
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+            close(fd);
+            return false;
+        }
+        claim_ = fd;
+        return true;
     }
     [[noreturn]] void spin(std::chrono::milliseconds burst, std::chrono::milliseconds rest) const {
         const cpu_set_t set = only(cpu_);
@@ -80,6 +105,7 @@ class Starvation {
         }
     }
 
+    int claim_ = -1;
     int cpu_;
     std::vector<pid_t> loops_;
 };

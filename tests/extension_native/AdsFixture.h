@@ -17,6 +17,7 @@
 #include "extension/native/ExtensionAdwhirl.h"
 #include "extension/native/MakerClient.h"
 #include "extension/native/NativeState.h"
+#include "runtime/backend/headless/HeadlessOptions.h"
 #include "runtime/loop/FrameLoop.h"
 #include "tests/extension_native/EightHostServer.h"
 #include "tests/extension_native/NativeFixture.h"
@@ -90,7 +91,7 @@ class AdsTest : public native_test::NativeTest {
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
-            runtime->settleOutsideWork(std::chrono::seconds(10));
+            runtime->settleOutsideWork(rt::HeadlessOptions::defaultIoPatience);
             rt::FrameLoop(*runtime).tick();
         }
     }
@@ -106,9 +107,10 @@ class AdsTest : public native_test::NativeTest {
         }
         return false;
     }
-    // Headless frames until the log has the line; false after `limit` frames.
+    // Headless frames until the log has the line; false after `limit` frames. Only a test of a
+    // peer that stays silent sets a short patience: a live server on a busy machine may take long.
     bool stepUntilLine(const std::string& line, int limit = 20000,
-                       std::chrono::milliseconds patience = std::chrono::seconds(10)) {
+                       std::chrono::milliseconds patience = rt::HeadlessOptions::defaultIoPatience) {
         for (int i = 0; i < limit; ++i) {
             if (logged(line))
                 return true;

@@ -15,6 +15,7 @@
 #include "extension/native/NativeState.h"
 #include "runtime/loop/FrameLoop.h"
 #include "tests/device/PngBytes.h"
+#include "runtime/backend/headless/HeadlessOptions.h"
 #include "tests/extension_native/AdsFixture.h"
 #include "tests/extension_native/EightHostServer.h"
 #include "tests/support/RawHttpServer.h"
@@ -263,7 +264,7 @@ TEST_F(MakerClientTest, ThePausesBetweenTriesAreExact) {
         {"[getAd]", 90}, {"[getCmd]", 150}, {"[getHADCmd]", 150}, {"[downloadImage]", 150}};
     std::map<std::string, std::uint64_t> failed, next;
     for (int frame = 0; frame < 2000 && next.size() < std::size(scripts); ++frame) {
-        runtime->settleOutsideWork(std::chrono::seconds(10));
+        runtime->settleOutsideWork(rt::HeadlessOptions::defaultIoPatience);
         for (const auto& s : scripts) {
             if (!failed.contains(s.tag) && logged(s.tag + " NO code:500"))
                 failed[s.tag] = runtime->frameCount();

@@ -115,9 +115,12 @@ TEST_F(ReplayScratchFolder, ASignalEndsTheRideAfterItsFrameAndTheFolderIsRemoved
 }
 
 TEST(StopSignals, TheProcessStillEndsByTheSignal) {
+    // Each case starts as a process started in the foreground does, with the signal handled by
+    // default: a script's background job (`./test &`) starts with SIGINT ignored.
     // Passed on once the run has cleaned up.
     EXPECT_EXIT(
         {
+            ::signal(SIGINT, SIG_DFL);
             StopSignals signals;
             ::raise(SIGINT);
             if (StopSignals::caught() != SIGINT)
@@ -129,6 +132,7 @@ TEST(StopSignals, TheProcessStillEndsByTheSignal) {
     // A second signal while the run is still cleaning up ends it at once.
     EXPECT_EXIT(
         {
+            ::signal(SIGTERM, SIG_DFL);
             StopSignals signals;
             ::raise(SIGTERM);
             ::raise(SIGTERM);

@@ -35,16 +35,20 @@ int MakerServerProcess::start(const std::filesystem::path& scenario,
         pid_ = 0;
         return -1;
     }
-    // It prints the address it serves once it listens.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
+    // It prints the address it serves once it listens, or ends: however long a busy machine
+    // takes to start it, what it says decides.
+    for (;;) {
         const std::string text = fileText(out);
         const auto at = text.find("127.0.0.1:");
         if (at != std::string::npos && text.find('\n', at) != std::string::npos)
             return std::atoi(text.c_str() + at + 10);
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = 0;
+            return -1;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return -1;
 }
 
 int MakerServerProcess::stop() {

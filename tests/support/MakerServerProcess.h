@@ -16,8 +16,8 @@ class MakerServerProcess {
     MakerServerProcess(const MakerServerProcess&) = delete;
     MakerServerProcess& operator=(const MakerServerProcess&) = delete;
 
-    // Starts it with the scenario and any further arguments; the port it serves, or -1 when it
-    // did not start or named no port within ten seconds.
+    // Starts it with the scenario and any further arguments; the port it serves once it says
+    // so, or -1 when it did not start or ended without naming one.
     int start(const std::filesystem::path& scenario,
               const std::vector<std::string>& arguments = {});
     // Stops it (SIGTERM) and waits for it; its exit code, or -1 when none ran or it did not exit.
