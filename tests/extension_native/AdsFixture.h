@@ -109,8 +109,9 @@ class AdsTest : public native_test::NativeTest {
     }
     // Headless frames until the log has the line; false after `limit` frames. Only a test of a
     // peer that stays silent sets a short patience: a live server on a busy machine may take long.
-    bool stepUntilLine(const std::string& line, int limit = 20000,
-                       std::chrono::milliseconds patience = rt::HeadlessOptions::defaultIoPatience) {
+    bool stepUntilLine(
+        const std::string& line, int limit = 20000,
+        std::chrono::milliseconds patience = rt::HeadlessOptions::defaultIoPatience) {
         for (int i = 0; i < limit; ++i) {
             if (logged(line))
                 return true;
