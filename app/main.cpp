@@ -189,7 +189,9 @@ int main(int argc, char** argv) {
     auto* patienceOption =
         app.add_option("--io-patience", ioPatienceSeconds,
                        "Headless: give up a request whose server sent nothing for this many "
-                       "seconds of real time, 0 to 86400; it then fails at its own time-out")
+                       "seconds, or whose reply is not whole after twice as many, 0 to 86400; "
+                       "it then fails at its own time-out. Only time in which bmx was reading "
+                       "counts: a stall of bmx itself does not")
             ->type_name("SECONDS")
             ->transform(numberIn(0.0, 86400.0))
             ->capture_default_str();

@@ -26,7 +26,8 @@ class HttpGet {
     // On a device thread: GETs `url` (http only), following no redirect, within `timeoutSeconds`
     // on the runtime's clock (headless: frames; a window run also ends it after that much real
     // time). The thread counts as the runtime's outside work meanwhile, a wait on the server that
-    // hears each byte it sends, so headless runs stay reproducible. Quitting the device aborts the
+    // hears each byte it sends and each look the thread takes, so headless runs stay
+    // reproducible. Quitting the device aborts the
     // transfer: the result then has no reply. Throws std::logic_error on any other thread.
     static HttpReply get(const std::string& url, double timeoutSeconds);
 };

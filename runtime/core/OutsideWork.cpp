@@ -163,7 +163,8 @@ void OutsideWork::settle(std::uint64_t nextFrame, double nextClockMs,
     std::lock_guard lock(mutex_);
     std::vector<std::pair<double, Id>> due;
     for (const auto& [id, work] : work_) {
-        if (work.givenUp && work.deadlineMs <= nextClockMs)
+        // Within rounding: a start frame's clock plus a time-out lands on a later frame's clock.
+        if (work.givenUp && work.deadlineMs <= nextClockMs + 1e-6)
             due.emplace_back(work.deadlineMs, id);
     }
     std::sort(due.begin(), due.end());

@@ -37,9 +37,10 @@ struct HttpResponse {
 // main thread. Redirects are not followed (a 3xx fails like any non-2xx status), only http and
 // https are spoken. Each request is outside work of the runtime: its result is handed to its
 // callback on the main thread through the main-thread queue, and a headless run waits for it
-// before stepping on, told of every byte the server sends. There the settings' time-outs count on
-// the runtime's clock only: a request the run gives up on (a server silent for the run's
-// patience) fails as a time-out once its total time-out has passed on that clock. A window run
+// before stepping on, told of every byte the server sends and of each look the worker takes at
+// its connection. There the settings' time-outs count on the runtime's clock only: a request the
+// run gives up on (a server silent for the run's patience, or a reply still not whole after twice
+// it) fails as a time-out once its total time-out has passed on that clock. A window run
 // ends a transfer after the settings' real time. The runtime owns the client; shutdown() cancels
 // what is running and joins the worker, after which no callback is posted any more.
 class HttpClient {

@@ -185,6 +185,22 @@ TEST_F(HttpGetTest, AReplyThatNeverEndsTimesOutOnTheRuntimesClock) {
         << lines[0];
 }
 
+// A server that drips its reply, a byte at a time, never keeps silent for the patience: its
+// request is given up when the reply is not whole after twice the patience, and fails at its
+// time-out on the runtime's clock.
+TEST_F(HttpGetTest, AReplyThatDripsIsGivenUp) {
+    RawHttpServer drips("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\ns", true,
+                        std::chrono::milliseconds(20));
+    const HttpReply reply = fetch(drips.url("/"), 30, std::chrono::milliseconds(200));
+    EXPECT_EQ(reply.status, 0);
+    EXPECT_FALSE(reply.body);
+    EXPECT_NE(reply.error.find("time-out"), std::string::npos) << reply.error;
+    // Mostly for the whole wait; on a busy machine a late drip may make it the silence.
+    ASSERT_EQ(gaveUp_.size(), 1u);
+    EXPECT_EQ(gaveUp_[0].find("outside work: gave up GET " + drips.url("/") + " before frame "), 0u)
+        << gaveUp_[0];
+}
+
 TEST_F(HttpGetTest, QuittingAbortsARequestInFlight) {
     RawHttpServer endless("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nsome", true);
     auto outcome = start(endless.url("/"), 600);

@@ -7,16 +7,19 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
 // A loopback server that answers every connection with the same raw bytes, for replies a proper
 // HTTP server will not send: a body shorter than its Content-Length, no Content-Length at all,
-// or a reply that never ends (`holdOpen`: the connection stays open until the server goes).
+// or a reply that never ends (`holdOpen`: the connection stays open until the server goes; with
+// `drip`, one more byte comes every `drip` meanwhile).
 class RawHttpServer {
   public:
-    explicit RawHttpServer(std::string reply, bool holdOpen = false)
-        : reply_(std::move(reply)), holdOpen_(holdOpen) {
+    explicit RawHttpServer(std::string reply, bool holdOpen = false,
+                           std::chrono::milliseconds drip = {})
+        : reply_(std::move(reply)), holdOpen_(holdOpen), drip_(drip) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -68,6 +71,11 @@ class RawHttpServer {
                 request.append(buffer, static_cast<std::size_t>(got));
             }
             ::send(client, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+            while (holdOpen_ && drip_.count() > 0 && !stop_) {
+                std::this_thread::sleep_for(drip_);
+                if (::send(client, "x", 1, MSG_NOSIGNAL) != 1)
+                    break;
+            }
             if (holdOpen_) {
                 while (!stop_ && readable(client)) {
                     if (::recv(client, buffer, sizeof buffer, 0) <= 0)
@@ -80,6 +88,7 @@ class RawHttpServer {
 
     std::string reply_;
     bool holdOpen_;
+    std::chrono::milliseconds drip_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

@@ -17,6 +17,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/events/IOErrorEvent.h"
 #include "runtime/events/SecurityErrorEvent.h"
+#include "tests/support/RawHttpServer.h"
 
 using namespace std::chrono_literals;
 using rt::URLLoader;
@@ -241,6 +242,7 @@ TEST_F(URLLoaderTest, ServerThatNeverAnswersTimesOutWhileFramesGoOn) {
 // and one line says so.
 TEST_F(URLLoaderTest, HeadlessRunDeliversEachOutcomeAtAFixedFrame) {
     SilentServer silent;
+    RawHttpServer drips("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\ns", true, 20ms);
     std::vector<std::string> gaveUp;
     runtime_.outsideWork().setReport([&](const std::string& line) { gaveUp.push_back(line); });
     struct Case {
@@ -260,6 +262,8 @@ TEST_F(URLLoaderTest, HeadlessRunDeliversEachOutcomeAtAFixedFrame) {
         {"http://127.0.0.1:" + std::to_string(refusingPort()) + "/", 60s,
          rt::IOErrorEvent::IO_ERROR, 1, "Error #2032"},
         {silent.url(), 50ms, rt::IOErrorEvent::IO_ERROR, 450, "no reply within 15000 ms"},
+        // Never silent for the patience, and not whole after twice the patience.
+        {drips.url(), 200ms, rt::IOErrorEvent::IO_ERROR, 450, "no reply within 15000 ms"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -281,10 +285,15 @@ TEST_F(URLLoaderTest, HeadlessRunDeliversEachOutcomeAtAFixedFrame) {
         EXPECT_EQ(outcomes.frames[0] - start, c.frame);
         EXPECT_NE(outcomes.text.find(c.text), std::string::npos) << outcomes.text;
     }
-    ASSERT_EQ(gaveUp.size(), 1u);
+    ASSERT_EQ(gaveUp.size(), 2u);
     EXPECT_EQ(gaveUp[0], "outside work: gave up GET " + silent.url() + " before frame " +
                              std::to_string(5 * 31 + 1) +
                              ": the peer sent nothing for 0.05 s (the run's patience)");
+    // Mostly for the whole wait; on a busy machine a late drip may make it the silence.
+    EXPECT_EQ(gaveUp[1].find("outside work: gave up GET " + drips.url() + " before frame " +
+                             std::to_string(5 * 31 + 480 + 1) + ": "),
+              0u)
+        << gaveUp[1];
 }
 
 TEST_F(URLLoaderTest, OnlyHttpAndHttpsAreLoaded) {
