@@ -24,8 +24,9 @@ class Image {
     static constexpr long long maxPixels = 16'777'215;
     // The most decoding work a JPEG may take. gdk-pixbuf makes every pixel again after each scan
     // of a progressive picture, so a few bytes of scans repeated over a large picture cost
-    // minutes. Encoders write up to 10 scans for a colour picture (18 for four components); the
-    // work allowed is that of the largest picture with twice the scans of a colour one.
+    // minutes. Encoders write up to 10 scans for a colour picture (18 for four components): far
+    // more scans than that are no picture, and the work allowed is that of the largest picture
+    // with twice the scans of a colour one.
     static constexpr int maxScans = 100;
     static constexpr long long maxScanPixels = 20 * maxPixels;
     // The largest picture file read.
