@@ -2,75 +2,38 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include <algorithm>
-#include <iterator>
-#include <string_view>
+#include <string>
 
+#include "device/ui/JpegLayout.h"
+#include "device/ui/PngLayout.h"
 #include "runtime/storage/RegularFile.h"
 
 namespace dev {
 
 namespace {
 
-// gdk-pixbuf's rows of straight RGB(A) bytes into cairo's premultiplied native-endian words.
-// gdk-pixbuf's name of the format the bytes start as: PNG and JPEG only, so that no other of
-// its loaders ever sees bytes from outside.
-const char* formatOf(std::span<const std::uint8_t> bytes) {
-    static constexpr std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    static constexpr std::uint8_t jpeg[] = {0xff, 0xd8, 0xff};
-    if (bytes.size() >= sizeof png && std::equal(std::begin(png), std::end(png), bytes.begin()))
-        return "png";
-    if (bytes.size() >= sizeof jpeg && std::equal(std::begin(jpeg), std::end(jpeg), bytes.begin()))
-        return "jpeg";
+// Whether a picture of this size is within the bounds decoded.
+bool withinBounds(long long width, long long height) {
+    return width > 0 && height > 0 && width <= Image::maxSide && height <= Image::maxSide &&
+           width * height <= Image::maxPixels;
+}
+
+// gdk-pixbuf's name of the format the bytes are, checked from their own structure before any
+// decoding; null when they are no whole picture within the bounds, or one that would take more
+// work than a picture is worth. PNG and JPEG only, so that no other of gdk-pixbuf's loaders
+// ever sees bytes from outside. gdk-pixbuf decodes a picture cut short without an error, its
+// missing rows blank, so a picture must reach its end and hold every row.
+const char* checkedFormatOf(std::span<const std::uint8_t> bytes) {
+    if (const auto png = readPngLayout(bytes))
+        return withinBounds(png->width, png->height) && holdsEveryRow(*png) ? "png" : nullptr;
+    if (const auto jpeg = readJpegLayout(bytes)) {
+        const long long pixels = static_cast<long long>(jpeg->width) * jpeg->height;
+        return withinBounds(jpeg->width, jpeg->height) && jpeg->scans <= Image::maxScans &&
+                       jpeg->scans * pixels <= Image::maxScanPixels
+                   ? "jpeg"
+                   : nullptr;
+    }
     return nullptr;
-}
-
-// Whether the bytes reach the picture's end: gdk-pixbuf decodes a picture cut short without an
-// error, its missing rows blank. A PNG's chunks (length, type, data, checksum) must lead to its
-// IEND chunk; a JPEG must end with its end-of-image marker.
-bool reachesItsEnd(std::span<const std::uint8_t> bytes, const std::string_view format) {
-    if (format == "jpeg")
-        return bytes.size() >= 4 && bytes[bytes.size() - 2] == 0xff && bytes.back() == 0xd9;
-    std::size_t at = 8;  // past the signature
-    while (bytes.size() - at >= 12) {
-        const std::uint32_t length = std::uint32_t(bytes[at]) << 24 |
-                                     std::uint32_t(bytes[at + 1]) << 16 |
-                                     std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
-        if (std::equal(bytes.begin() + at + 4, bytes.begin() + at + 8, "IEND"))
-            return true;
-        if (length > bytes.size() - at - 12)
-            return false;
-        at += 12 + length;
-    }
-    return false;
-}
-
-// Whether a JPEG's frame is Huffman-coded (baseline, extended or progressive), read from the
-// segments before it. libjpeg's arithmetic decoder can spin without end on a damaged stream, and
-// browsers do not decode arithmetic-coded or lossless pictures, so no ad server sends them.
-bool isHuffmanCoded(std::span<const std::uint8_t> bytes) {
-    std::size_t at = 2;  // past the start-of-image marker
-    while (at + 4 <= bytes.size()) {
-        if (bytes[at] != 0xff)
-            return false;
-        const std::uint8_t marker = bytes[at + 1];
-        if (marker == 0xff) {  // a fill byte before a marker
-            ++at;
-            continue;
-        }
-        // Every start of frame is 0xc0 to 0xcf, but for 0xc4 (Huffman tables) and 0xcc
-        // (arithmetic conditioning); 0xc8 is reserved.
-        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xcc)
-            return marker <= 0xc2;
-        // A scan, the end, or a marker without a length before any frame.
-        if (marker == 0xda || marker == 0xd9 || (marker >= 0xd0 && marker <= 0xd8) || marker < 0xc0)
-            return false;
-        const std::size_t length = std::size_t(bytes[at + 2]) << 8 | bytes[at + 3];
-        if (length < 2)
-            return false;
-        at += 2 + length;  // the length counts its own two bytes
-    }
-    return false;
 }
 
 // What the loader reported while it read.
@@ -78,12 +41,12 @@ struct Progress {
     bool tooLarge = false;
 };
 
-// Called with the size from the picture's header, before any pixel memory is taken: a picture
-// too large is made 0 x 0, which the PNG and JPEG loaders refuse as an error.
+// Called with the size the loader read from the picture's header, before it takes any pixel
+// memory: the bounds again, on the library's own reading. A picture too large is made 0 x 0,
+// which the PNG and JPEG loaders refuse as an error.
 void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data) {
     auto& progress = *static_cast<Progress*>(data);
-    if (width <= 0 || height <= 0 || width > Image::maxSide || height > Image::maxSide ||
-        static_cast<long long>(width) * height > Image::maxPixels) {
+    if (!withinBounds(width, height)) {
         progress.tooLarge = true;
         gdk_pixbuf_loader_set_size(loader, 0, 0);
     }
@@ -122,9 +85,8 @@ cairo_surface_t* toSurface(GdkPixbuf* pixbuf) {
 }  // namespace
 
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, double scale) {
-    const char* format = formatOf(bytes);
-    if (!format || !reachesItsEnd(bytes, format) ||
-        (std::string_view(format) == "jpeg" && !isHuffmanCoded(bytes)))
+    const char* format = checkedFormatOf(bytes);
+    if (!format)
         return std::nullopt;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(format, nullptr);
     if (!loader)

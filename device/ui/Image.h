@@ -22,11 +22,18 @@ class Image {
     // 8191 pixels a side and 16,777,215 pixels in all (64 MB of pixels).
     static constexpr int maxSide = 8191;
     static constexpr long long maxPixels = 16'777'215;
+    // The most decoding work a JPEG may take. gdk-pixbuf makes every pixel again after each scan
+    // of a progressive picture, so a few bytes of scans repeated over a large picture cost
+    // minutes. Encoders write up to 10 scans for a colour picture (18 for four components): far
+    // more scans than that are no picture, and the work allowed is that of the largest picture
+    // with twice the scans of a colour one.
+    static constexpr int maxScans = 100;
+    static constexpr long long maxScanPixels = 20 * maxPixels;
     // The largest picture file read.
     static constexpr std::size_t maxFileBytes = 16 * 1024 * 1024;
 
     // Empty when the bytes are not a whole PNG or Huffman-coded JPEG picture (damaged, cut short,
-    // or larger than the bounds above).
+    // a PNG whose data ends before its last row, or beyond the bounds above).
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes, double scale = 1.0);
     // Empty when the file is not a regular file of at most maxFileBytes, or cannot be read or
     // decoded. A name ending in "@2x" before its extension has a scale of 2.
