@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "device/core/Device.h"
+#include "device/core/DeviceLog.h"
 #include "device/profile/DeviceProfile.h"
 #include "game/app/LeaderboardKey.h"
 #include "game/app/LevelStart.h"
@@ -32,6 +33,7 @@
 #include "runtime/backend/window/SdlMixer.h"
 #include "runtime/backend/window/WindowBackend.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/core/Trace.h"
 #include "runtime/display/Stage.h"
 
 namespace {
@@ -285,8 +287,12 @@ int main(int argc, char** argv) {
     // A phone suspends an application in the background; the plain desktop game runs on.
     runtimeOptions.suspendInBackground = runtimeOptions.device;
     rt::Runtime runtime(runtimeOptions);
-    if (profile)
+    if (profile) {
         dev::Device::start(runtime, std::move(*profile)).setVerbose(deviceVerbose);
+        // The extension's diagnostics (the events it hears, its start-up) belong with the
+        // device's: in its log, and on the terminal only with --device-verbose.
+        rt::setTraceSink([](const std::string& line) { dev::log(line); });
+    }
     rt::Stage stage;
     stage.setFrameRate(runtimeOptions.fps);
 

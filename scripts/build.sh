@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds one preset (release, debug or asan): scripts/build.sh PRESET [targets...]
 # What the build prints is one line of progress on standard error (rewritten in place on a
-# terminal, every tenth of the way otherwise); compiler errors and warnings are shown as they come.
+# terminal and fitted to its width, every tenth of the way otherwise); compiler errors and warnings
+# are shown as they come.
 # A preset is configured once (again when CMakePresets.json changes; the build itself reconfigures
 # when a CMakeLists.txt changes). Named targets that this script built before are not built again
 # while no file of the source tree has changed since that build began.
@@ -28,6 +29,28 @@ if [[ ! -f $dir/CMakeCache.txt || CMakePresets.json -nt $dir/CMakeCache.txt ]]; 
   cmake --preset "$preset" >/dev/null
 fi
 
+# The width in columns of the terminal on standard error (asked for each line, so a resized
+# terminal is followed). stty asks the terminal itself: tput, with its output captured, answers
+# the terminal type's default of 80 whatever the width.
+columns() {
+  local cols
+  read -r _ cols < <(stty size <&2 2>/dev/null) || true
+  [[ ${cols:-} =~ ^[0-9]+$ ]] && ((cols > 0)) || cols=${COLUMNS:-80}
+  echo "$cols"
+}
+
+# The one status line on a terminal, one column short of its width so that it never wraps: the
+# file's name comes right after how far the build is, and what is around it yields first.
+status_line() {
+  local percent=$1 file=$2 what=$3
+  local width=$(($(columns) - 1)) head="build: $percent% "
+  local room=$((width - ${#head}))
+  ((room < 1)) && room=1
+  ((${#file} > room)) && file=${file:0:room}
+  local line="$head$file ($what; the first build takes several minutes)"
+  echo "${line:0:width}"
+}
+
 # Reads the build's output: progress lines become the one status line, make's own chatter is
 # dropped, everything else (errors, warnings, notes) goes to standard error as it is.
 show_progress() {
@@ -41,8 +64,7 @@ show_progress() {
       percent=${BASH_REMATCH[1]}
       what=${BASH_REMATCH[3]##* }
       if ((tty)); then
-        local status="$intro: $percent% ${what##*/}"
-        printf '\r\033[K%s' "${status:0:$(($(tput cols 2>/dev/null || echo 100) - 1))}" >&2
+        printf '\r\033[K%s' "$(status_line "$percent" "${what##*/}" "$name in $dir")" >&2
         shown=1
       elif ((percent / 10 > step)); then
         step=$((percent / 10))

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-mixer-dev libasound2-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-wqy-microhei librsvg2-dev libgdk-pixbuf-2.0-dev
   libpugixml-dev nlohmann-json3-dev libjpeg-dev libpng-dev zlib1g-dev
   libcurl4-openssl-dev libcpp-httplib-dev libcli11-dev

@@ -29,12 +29,15 @@ std::uint64_t mixDrawing(std::uint64_t h, const Graphics& graphics) {
 }  // namespace
 
 // Walks the list as render() does and mixes in everything render() reads: what each object is,
-// where, how visible, and the stamps of its drawing, bitmap or text.
+// where, how visible, and the stamps of its drawing, bitmap or text. A container render() passes
+// over as beyond the frame adds only that it is passed over, so that something moving out of
+// sight (a level's spinning stars far ahead of the rider) leaves a still screen still.
 std::uint64_t Renderer::sceneStamp(const Stage& stage) {
     std::uint64_t h = hashMix(hashBasis, stage.color());
     h = hashMix(h, static_cast<std::uint64_t>(stage.stageWidth()) << 32 |
                        static_cast<std::uint32_t>(stage.stageHeight()));
-    std::function<void(const DisplayObject&)> walk = [&](const DisplayObject& object) {
+    std::function<void(const DisplayObject&, const Matrix&)> walk = [&](const DisplayObject& object,
+                                                                        const Matrix& parent) {
         h = hashMix(h, reinterpret_cast<std::uintptr_t>(&object));
         h = hashMix(h, object.visible());
         if (!object.visible())
@@ -43,10 +46,12 @@ std::uint64_t Renderer::sceneStamp(const Stage& stage) {
         const Matrix& m = object.matrix();
         for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
             h = mixNumber(h, v);
-        switch (kindOf(object)) {
+        const Matrix device = m.then(parent);
+        const Kind kind = kindOf(object);
+        switch (kind) {
             case Kind::Button:
                 if (const auto& state = static_cast<const SimpleButton&>(object).currentState())
-                    walk(*state);
+                    walk(*state, device);
                 break;
             case Kind::Bitmap: {
                 const auto& bitmap = static_cast<const Bitmap&>(object);
@@ -71,20 +76,26 @@ std::uint64_t Renderer::sceneStamp(const Stage& stage) {
                 h = mixDrawing(h, static_cast<const Shape&>(object).graphics());
                 break;
             case Kind::Sprite:
-                h = mixDrawing(h, static_cast<const Sprite&>(object).graphics());
-                [[fallthrough]];
-            case Kind::Container:
-                for (const auto& child :
-                     static_cast<const DisplayObjectContainer&>(object).children())
-                    walk(*child);
+            case Kind::Container: {
+                const auto& container = static_cast<const DisplayObjectContainer&>(object);
+                const bool passedOver =
+                    !device.invertible() || !containerMayShow(container, device);
+                h = hashMix(h, passedOver);
+                if (passedOver)
+                    break;
+                if (kind == Kind::Sprite)
+                    h = mixDrawing(h, static_cast<const Sprite&>(object).graphics());
+                for (const auto& child : container.children())
+                    walk(*child, device);
                 h = hashMix(h, 0x2f);  // the end of the children
                 break;
+            }
             case Kind::Other:
                 break;
         }
     };
     for (const auto& child : stage.children())
-        walk(*child);
+        walk(*child, stage.matrix());
     return h;
 }
 

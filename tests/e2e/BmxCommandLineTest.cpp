@@ -87,18 +87,34 @@ TEST_F(BmxCommandLine, AHeadlessDeviceTellsItsDatesInUtcOnAnyMachine) {
 }
 
 // The L key makes the game's leaderboard call on a device: the player is signed in, the
-// standard screen shows over the game, and its Done button closes it again.
+// standard screen shows over the game, and its Done button closes it again. The events the
+// extension hears are diagnostics of the device: in its log, and on the terminal only with
+// --device-verbose.
 TEST_F(BmxCommandLine, TheLeaderboardKeyShowsTheStandardScreenUntilDone) {
     write("board.txt", "90 keydown 76\n91 keyup 76\n160 click 725 33\n");
-    const Result r = run("--headless --device --input " + path("board.txt") + " --screenshot 150:" +
-                         path("board.png") + " --screenshot 200:" + path("after.png"));
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const auto signedIn = r.output.find("internal event LocalPlayerAuthenticated");
-    const auto closed = r.output.find("internal event GameCenterViewRemoved");
-    ASSERT_NE(signedIn, std::string::npos) << r.output;
-    ASSERT_NE(closed, std::string::npos) << r.output;
-    EXPECT_LT(signedIn, closed);
-    EXPECT_EQ(r.output.find("internal event GameCenterViewRemoved", closed + 1), std::string::npos);
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "--device-verbose" : "quiet");
+        const std::string data = path(verbose ? "data-verbose" : "data-quiet");
+        const Result r =
+            run(std::string("--headless --device ") + (verbose ? "--device-verbose " : "") +
+                "--data-dir " + data + " --input " + path("board.txt") + " --screenshot 150:" +
+                path("board.png") + " --screenshot 200:" + path("after.png"));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        std::ifstream in(fs::path(data) / "device" / "phone" / "device.log");
+        const std::string log{std::istreambuf_iterator<char>(in), {}};
+        const auto signedIn = log.find("internal event LocalPlayerAuthenticated\n");
+        const auto closed = log.find("internal event GameCenterViewRemoved\n");
+        ASSERT_NE(signedIn, std::string::npos) << log;
+        ASSERT_NE(closed, std::string::npos) << log;
+        EXPECT_LT(signedIn, closed);
+        EXPECT_EQ(log.find("internal event GameCenterViewRemoved", closed + 1), std::string::npos);
+        if (verbose) {
+            EXPECT_NE(r.output.find("internal event LocalPlayerAuthenticated\n"), std::string::npos)
+                << r.output;
+        } else {
+            EXPECT_EQ(r.output.find("internal event"), std::string::npos) << r.output;
+        }
+    }
 
     // The Done button's blue, at the top right of the phone's screen, only while it shows.
     const auto blueAt = [](const std::string& file) {

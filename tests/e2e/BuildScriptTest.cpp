@@ -7,6 +7,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/support/FileText.h"
 #include "tests/support/ShellRun.h"
@@ -62,8 +63,59 @@ class BuildScript : public testing::Test {
         return code;
     }
 
+    // Runs the script for bmx on a terminal of the given width (script(1) gives it one); what the
+    // terminal received.
+    std::string buildOnTerminal(int columns) {
+        fs::remove(dir_ / "tree" / "build" / "release" / ".built-bmx");
+        const std::string inner =
+            "stty cols " + std::to_string(columns) + " rows 24; scripts/build.sh release bmx";
+        std::string output;
+        EXPECT_EQ(
+            runShell("cd " + (dir_ / "tree").string() + " && PATH=" + (dir_ / "bin").string() +
+                         ":$PATH CMAKE_CALLS=" + (dir_ / "calls").string() + " script -qec '" +
+                         inner + "' /dev/null </dev/null",
+                     dir_ / "out.txt", output),
+            0)
+            << output;
+        return output;
+    }
+
     TempFolder dir_{"bmx-build-script"};
 };
+
+// On a terminal the progress is one line rewritten in place: it fits the terminal's width (one
+// column short, so it never wraps), and the name of what is built keeps its room whatever else
+// must be cut.
+TEST_F(BuildScript, OnATerminalTheProgressLineFitsTheWidthAndShowsTheName) {
+    for (const int columns : {80, 40, 200}) {
+        SCOPED_TRACE(columns);
+        const std::string output = buildOnTerminal(columns);
+        std::vector<std::string> statuses;
+        // Each status follows a carriage return and an erase to the end of the line.
+        const std::string rewrite = "\r\033[K";
+        for (auto at = output.find(rewrite); at != std::string::npos;) {
+            const auto from = at + rewrite.size();
+            const std::string status =
+                output.substr(from, output.find_first_of("\r\n", from) - from);
+            if (!status.empty())  // the last erase leaves the line empty
+                statuses.push_back(status);
+            at = output.find(rewrite, from);
+        }
+        ASSERT_EQ(statuses.size(), 2u) << output;
+        EXPECT_EQ(statuses[0].rfind("build: 7% unity_0_cxx.cxx.o", 0), 0u) << statuses[0];
+        EXPECT_EQ(statuses[1].rfind("build: 93% bmx", 0), 0u) << statuses[1];
+        for (const std::string& status : statuses)
+            EXPECT_LT(status.size(), static_cast<std::size_t>(columns)) << status;
+        // Where the width allows, the line also says what is built where, and that it is slow
+        // the first time.
+        if (columns == 200) {
+            EXPECT_NE(statuses[0].find("(bmx in build/release; the first build takes several "
+                                       "minutes)"),
+                      std::string::npos)
+                << statuses[0];
+        }
+    }
+}
 
 TEST_F(BuildScript, ShowsProgressAndErrorsAndSkipsAnUnchangedTree) {
     std::string output, calls;

@@ -147,9 +147,10 @@ std::string menuAndRide() {
            " click 143 90\n" + level1Keys(kLevel1);
 }
 
-std::vector<std::string> internalEvents(const std::string& output) {
+// The events the extension heard, in order, from the device log's lines.
+std::vector<std::string> internalEvents(const std::string& log) {
     std::vector<std::string> levels;
-    for (const std::string& line : linesOf(output)) {
+    for (const std::string& line : linesOf(log)) {
         if (line.rfind("internal event ", 0) == 0)
             levels.push_back(line.substr(15));
     }
@@ -228,10 +229,13 @@ TEST_P(DeviceRoad, OneRunGoesThroughTheWholeRoad) {
     EXPECT_EQ(code, 0) << output;
     EXPECT_EQ(stopServer(), 0);
 
-    // The game heard: two banners, the dialog and the loading alert, the rating, the dialog's
-    // word, both closed; the page (shown and closed); the leaderboard; the sheet and the page of
-    // its icon behind its loading alert.
-    EXPECT_EQ(internalEvents(output),
+    // The game heard (as the device log tells): two banners, the dialog and the loading alert,
+    // the rating, the dialog's word, both closed; the page (shown and closed); the leaderboard;
+    // the sheet and the page of its icon behind its loading alert. None of it reaches the
+    // player's terminal.
+    const fs::path deviceDir = data() / "device" / screen.profile;
+    EXPECT_EQ(output.find("internal event"), std::string::npos) << output;
+    EXPECT_EQ(internalEvents(fileText(deviceDir / "device.log")),
               (std::vector<std::string>{
                   "ReceiveAd", "ReceiveAd", "showingDialog", "showingDialog", "haveDoRated",
                   "appActive", "closingDialog", "closingDialog", "showingDialog", "closingDialog",
@@ -239,7 +243,6 @@ TEST_P(DeviceRoad, OneRunGoesThroughTheWholeRoad) {
                   "showingDialog", "closingDialog", "showingDialog", "closingDialog"}))
         << output;
 
-    const fs::path deviceDir = data() / "device" / screen.profile;
     const std::vector<std::string> log = linesOf(fileText(deviceDir / "device.log"));
     // The lines of one thread keep their order; those of the three fetch threads interleave as
     // they run. The start-up calls; each fetch; then, from the ad configuration on, the banner,

@@ -224,17 +224,18 @@ TEST_F(ServerCheckRun, AConfirmedServerDialogOpensTheStorePageBehindTheLoadingAl
     EXPECT_EQ(code, 0) << output;
     EXPECT_EQ(stopServer(), 0);
 
-    // The dialog, the loading alert with the word, the alert's close and the page.
+    // The dialog, the loading alert with the word, the alert's close and the page, as the
+    // device log tells them.
+    const std::string deviceLog = fileText(dir_ / "data" / "device" / "phone" / "device.log");
     std::vector<std::string> levels;
-    std::istringstream lines(output);
+    std::istringstream lines(deviceLog);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("internal event ", 0) == 0)
             levels.push_back(line.substr(15));
     }
     EXPECT_EQ(levels, (std::vector<std::string>{"showingDialog", "showingDialog", "700000001",
                                                 "closingDialog", "closingDialog", "showingDialog"}))
-        << output;
-    const std::string deviceLog = fileText(dir_ / "data" / "device" / "phone" / "device.log");
+        << deviceLog;
     for (const char* wanted : {"appId:700000001\n", "Open AppStore by In Apps!\n",
                                "loadingview: YES,result: YES\n", "showAppStore()\n"})
         EXPECT_NE(deviceLog.find(wanted), std::string::npos) << wanted << " in\n" << deviceLog;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -740,5 +741,47 @@ TEST_F(RendererTest, FadingTextThroughItsCoverageIsTheTextDrawnDirectly) {
         }
         render();
         ASSERT_TRUE(likeAFreshRenderer(renderer_, stage_)) << "frame " << frame;
+    }
+}
+
+// The scene's stamp tells a changed picture from a still one: a change that shows changes it, a
+// change to what render() passes over beyond the frame (a level's clip spinning far ahead) does
+// not, and that thing coming into the frame does again.
+TEST_F(RendererTest, TheSceneStampChangesWithWhatShowsAndNotWithWhatIsBeyondTheFrame) {
+    auto world = stage_.addChild(std::make_shared<rt::Sprite>());
+    auto shown = world->addChild(std::make_shared<rt::Sprite>());
+    auto shownPart = shown->addChild(rect(0, 0, 20, 20, 0xFF0000));
+    auto ahead = world->addChild(std::make_shared<rt::Sprite>());
+    ahead->setX(2000);
+    auto aheadPart = ahead->addChild(rect(0, 0, 20, 20, 0x0000FF));
+    render();
+    const std::uint64_t still = renderer_.sceneStamp(stage_);
+    EXPECT_EQ(renderer_.sceneStamp(stage_), still);
+
+    // Beyond the frame: turning, redrawn, hidden and shown again.
+    aheadPart->setRotation(45);
+    aheadPart->graphics().clear();
+    aheadPart->graphics().beginFill(0x00FF00);
+    aheadPart->graphics().drawCircle(0, 0, 10);
+    aheadPart->setVisible(false);
+    aheadPart->setVisible(true);
+    EXPECT_EQ(renderer_.sceneStamp(stage_), still);
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } showing[] = {
+        {"a shown piece turns", [&] { shownPart->setRotation(10); }},
+        {"a shown piece is redrawn", [&] { shownPart->graphics().drawCircle(5, 5, 2); }},
+        {"the clip ahead comes into the frame", [&] { ahead->setX(700); }},
+        {"the world scrolls", [&] { world->setX(-3); }},
+    };
+    std::uint64_t before = still;
+    for (const auto& item : showing) {
+        SCOPED_TRACE(item.change);
+        item.make();
+        const std::uint64_t after = renderer_.sceneStamp(stage_);
+        EXPECT_NE(after, before);
+        before = after;
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/backend/window/AlsaErrorsSilenced.h"
 #include "runtime/sound/SoundMixer.h"
 
 struct Mix_Chunk;
@@ -16,8 +17,9 @@ namespace rt {
 // panning. Audio files (OGG Vorbis, WAV) are decoded once and kept.
 //
 // Without a usable audio device (or with a file that cannot be decoded) sounds play silently:
-// one warning line is printed and every play still gets a channel, so the game runs on
-// unchanged. Start positions other than 0 are not supported and play from the beginning.
+// one warning line is printed (the sound library's own lines are not) and every play still gets a
+// channel, so the game runs on unchanged. Start positions other than 0 are not supported and play
+// from the beginning.
 class SdlMixer : public SoundMixer {
   public:
     explicit SdlMixer(int effectChannels = 16);
@@ -41,6 +43,8 @@ class SdlMixer : public SoundMixer {
     int mixerChannelOf(ChannelId channel) const;
     static void apply(int mixerChannel, const SoundTransform& transform);
 
+    // First made and last gone: quiet from before the audio opens until after it closes.
+    AlsaErrorsSilenced alsaQuiet_;
     bool open_ = false;
     int effectChannels_;
     std::map<std::string, Mix_Chunk*> chunks_;

@@ -101,6 +101,7 @@ void WindowBackend::showFrame() {
         sceneStamp_ = stamp;
         framesUndrawn_ = 0;
         renderer_.render(stage_);
+        ++draws_;
         stageChanged =
             stagePictures_.differs(renderer_.pixels(), renderer_.stride(), renderer_.height());
     }

@@ -59,6 +59,8 @@ class WindowBackend {
     }
     // The last frame drawn.
     const Renderer& renderer() const { return renderer_; }
+    // How many times the stage has been drawn (tests see what a still screen costs).
+    std::uint64_t draws() const { return draws_; }
     const SdlWindow& window() const { return window_; }
 
   private:
@@ -85,6 +87,7 @@ class WindowBackend {
     static constexpr int kRedrawAnyway = 30;
     std::uint64_t sceneStamp_ = 0;
     int framesUndrawn_ = 0;
+    std::uint64_t draws_ = 0;
     // The window must be presented again whatever the picture (first frame, exposed, resized).
     bool presentDue_ = true;
     bool quit_ = false;

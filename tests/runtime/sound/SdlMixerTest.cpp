@@ -71,20 +71,28 @@ TEST(SdlMixer, EffectsOverlapOnTheirOwnChannelsUntilNoneIsFree) {
 }
 
 TEST(SdlMixer, MissingDeviceOrFilePlaysSilentlyWithAWarning) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    testing::internal::CaptureStderr();
-    {
-        SdlMixer mixer;
-        EXPECT_FALSE(mixer.hasAudio());
-        for (int i = 0; i < 3; ++i) {
-            auto id = mixer.play("click_snd", "nowhere.ogg", 0, 0, SoundTransform());
-            EXPECT_NE(id, 0u);
-            mixer.setTransform(id, SoundTransform(0));
-            mixer.stop(id);
+    // No such driver; and ALSA asked for a card no machine has, which makes the ALSA library
+    // itself complain (eight lines of its own) before SDL gives up.
+    setenv("ALSA_CARD", "bmx-no-such-card", 1);
+    for (const char* driver : {"no-such-driver", "alsa"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        testing::internal::CaptureStderr();
+        {
+            SdlMixer mixer;
+            EXPECT_FALSE(mixer.hasAudio());
+            for (int i = 0; i < 3; ++i) {
+                auto id = mixer.play("click_snd", "nowhere.ogg", 0, 0, SoundTransform());
+                EXPECT_NE(id, 0u);
+                mixer.setTransform(id, SoundTransform(0));
+                mixer.stop(id);
+            }
         }
+        const std::string warnings = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+        EXPECT_EQ(warnings.rfind("warning: no audio", 0), 0u) << warnings;
     }
-    std::string warnings = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+    unsetenv("ALSA_CARD");
 
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     testing::internal::CaptureStderr();
@@ -94,7 +102,7 @@ TEST(SdlMixer, MissingDeviceOrFilePlaysSilentlyWithAWarning) {
             EXPECT_NE(mixer.play("scream_snd", "missing.ogg", 0, 0, SoundTransform()), 0u);
         }
     }
-    warnings = testing::internal::GetCapturedStderr();
+    const std::string warnings = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
     EXPECT_NE(warnings.find("missing.ogg"), std::string::npos) << warnings;
 }
