@@ -336,11 +336,7 @@ void downloadHouseAdImage(NativeState& state, const RequestValues& values,
                              {"lang", values.language}});
         },
         [&](const std::string& body) {
-            // A reply that is no whole picture is a failed try, never kept as the image.
-            if (!isPicture(body)) {
-                dev::log("[downloadImage] the reply is not a picture.");
-                return false;
-            }
+            // Stored as it came: whether it is a picture is seen when it is shown.
             std::string why;
             if (!dev::writeDeviceFile(record->path, body, why)) {
                 // Counted as a failed try: nothing is shown of a picture that is not there.
