@@ -372,10 +372,9 @@ TEST_F(MainSaveDataTest, ProgressIsLoadedAsFarAsItIsSoundAndRepairedWhereItIsNot
             // Repaired in memory only: the record stays as it was, and says so again next time.
             EXPECT_EQ(readFile(record()), before);
             testing::internal::CaptureStderr();
-            restart();
+            Main& loaded = restart();
             EXPECT_EQ(testing::internal::GetCapturedStderr(), said);
             // A finished level saves the progress the game plays with.
-            Main& loaded = restart();
             loaded.level = 0;
             loaded.initResult();
         }
