@@ -2,13 +2,11 @@
 
 #include <fstream>
 #include <iterator>
-#include <span>
 #include <system_error>
 
 #include "device/core/DeviceCore.h"
 #include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
-#include "device/ui/Image.h"
 #include "extension/native/NativeState.h"
 #include "extension/native/ServerReplies.h"
 
@@ -75,12 +73,6 @@ void readData(NativeState& state) {
     dev::log("readData done:" + id);
 }
 
-bool isPicture(const std::string& bytes) {
-    return dev::Image::decode(
-               std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
-        .has_value();
-}
-
 bool fileExist(NativeState& state, const std::string& fileName) {
     const auto folder = documentsFolder();
     if (!folder) {
@@ -93,14 +85,8 @@ bool fileExist(NativeState& state, const std::string& fileName) {
     if (!fs::exists(path, ec))
         return false;
     const auto size = fs::file_size(path, ec);
-    if (!ec && size > 1024) {
-        // A kept file that is no picture (damaged, cut short, too large) is fetched again.
-        if (dev::Image::fromFile(path))
-            return true;
-        dev::log("[fileExist]:" + path.string() + " is not a picture!!");
-        fs::remove(path, ec);
-        return false;
-    }
+    if (!ec && size > 1024)
+        return true;
     if (ec)
         dev::log("[fileExist]:" + path.string() + " has no attributes!!");
     else

@@ -21,12 +21,10 @@ std::optional<std::filesystem::path> documentsFolder();
 void saveData(const std::string& text);
 // Main thread: reads "appleGames.data" into savedNetworkId; an "INMOB:" record sets adType 2.
 void readData(NativeState& state);
-// Whether the bytes are a whole picture the device can show.
-bool isPicture(const std::string& bytes);
-// Whether a house-ad image of more than 1024 bytes is in the documents folder; a smaller one,
-// or one that is no picture, counts as damaged and is deleted. Its full path becomes hAdImagePath
-// either way. Unlike the platform's version this leaves the process's current directory alone:
-// other threads use it.
+// Whether a house-ad image of more than 1024 bytes is in the documents folder; a smaller one
+// counts as damaged and is deleted. Whether it is a picture is seen only when it is shown. Its
+// full path becomes hAdImagePath either way. Unlike the platform's version this leaves the
+// process's current directory alone: other threads use it.
 bool fileExist(NativeState& state, const std::string& fileName);
 
 }  // namespace ext::native

@@ -249,9 +249,6 @@ void setSkyCmd(NativeState& state, const std::string& word) {
         state.dialog.showLoadingDirectOff = word == "disableShowLoadingDirect";
 }
 
-// Command words taken from one reply at most.
-constexpr std::size_t kMostCommandWords = 256;
-
 void getSkyCmd(NativeState& state, const RequestValues& values) {
     const std::string net = networkType();
     dev::log("[getCmd] net:" + net);
@@ -264,22 +261,8 @@ void getSkyCmd(NativeState& state, const RequestValues& values) {
             return buildUrl(host, "getSkyCmd.php", commandQuery(values, net));
         },
         [&](const std::string& body) {
-            // A reply holds a dozen words; one of millions would only flood the log.
-            std::size_t end = std::string::npos;
-            for (std::size_t colons = 0, from = 0; colons < kMostCommandWords; ++colons) {
-                end = body.find(':', from);
-                if (end == std::string::npos)
-                    break;
-                from = end + 1;
-            }
-            const std::string kept = end == std::string::npos ? body : body.substr(0, end);
-            for (const std::string& word : commandWords(kept))
-                setSkyCmd(state, word);
-            if (kept.size() < body.size()) {
-                const auto left =
-                    std::count(body.begin() + static_cast<long>(end), body.end(), ':');
-                dev::log("[getCmd] " + std::to_string(left) + " more command words left out");
-            }
+            forEachCommandWord(body,
+                               [&](std::string_view word) { setSkyCmd(state, std::string(word)); });
             return true;
         });
     if (!dev::DeviceThread::quitting())
@@ -353,11 +336,7 @@ void downloadHouseAdImage(NativeState& state, const RequestValues& values,
                              {"lang", values.language}});
         },
         [&](const std::string& body) {
-            // A reply that is no whole picture is a failed try, never kept as the image.
-            if (!isPicture(body)) {
-                dev::log("[downloadImage] the reply is not a picture.");
-                return false;
-            }
+            // Stored as it came: whether it is a picture is seen when it is shown.
             std::string why;
             if (!dev::writeDeviceFile(record->path, body, why)) {
                 // Counted as a failed try: nothing is shown of a picture that is not there.

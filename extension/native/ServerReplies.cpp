@@ -45,15 +45,13 @@ float alphaFor(char digit) {
     }
 }
 
-std::vector<std::string> commandWords(const std::string& reply) {
-    std::vector<std::string> words;
-    std::size_t start = 0;
+void forEachCommandWord(std::string_view reply, const std::function<void(std::string_view)>& take) {
     for (;;) {
-        const std::size_t colon = reply.find(':', start);
-        words.push_back(reply.substr(start, colon - start));
-        if (colon == std::string::npos)
-            return words;
-        start = colon + 1;
+        const std::size_t colon = reply.find(':');
+        take(reply.substr(0, colon));
+        if (colon == std::string_view::npos)
+            return;
+        reply.remove_prefix(colon + 1);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace ext::native {
 
@@ -12,9 +13,9 @@ namespace ext::native {
 int refreshSecondsFor(char digit);
 // The banner alpha for its alpha digit (0.8 for any digit not listed).
 float alphaFor(char digit);
-// The words of a command reply, split on ":" as they come (an empty text or a trailing ":"
-// gives an empty word).
-std::vector<std::string> commandWords(const std::string& reply);
+// Hands each word of a command reply to `take` in order, split on ":" as they come (an empty text
+// or a trailing ":" gives an empty word). A reply may hold millions of words: none is kept.
+void forEachCommandWord(std::string_view reply, const std::function<void(std::string_view)>& take);
 // The model name for a "hw.machine" text ("ios_Device" for any not listed).
 std::string modelName(const std::string& machine);
 // A value for a query: every byte but the unreserved ones (letters, digits, "-", ".", "_",

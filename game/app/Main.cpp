@@ -1,6 +1,5 @@
 #include "game/app/Main.h"
 
-#include <filesystem>
 #include <iostream>
 
 #include "extension/facade/GCExtension.h"
@@ -21,7 +20,6 @@
 #include "runtime/events/NetStatusEvent.h"
 #include "runtime/storage/SharedObject.h"
 #include "runtime/storage/SharedObjectFlushStatus.h"
-#include "runtime/storage/SideFile.h"
 #include "runtime/system/Capabilities.h"
 #include "runtime/utils/Timer.h"
 #include "runtime/value/Conversions.h"
@@ -254,20 +252,6 @@ rt::Value medalsToValue(const std::vector<Main::MedalTriple>& medals) {
     return list;
 }
 
-// Copies the save record aside before a repair or reset overwrites it and tells the player what
-// was wrong in one line; false when no copy could be made.
-bool keepOriginal(const rt::SharedObject& so, const std::vector<std::string>& repairs,
-                  const std::string& label) {
-    std::filesystem::path copy;
-    try {
-        copy = so.keepCopy(label + rt::utcStamp());
-    } catch (const std::exception&) {
-        // Without a copy the record on disk is the only original: it is not overwritten now.
-    }
-    std::cerr << SavedProgress::notice(repairs, copy) << "\n";
-    return !copy.empty();
-}
-
 }  // namespace
 
 void Main::loadData() {
@@ -280,20 +264,20 @@ void Main::loadData() {
     }
     const rt::Value data = so->data();
     if (data.get("loadAble").toBoolean() != true) {
-        // Progress without the flag is not used; the record it sits in is kept before the first
-        // record replaces it.
+        // Progress without the flag is not used: the first record replaces it.
         const std::string lost = SavedProgress::unflaggedProgress(data);
-        if (lost.empty() || keepOriginal(*so, {lost}, "reset-"))
-            saveData();
+        if (!lost.empty())
+            std::cerr << SavedProgress::notice({lost}) << "\n";
+        saveData();
         return;
     }
     SavedProgress progress = SavedProgress::read(data, LEVEL_COUNT);
     levelMax = progress.levelMax;
     medalData = std::move(progress.medalData);
-    // A repaired record is written back at once, so the repair is made and reported only once.
-    // The other keys ("rated", "highScore", "highLevel") stay as they are.
-    if (!progress.repairs.empty() && keepOriginal(*so, progress.repairs, "repaired-"))
-        saveData();
+    // The repair is made in memory only: the record is written when a level is finished, so it
+    // is reported at each start until then.
+    if (!progress.repairs.empty())
+        std::cerr << SavedProgress::notice(progress.repairs) << "\n";
 }
 
 void Main::saveData() {

@@ -40,13 +40,6 @@ std::string describe(const rt::Value& value) {
     return "unreadable";
 }
 
-// An entry holds a level's medals in its first three values, each read by its truth ([1, 0, 1]
-// holds the first and the last medal); a longer entry is read the same way. Only an entry that
-// has no three values to read is unusable.
-bool readsAsMedalTriple(const rt::Value& entry) {
-    return entry.isArray() && entry.length() >= 3;
-}
-
 // "level 6", "levels 1, 6 and 9", "levels 1, 2, 3, 4, 5 and 7 more" for 0-based indices.
 std::string levelList(const std::vector<std::size_t>& indices) {
     constexpr std::size_t shown = 5;
@@ -62,6 +55,12 @@ std::string levelList(const std::vector<std::size_t>& indices) {
     return text;
 }
 
+// "the \"medalData\" entry for level 6", "the \"medalData\" entries for levels 2 and 6".
+std::string entriesFor(const std::vector<std::size_t>& indices) {
+    return std::string("the \"medalData\" ") + (indices.size() == 1 ? "entry" : "entries") +
+           " for " + levelList(indices);
+}
+
 // Reads "medalData", adding a clause to repairs for each kind of fault it mends.
 std::vector<MedalTriple> readMedals(const rt::Value& stored, int levelCount,
                                     std::vector<std::string>& repairs) {
@@ -74,23 +73,31 @@ std::vector<MedalTriple> readMedals(const rt::Value& stored, int levelCount,
     }
 
     std::vector<MedalTriple> medals;
-    std::vector<std::size_t> unusable;
+    std::vector<std::size_t> notLists, shortOnes;
     for (const rt::Value& entry : stored.elements()) {
+        // Each value present is read by its truth ([1, 0, 1] holds the first and the last medal,
+        // [true, true] the first two); a value that is not there is a medal not earned.
         MedalTriple triple{};
-        if (readsAsMedalTriple(entry)) {
-            for (std::size_t i = 0; i < 3; ++i)
-                triple[i] = entry.at(i).toBoolean();
+        if (!entry.isArray()) {
+            notLists.push_back(medals.size());
         } else {
-            unusable.push_back(medals.size());
+            const std::size_t present = std::min<std::size_t>(entry.length(), 3);
+            for (std::size_t i = 0; i < present; ++i)
+                triple[i] = entry.at(i).toBoolean();
+            if (present < 3)
+                shortOnes.push_back(medals.size());
         }
         medals.push_back(triple);
     }
-    if (!unusable.empty()) {
-        const bool one = unusable.size() == 1;
-        repairs.push_back(std::string("the \"medalData\" ") + (one ? "entry" : "entries") +
-                          " for " + levelList(unusable) + (one ? " was" : " were") +
-                          " not a list of three values, so " +
+    if (!notLists.empty()) {
+        const bool one = notLists.size() == 1;
+        repairs.push_back(entriesFor(notLists) + (one ? " was" : " were") + " not a list, so " +
                           (one ? "that level starts" : "those levels start") + " without medals");
+    }
+    if (!shortOnes.empty()) {
+        repairs.push_back(
+            entriesFor(shortOnes) +
+            " had fewer than three values, so the missing medals count as not earned");
     }
     if (medals.size() < wanted) {
         repairs.push_back("\"medalData\" had " + std::to_string(medals.size()) +
@@ -150,15 +157,12 @@ std::string SavedProgress::unflaggedProgress(const rt::Value& data) {
            ", so the levels and medals in the record are not used and the progress starts afresh";
 }
 
-std::string SavedProgress::notice(const std::vector<std::string>& repairs,
-                                  const std::filesystem::path& copy) {
+std::string SavedProgress::notice(const std::vector<std::string>& repairs) {
     std::string line = "saved progress: ";
     for (std::size_t i = 0; i < repairs.size(); ++i) {
         if (i > 0)
             line += "; ";
         line += repairs[i];
     }
-    if (copy.empty())
-        return line + " (the original could not be copied aside and is left as it is for now)";
-    return line + " (the original is kept as " + copy.string() + ")";
+    return line;
 }

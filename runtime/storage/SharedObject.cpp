@@ -6,7 +6,6 @@
 
 #include "runtime/core/Errors.h"
 #include "runtime/core/Runtime.h"
-#include "runtime/storage/SideFile.h"
 
 namespace rt {
 
@@ -67,20 +66,6 @@ void SharedObject::clear() {
     for (const std::string& key : data_.keys())
         data_.remove(key);
     file_.remove();
-}
-
-std::filesystem::path SharedObject::keepCopy(const std::string& label) const {
-    std::error_code ec;
-    const std::filesystem::path& record = file_.path();
-    if (!std::filesystem::exists(record, ec))
-        return {};
-    const std::filesystem::path copy = freeSideName(record, label);
-    std::filesystem::copy_file(record, copy, ec);
-    if (ec) {
-        throw Error("local store " + record.string() + " could not be copied to " + copy.string() +
-                    ": " + ec.message());
-    }
-    return copy;
 }
 
 }  // namespace rt

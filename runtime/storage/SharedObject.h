@@ -43,11 +43,6 @@ class SharedObject : public EventDispatcher {
 
     // Removes every value and deletes the record from disk; the object stays usable.
     void clear();
-    // Copies the record file as it is on disk to "<file>.<label>" beside it (a number is added
-    // when that name is taken) and returns the copy's path; empty when there is no record file.
-    // For callers that find a record they cannot use and are about to overwrite it. Throws the
-    // runtime's Error when the copy fails.
-    std::filesystem::path keepCopy(const std::string& label) const;
 
     // Whether the name is acceptable to getLocal.
     static bool isValidName(const std::string& name);

@@ -318,25 +318,6 @@ void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_
                static_cast<std::streamsize>(bytes.size()));
 }
 
-TEST_F(HouseAdsTest, AKeptImageThatIsNoPictureIsRemovedAndFetchedAgain) {
-    for (const bool wide : {true, false}) {
-        SCOPED_TRACE(wide ? "40000 x 1" : "cut short");
-        // Kept by an earlier run, as the device folder holds it.
-        const auto kept = dataDir / "device" / "phone" / "Documents" / "a_iphone.png";
-        writeBytes(kept, badPicture(wide, scenarioDir / "whole.png"));
-        startList({entry("a", R"("counter": 2)")}, {"a"});
-        ASSERT_TRUE(stepUntil("[downloadImage] END"));
-        step();
-        EXPECT_TRUE(logged("[fileExist]:" + kept.string() + " is not a picture!!"));
-        EXPECT_EQ(server->asked("getHouseAdImage.php"), 1u);
-        const auto view = manager().houseAdView();
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(view->image());
-        EXPECT_EQ(view->image()->pixelWidth(), 320);
-        endCase();
-    }
-}
-
 TEST_F(HouseAdsTest, APictureThatCannotBeStoredIsAFailedTryNotAShow) {
     startList({entry("a")}, {"a"});
     dev::DeviceCore::current()->files().setWriteBytes([](int, const std::string&) {
@@ -356,19 +337,41 @@ TEST_F(HouseAdsTest, APictureThatCannotBeStoredIsAFailedTryNotAShow) {
     EXPECT_TRUE(std::filesystem::is_empty(documents()));
 }
 
-TEST_F(HouseAdsTest, AServedImageThatIsNoPictureIsAFailedTryAndIsNotKept) {
-    for (const bool wide : {true, false}) {
-        SCOPED_TRACE(wide ? "40000 x 1" : "cut short");
-        writeBytes(scenarioDir / "images" / "a_iphone.png",
-                   badPicture(wide, scenarioDir / "whole.png"));
-        startList({entry("a", R"("counter": 2)")}, {});
-        ASSERT_TRUE(stepUntil("[downloadImage] END"));
-        step();
-        EXPECT_EQ(linesStartingWith("[downloadImage] the reply is not a picture."), 8u);
-        EXPECT_FALSE(std::filesystem::exists(documents() / "a_iphone.png"));
-        const auto view = manager().houseAdView();
-        EXPECT_TRUE(view == nullptr || view->hidden());
-        endCase();
+// An image is kept and used by its size alone; one that cannot be decoded (wider than any
+// surface, cut short) is shown as a house ad without a picture, whether it was kept by an
+// earlier run or served now.
+TEST_F(HouseAdsTest, AnImageThatIsNoPictureIsKeptAndShowsTheViewWithoutAPicture) {
+    for (const bool kept : {true, false}) {
+        for (const bool wide : {true, false}) {
+            SCOPED_TRACE(std::string(kept ? "kept, " : "served, ") +
+                         (wide ? "40000 x 1" : "cut short"));
+            const auto bad = badPicture(wide, scenarioDir / "whole.png");
+            const auto onDisk = dataDir / "device" / "phone" / "Documents" / "a_iphone.png";
+            std::filesystem::create_directories(scenarioDir / "images");
+            writeBytes(kept ? onDisk : scenarioDir / "images" / "a_iphone.png", bad);
+            startList({entry("a", R"("counter": 2)")}, {});
+            ASSERT_TRUE(stepUntil("changeHAdAuto()"));
+            step();
+
+            EXPECT_EQ(server->asked("getHouseAdImage.php"), kept ? 0u : 1u);
+            EXPECT_EQ(linesStartingWith("[fileExist]"), 0u);
+            EXPECT_EQ(linesStartingWith("[downloadImage] YES code:200"), kept ? 0u : 1u);
+            EXPECT_EQ(readDocument("a_iphone.png"), std::string(bad.begin(), bad.end()));
+            const auto view = manager().houseAdView();
+            ASSERT_NE(view, nullptr);
+            EXPECT_FALSE(view->hidden());
+            EXPECT_FALSE(view->image());
+            // The screen draws the view without its picture.
+            dev::Screen& screen = dev::Screen::current();
+            cairo_surface_t* surface = cairo_image_surface_create(
+                CAIRO_FORMAT_ARGB32, screen.widthPixels(), screen.heightPixels());
+            cairo_t* cr = cairo_create(surface);
+            screen.draw(cr);
+            EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+            endCase();
+        }
     }
 }
 

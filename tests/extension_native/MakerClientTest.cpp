@@ -293,17 +293,21 @@ TEST_F(MakerClientTest, CommandWordsApplyInOrderAndRespectLowMemory) {
     EXPECT_TRUE(logged("cmd: "));  // the empty last word
 }
 
-TEST_F(MakerClientTest, AReplyOfMillionsOfCommandWordsIsTakenUpToItsFirstFew) {
+// Every word of a reply is applied in order, however many there are: the last one included.
+TEST_F(MakerClientTest, AReplyOfManyCommandWordsIsAppliedToItsLastWord) {
     EightHostServer maker(
-        "[reply getSkyCmd.php]\nraw = Rate5Star" + std::string(1000000, ':') + "CenterOfTop\n",
+        "[reply getSkyCmd.php]\nraw = Rate5Star" + std::string(100000, ':') + "CenterOfTop\n",
         scenarioDir.path());
     startWith(maker, [](dev::DeviceProfile&) {});
     ASSERT_TRUE(stepUntilLine("[getCmd] END"));
-    EXPECT_EQ(linesStartingWith("cmd: "), 256u);
+    EXPECT_EQ(linesStartingWith("cmd: "), 100001u);
     EXPECT_TRUE(logged("cmd: Rate5Star"));
-    EXPECT_TRUE(logged("[getCmd] 999745 more command words left out"));
+    EXPECT_TRUE(logged("cmd: CenterOfTop"));
     EXPECT_TRUE(native().dialog.rate5Star);
-    EXPECT_NE(native().banner.adPosition, 1);  // the last word was not taken
+    EXPECT_EQ(native().banner.adPosition, 1);
+    EXPECT_EQ(lines("[getCmd] "),
+              (std::vector<std::string>{"[getCmd] net:WIFI", "[getCmd] tryCnt = 0",
+                                        "[getCmd] YES code:200", "[getCmd] END"}));
 }
 
 // The ad configuration is asked with the phone profile's values; the two command scripts add the

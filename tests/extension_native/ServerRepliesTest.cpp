@@ -22,9 +22,15 @@ TEST(ServerRepliesTest, DigitTablesFallBackOnTheirDefaults) {
 }
 
 TEST(ServerRepliesTest, CommandWordsKeepEmptyWords) {
-    EXPECT_EQ(commandWords("CLICK_JUMP:CenterOfTop:"),
+    const auto words = [](std::string_view reply) {
+        std::vector<std::string> taken;
+        forEachCommandWord(reply, [&](std::string_view word) { taken.emplace_back(word); });
+        return taken;
+    };
+    EXPECT_EQ(words("CLICK_JUMP:CenterOfTop:"),
               (std::vector<std::string>{"CLICK_JUMP", "CenterOfTop", ""}));
-    EXPECT_EQ(commandWords(""), std::vector<std::string>{""});
+    EXPECT_EQ(words("::"), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(words(""), std::vector<std::string>{""});
 }
 
 TEST(ServerRepliesTest, ModelNamesMatchWholeTexts) {

@@ -164,18 +164,11 @@ TEST_F(MainSaveDataTest, RecordWithoutProgressFlagGetsDefaultsAndKeepsOtherKeys)
         testing::internal::CaptureStderr();
         Main& main = restart();
         const std::string said = testing::internal::GetCapturedStderr();
-        // One line that says why and names the copy of the record kept beside it.
-        const std::string opening =
-            "saved progress: \"loadAble\" was " + c.was +
-            ", so the levels and medals in the record are not used and the progress starts "
-            "afresh (the original is kept as ";
-        ASSERT_EQ(said.rfind(opening, 0), 0u) << said;
-        ASSERT_TRUE(said.ends_with(")\n")) << said;
-        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
-        const fs::path kept = said.substr(opening.size(), said.size() - opening.size() - 2);
-        EXPECT_EQ(kept.parent_path(), record().parent_path());
-        EXPECT_EQ(kept.filename().string().rfind("Skarv.json.reset-", 0), 0u) << kept;
-        EXPECT_TRUE(fs::is_regular_file(kept)) << kept;
+        // One line that says why; the first record replaces the progress and nothing is copied.
+        EXPECT_EQ(said, "saved progress: \"loadAble\" was " + c.was +
+                            ", so the levels and medals in the record are not used and the "
+                            "progress starts afresh\n");
+        EXPECT_EQ(filesMatching("Skarv.json.").size(), 0u);
         EXPECT_EQ(main.levelMax, 0);
         const Value stored = reread();
         EXPECT_TRUE(stored.get("loadAble").strictEquals(true));
@@ -209,9 +202,8 @@ TEST_F(MainSaveDataTest, StoredProgressIsLoadedAndShownByTheLevelSelect) {
 }
 
 // A record from an older build, a hand edit or a damaged disk: what is sound is loaded as it is;
-// what the game could not use is repaired. A repair or reset keeps the original file beside the
-// record, says in one line what was wrong, writes the repaired progress back (so it happens once)
-// and leaves the other keys alone. A sound record is neither rewritten nor copied nor reported.
+// what the game could not use is repaired in memory and said in one line. Loading writes nothing
+// and copies nothing: the repaired progress reaches the record with the next finished level.
 TEST_F(MainSaveDataTest, ProgressIsLoadedAsFarAsItIsSoundAndRepairedWhereItIsNot) {
     using Triples = std::vector<Main::MedalTriple>;
     const Main::MedalTriple none{}, all{true, true, true}, some{true, false, true};
@@ -230,11 +222,19 @@ TEST_F(MainSaveDataTest, ProgressIsLoadedAsFarAsItIsSoundAndRepairedWhereItIsNot
     readByTruth[0] = some;
     readByTruth[1] = all;
     readByTruth[2] = {true, false, false};
-    Value badEntries = medals(upToEight);
+    Value twoValues = medals(upToEight);
+    twoValues.setAt(1, Value::array({true, true}));
+    Triples firstTwo = upToEight;
+    firstTwo[1] = {true, true, false};
+    Value badEntries = medals(upToEight);  // a list of its own: values share their lists
     badEntries.setAt(1, Value::array({true, true}));
+    badEntries.setAt(3, Value::array({0, "yes"}));
+    badEntries.setAt(4, Value::array());
     badEntries.setAt(5, "true,true,true");
-    Triples withoutBad = upToEight;
-    withoutBad[1] = none;
+    badEntries.setAt(6, Value::array({true}));
+    Triples readAsFarAsThere = firstTwo;
+    readAsFarAsThere[3] = {false, true, false};
+    readAsFarAsThere[6] = {true, false, false};
     const Triples fresh(15);
 
     const Value absent;
@@ -287,14 +287,23 @@ TEST_F(MainSaveDataTest, ProgressIsLoadedAsFarAsItIsSoundAndRepairedWhereItIsNot
          {"\"levelMax\" was 4294967295 (-1 as a whole number), below 0, so it is set to 0 as no "
           "level has a medal"}},
         {"entries read by their truth", true, 3, truthyEntries, 3, readByTruth, {}},
-        {"bad entries",
+        {"an entry of two values keeps both medals",
+         true,
+         3,
+         twoValues,
+         3,
+         firstTwo,
+         {"the \"medalData\" entry for level 2 had fewer than three values, so the missing "
+          "medals count as not earned"}},
+        {"short entries and one that is no list",
          true,
          3,
          badEntries,
          3,
-         withoutBad,
-         {"the \"medalData\" entries for levels 2 and 6 were not a list of three values, so "
-          "those levels start without medals"}},
+         readAsFarAsThere,
+         {"the \"medalData\" entry for level 6 was not a list, so that level starts without "
+          "medals",
+          "; the \"medalData\" entries for levels 2, 4, 5 and 7 had fewer than three values"}},
         {"medalData text",
          true,
          3,
@@ -348,35 +357,41 @@ TEST_F(MainSaveDataTest, ProgressIsLoadedAsFarAsItIsSoundAndRepairedWhereItIsNot
 
         EXPECT_EQ(main.levelMax, c.wantMax);
         EXPECT_EQ(main.medalData, c.wantMedals);
-        const auto copies = filesMatching("Skarv.json.");
+        EXPECT_EQ(filesMatching("Skarv.json.").size(), 0u);
         if (c.says.empty()) {
             EXPECT_EQ(said, "");
-            EXPECT_TRUE(copies.empty());
             EXPECT_EQ(readFile(record()), before);
             continue;
         }
-        ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(readFile(copies[0]), before);
         EXPECT_EQ(said.rfind("saved progress: ", 0), 0u) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line
         for (const std::string& part : c.says)
             EXPECT_NE(said.find(part), std::string::npos) << said;
-        EXPECT_NE(said.find("(the original is kept as " + copies[0].string() + ")"),
-                  std::string::npos)
-            << said;
 
+        if (c.loadAble.toBoolean()) {
+            // Repaired in memory only: the record stays as it was, and says so again next time.
+            EXPECT_EQ(readFile(record()), before);
+            testing::internal::CaptureStderr();
+            Main& loaded = restart();
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), said);
+            // A finished level saves the progress the game plays with.
+            loaded.level = 0;
+            loaded.initResult();
+        }
         const Value stored = reread();
+        EXPECT_TRUE(stored.get("loadAble").strictEquals(true));
         EXPECT_TRUE(stored.get("levelMax").strictEquals(c.wantMax));
         EXPECT_TRUE(stored.get("medalData").deepEquals(medals(c.wantMedals)));
         EXPECT_TRUE(stored.get("rated").strictEquals(false));
         EXPECT_TRUE(stored.get("highScore").strictEquals(500.0));
 
-        // The repaired record loads quietly on the next start.
+        // The saved record loads quietly on the next start.
         testing::internal::CaptureStderr();
         Main& again = restart();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(again.levelMax, c.wantMax);
-        EXPECT_EQ(filesMatching("Skarv.json.").size(), 1u);
+        EXPECT_EQ(again.medalData, c.wantMedals);
+        EXPECT_EQ(filesMatching("Skarv.json.").size(), 0u);
     }
 }
 

@@ -168,23 +168,6 @@ TEST_F(SharedObjectTest, ClearDeletesValuesAndRecord) {
     store->clear();  // nothing left to delete: no error
 }
 
-TEST_F(SharedObjectTest, KeepCopyLeavesTheRecordAsItIsOnDiskBesideIt) {
-    auto store = SharedObject::getLocal("Skarv");
-    EXPECT_TRUE(store->keepCopy("old").empty());  // no record yet
-    store->data().set("levelMax", 3);
-    store->flush();
-    const std::string onDisk = readFile(dir_ / "Skarv.json");
-    store->data().set("levelMax", 4);  // not flushed: the copy holds what the disk holds
-
-    const fs::path first = store->keepCopy("old");
-    const fs::path second = store->keepCopy("old");
-    EXPECT_EQ(first, dir_ / "Skarv.json.old");
-    EXPECT_EQ(second, dir_ / "Skarv.json.old-1");
-    EXPECT_EQ(readFile(first), onDisk);
-    EXPECT_EQ(readFile(second), onDisk);
-    EXPECT_EQ(readFile(dir_ / "Skarv.json"), onDisk);
-}
-
 TEST_F(SharedObjectTest, DamagedRecordIsMovedAsideAndReported) {
     const std::string damaged[] = {
         "{\"format\": \"bmx.sharedobject\", \"version\": 1, \"data\": {\"type\": \"Obj",
@@ -535,8 +518,6 @@ TEST_F(SharedObjectTest, ALinkedRecordIsWrittenThroughAndStaysALink) {
     EXPECT_TRUE(fs::is_symlink(dir_ / "Skarv.json"));
     EXPECT_EQ(fs::read_symlink(dir_ / "Skarv.json"), fs::path("synced") / "progress.json");
     EXPECT_EQ(reopen()->data().get("levelMax").toInt(), 5);
-    EXPECT_EQ(SharedObject::getLocal("Skarv")->keepCopy("old"), dir_ / "Skarv.json.old");
-    EXPECT_EQ(readFile(dir_ / "Skarv.json.old"), readFile(dir_ / "synced" / "progress.json"));
     EXPECT_TRUE(filesMatching(dir_, ".tmp-").empty());
     EXPECT_TRUE(filesMatching(dir_ / "synced", ".tmp-").empty());
 }
