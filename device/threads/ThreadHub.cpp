@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -140,10 +141,45 @@ void ThreadHub::performOnMain(std::function<void()> work) {
 void ThreadHub::log(std::string line) {
     {
         std::lock_guard lock(mutex_);
-        if (outside_.hold(holderOfThisThread(), [this, line] { log_.write(line); }))
+        Thread* self = thisThread();
+        const std::uint64_t holder = holderOfThisThread();
+        auto append = [&line](HeldLines& held) {
+            const auto length = static_cast<std::uint32_t>(line.size());
+            held.packed.append(reinterpret_cast<const char*>(&length), sizeof length);
+            held.packed += line;
+        };
+        if (self && self->heldLines) {
+            std::lock_guard heldLock(self->heldLines->mutex);
+            if (!self->heldLines->released && self->heldLines->work == holder) {
+                append(*self->heldLines);
+                return;
+            }
+        }
+        auto held = std::make_shared<HeldLines>();
+        held->work = holder;
+        append(*held);
+        if (self && outside_.hold(holder, [this, held] { writeHeld(*held); })) {
+            self->heldLines = std::move(held);
             return;
+        }
     }
     log_.write(line);
+}
+
+void ThreadHub::writeHeld(HeldLines& held) {
+    std::string packed;
+    {
+        std::lock_guard lock(held.mutex);
+        held.released = true;
+        packed.swap(held.packed);
+    }
+    for (std::size_t at = 0; at + sizeof(std::uint32_t) <= packed.size();) {
+        std::uint32_t length = 0;
+        std::memcpy(&length, packed.data() + at, sizeof length);
+        at += sizeof length;
+        log_.write(std::string_view(packed).substr(at, length));
+        at += length;
+    }
 }
 
 void ThreadHub::performOnMainAndWait(std::function<void()> work) {

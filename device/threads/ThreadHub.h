@@ -91,6 +91,16 @@ class ThreadHub {
     DeviceCore& owner() const { return owner_; }
 
   private:
+    // Log lines held with one piece of outside work until it is released: packed one after
+    // another, each as its length and its bytes, as a server's text may hold any byte and a
+    // thread may log millions of short lines.
+    struct HeldLines {
+        std::mutex mutex;
+        std::uint64_t work = 0;
+        bool released = false;
+        std::string packed;
+    };
+
     struct Thread {
         std::string name;
         std::thread thread;
@@ -98,6 +108,8 @@ class ThreadHub {
         std::uint64_t work = 0;
         // The wait on a peer it runs meanwhile (runBounded), or 0.
         std::uint64_t boundWork = 0;
+        // The log lines held with its current work, or null.
+        std::shared_ptr<HeldLines> heldLines;
         bool awake = false;
         bool ended = false;  // its body has returned
     };
@@ -112,6 +124,8 @@ class ThreadHub {
     void resume(Thread& self);
     // Main thread: joins a thread whose body has ended and forgets it.
     void reap(Thread& ended);
+    // Main thread: writes the held lines to the log.
+    void writeHeld(HeldLines& held);
 
     const std::thread::id mainThread_;
     rt::MainThreadQueue& queue_;

@@ -4,10 +4,12 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "device/core/DeviceCore.h"
+#include "device/core/DeviceLog.h"
 #include "device/threads/DeviceThread.h"
 #include "device/threads/MainRunLoop.h"
 #include "tests/device/DeviceFixture.h"
@@ -143,6 +145,33 @@ TEST_F(DeviceThreadTest, AThreadsResultArrivesAtTheSameFrameInEveryRun) {
     EXPECT_EQ(first, (std::vector<std::uint64_t>{1, 1, 2, 18, 18, 19, 35, 35, 36}));
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(run(), first) << "run " << i;
+}
+
+// In a run that settles (headless), what threads awake at once post and log reaches the main
+// thread and the log in the order they were started, not in the order they got there: here the
+// second gets there first.
+TEST_F(DeviceThreadTest, ThreadsAwakeAtOnceHandOverInTheOrderTheyWereStarted) {
+    runtime().outsideWork().markSettled();
+    std::atomic<bool> secondDone{false};
+    std::vector<std::string> ran;
+    DeviceThread::detach("first", [&] {
+        while (!secondDone)
+            std::this_thread::yield();
+        dev::log("first logs");
+        MainRunLoop::performOnMain([&] { ran.push_back("first posts"); });
+        dev::log("first logs again");
+    });
+    DeviceThread::detach("second", [&] {
+        dev::log("second logs");
+        MainRunLoop::performOnMain([&] { ran.push_back("second posts"); });
+        secondDone = true;
+    });
+    step(2);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first posts", "second posts"}));
+    std::ifstream in(data_.path() / "device" / "phone" / "device.log");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_EQ(log.str(), "first logs\nfirst logs again\nsecond logs\n");
 }
 
 TEST_F(DeviceThreadTest, AThreadIsJoinedOnceItHasEndedSoALongRunKeepsNoStacks) {
