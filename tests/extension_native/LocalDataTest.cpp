@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "device/core/DeviceCore.h"
+#include "device/core/DeviceFiles.h"
 #include "extension/native/NativeState.h"
 #include "tests/extension_native/NativeFixture.h"
 
@@ -70,24 +72,51 @@ TEST_F(LocalDataTest, AFailedSaveKeepsTheSavedIdAndLeavesNoTemporaryFile) {
     EXPECT_EQ(native().banner.savedNetworkId.get(), "id-old");
 }
 
-TEST_F(LocalDataTest, WritesThatNeverFinishedAreSweptAtTheStart) {
+// The temporaries a write of the device's own files left when its writer died go when that file
+// is next read at the start or written; nothing else in the folder is touched, whatever its name.
+TEST_F(LocalDataTest, OnlyTheDevicesOwnTemporariesOfGoneWritersAreSwept) {
     start();
     const fs::path docs = documents();
     const fs::path folder = dev::DeviceCore::current()->folder();
     TearDown();
-    // A writer long gone (no process has a PID this large), an earlier version's partial file,
-    // a link in its place, and the files that stay.
-    for (const fs::path& stale :
-         {docs / "a_iphone.png.tmp-2147483646-3", docs / "a_iphone.png.partial2",
-          folder / "UserDefaults.json.tmp-2147483646-0"})
-        std::ofstream(stale) << "half";
-    fs::create_symlink(outside / "target.txt", docs / "appleGames.data.partial1");
-    for (const fs::path& kept : {docs / "a_iphone.png", docs / "notes.partial", folder / "x.tmp"})
-        std::ofstream(kept) << "whole";
+    const std::string gone = "2147483646";  // no process has a PID this large
+    enum class Kind { Plain, Old, HardLink, Link };
+    const struct {
+        fs::path file;
+        Kind kind;
+        bool kept;
+    } cases[] = {
+        {docs / ("appleGames.data.tmp-" + gone + "-3"), Kind::Plain, false},
+        {docs / ("a_iphone.png.tmp-" + gone + "-1"), Kind::Plain, false},
+        {folder / ("UserDefaults.json.tmp-" + gone + "-0"), Kind::Plain, false},
+        {docs / "appleGames.data.tmp-1-4", Kind::Old, false},  // a reused PID by now
+        {docs / "appleGames.data.tmp-1-2", Kind::Plain, true},  // a live writer's, fresh
+        {docs / ("appleGames.data.tmp-" + gone + "-5"), Kind::HardLink, true},
+        {docs / ("appleGames.data.tmp-" + gone + "-6"), Kind::Link, true},
+        {docs / ("notes.txt.tmp-" + gone + "-1"), Kind::Plain, true},  // no file of the device's
+        {folder / ("notes.txt.tmp-" + gone + "-1"), Kind::Plain, true},
+        {docs / "movie.partial3", Kind::Plain, true},
+        {docs / "appleGames.data.partial2", Kind::Plain, true},
+        {docs / ("appleGames.data.tmp-" + gone + "-x"), Kind::Plain, true},
+    };
+    std::ofstream(outside / "target.txt") << "outside";
+    for (const auto& c : cases) {
+        if (c.kind == Kind::HardLink)
+            fs::create_hard_link(outside / "target.txt", c.file);
+        else if (c.kind == Kind::Link)
+            fs::create_symlink(outside / "target.txt", c.file);
+        else
+            std::ofstream(c.file) << "half";
+        if (c.kind == Kind::Old)
+            fs::last_write_time(c.file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
     start();
-    EXPECT_EQ(namesIn(docs), (std::vector<std::string>{"a_iphone.png", "notes.partial"}));
-    EXPECT_TRUE(fs::exists(folder / "x.tmp"));
-    EXPECT_FALSE(fs::exists(folder / "UserDefaults.json.tmp-2147483646-0"));
+    saveData("id-1");
+    std::string why;
+    ASSERT_TRUE(dev::writeDeviceFile(docs / "a_iphone.png", "picture", why)) << why;
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(c.file)), c.kept) << c.file;
+    EXPECT_EQ(fileText(outside / "target.txt"), "outside");
 }
 
 }  // namespace
