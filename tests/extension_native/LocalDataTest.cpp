@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "device/core/DeviceFiles.h"
 #include "extension/native/NativeState.h"
 #include "tests/extension_native/NativeFixture.h"
+#include "tests/support/GuardedFifo.h"
 
 namespace {
 
@@ -70,6 +73,66 @@ TEST_F(LocalDataTest, AFailedSaveKeepsTheSavedIdAndLeavesNoTemporaryFile) {
     EXPECT_EQ(namesIn(documents()), std::vector<std::string>{"appleGames.data"});
     readData(native());
     EXPECT_EQ(native().banner.savedNetworkId.get(), "id-old");
+}
+
+// What is at the data file's name and is no record of ours is not read, whatever it is: the
+// start neither hangs (a pipe) nor grows (a device, a huge file), and the log names the file.
+TEST_F(LocalDataTest, ADataFileThatIsNoPlainFileOfItsSizeIsNotRead) {
+    const struct {
+        std::string label;
+        std::function<std::unique_ptr<GuardedFifo>(const fs::path&)> plant;
+        std::string reason;
+    } cases[] = {
+        {"named pipe", [](const fs::path& p) { return std::make_unique<GuardedFifo>(p); },
+         "it is a named pipe, not a file"},
+        {"link to /dev/zero",
+         [](const fs::path& p) {
+             fs::create_symlink("/dev/zero", p);
+             return nullptr;
+         },
+         "it is a device, not a file"},
+        {"huge file",
+         [](const fs::path& p) {
+             std::ofstream(p) << "id";
+             fs::resize_file(p, MAX_DATA_BYTES + 1);
+             return nullptr;
+         },
+         "it is " + std::to_string(MAX_DATA_BYTES + 1) + " bytes, more than the " +
+             std::to_string(MAX_DATA_BYTES >> 20) + " MB it may hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        start();
+        const fs::path path = documents() / DATA_FILE;
+        auto guard = c.plant(path);
+        readData(native());
+        EXPECT_TRUE(logged("readData error:" + path.string() + " is not read: " + c.reason));
+        EXPECT_FALSE(native().banner.savedNetworkId.get());
+        TearDown();
+        guard.reset();
+        fs::remove(path);
+    }
+}
+
+// A folder on the way that is a link to one outside the data folder leads nowhere: the device
+// neither writes nor reads the extension's files there.
+TEST_F(LocalDataTest, ADocumentsFolderLinkedOutsideIsNeitherWrittenNorRead) {
+    start();
+    const fs::path docs = documents();
+    TearDown();
+    fs::remove_all(docs);
+    std::ofstream(outside / DATA_FILE) << "planted-id";
+    fs::create_directory_symlink(outside.path(), docs);
+    start();
+    readData(native());
+    EXPECT_FALSE(native().banner.savedNetworkId.get());
+    saveData("id-1");
+    std::string why;
+    EXPECT_FALSE(dev::writeDeviceFile(docs / "a_iphone.png", "picture", why));
+    EXPECT_NE(why.find("is a symbolic link"), std::string::npos) << why;
+    EXPECT_EQ(namesIn(outside), std::vector<std::string>{DATA_FILE});
+    EXPECT_EQ(fileText(outside / DATA_FILE), "planted-id");
+    EXPECT_TRUE(fs::is_symlink(docs));
 }
 
 // The temporaries a write of the device's own files left when its writer died go when that file
