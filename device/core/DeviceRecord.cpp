@@ -52,8 +52,8 @@ void DeviceRecord::setAside(const std::string& problem) {
     const std::filesystem::path aside = rt::freeSideName(path_, "corrupt-" + rt::utcStamp());
     // Within the folder the record was read from: no folder on the way is followed as a link.
     const auto core = DeviceCore::current();
-    const rt::Folder folder = core ? core->files().folder(path_.parent_path(), false)
-                                   : rt::Folder::of(path_, false);
+    const rt::Folder folder =
+        core ? core->files().folder(path_.parent_path(), false) : rt::Folder::of(path_, false);
     if (!folder.isOpen() || ::renameat(folder.fd(), path_.filename().c_str(), folder.fd(),
                                        aside.filename().c_str()) != 0) {
         leaveUnread("it is damaged (" + problem + ") and could not be moved aside: " +

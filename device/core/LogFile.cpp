@@ -61,7 +61,8 @@ bool LogFile::open() {
     if (refused_)
         return false;
     ignoreFileSizeSignal();
-    const rt::Folder folder = rt::Folder::open(root_, path_.parent_path().lexically_relative(root_), true);
+    const rt::Folder folder =
+        rt::Folder::open(root_, path_.parent_path().lexically_relative(root_), true);
     if (!folder.isOpen()) {
         refuse(folder.why());
         return false;
@@ -94,7 +95,8 @@ bool LogFile::open() {
 void LogFile::roll() {
     ::close(fd_);
     fd_ = -1;
-    const rt::Folder folder = rt::Folder::open(root_, path_.parent_path().lexically_relative(root_), false);
+    const rt::Folder folder =
+        rt::Folder::open(root_, path_.parent_path().lexically_relative(root_), false);
     std::string older = path_.filename().string() + ".1";
     // renameat() replaces whatever is at the older name, a link itself included, never its target.
     if (!folder.isOpen() ||

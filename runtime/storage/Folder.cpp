@@ -33,8 +33,8 @@ Folder Folder::open(const fs::path& root, const fs::path& below, bool create) {
         std::error_code ec;
         fs::create_directories(folder.path_, ec);
         if (ec) {
-            folder.fail(ec.value(), "the folder " + folder.path_.string() +
-                                        " cannot be made: " + ec.message());
+            folder.fail(ec.value(),
+                        "the folder " + folder.path_.string() + " cannot be made: " + ec.message());
             return folder;
         }
     }
@@ -55,20 +55,21 @@ Folder Folder::open(const fs::path& root, const fs::path& below, bool create) {
         }
         if (create && ::mkdirat(folder.fd_, step.c_str(), 0777) != 0 && errno != EEXIST) {
             const int error = errno;
-            folder.fail(error, "the folder " + at.string() + " cannot be made: " +
-                                   std::strerror(error));
+            folder.fail(error,
+                        "the folder " + at.string() + " cannot be made: " + std::strerror(error));
             return folder;
         }
         const int next = ::openat(folder.fd_, step.c_str(), kFolderFlags | O_NOFOLLOW);
         if (next < 0) {
             const int error = errno;
             struct stat info {};
-            const bool link = ::fstatat(folder.fd_, step.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                              S_ISLNK(info.st_mode);
+            const bool link =
+                ::fstatat(folder.fd_, step.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(info.st_mode);
             folder.fail(error, link ? "the folder " + at.string() +
                                           " on its way is a symbolic link, which is not followed"
-                                    : "the folder " + at.string() + " cannot be opened: " +
-                                          std::strerror(error));
+                                    : "the folder " + at.string() +
+                                          " cannot be opened: " + std::strerror(error));
             return folder;
         }
         ::close(folder.fd_);

@@ -32,8 +32,8 @@ struct FileRead {
 FileRead readRegularFile(const std::filesystem::path& path, std::size_t limit,
                          const ReadBytes& read = readBytes);
 // The same for the file `name` of an open folder (see Folder): nothing on the way to it is a link.
-FileRead readRegularFile(const Folder& folder, const std::filesystem::path& name,
-                         std::size_t limit, const ReadBytes& read = readBytes);
+FileRead readRegularFile(const Folder& folder, const std::filesystem::path& name, std::size_t limit,
+                         const ReadBytes& read = readBytes);
 
 // "it is a named pipe, not a file" and the like, for a file of the given st_mode.
 std::string notARegularFile(unsigned mode);

@@ -287,8 +287,8 @@ Value SharedObjectFile::load() {
     }
     // The parser quotes the bytes it stopped at, which are the file's own: shown escaped.
     std::cerr << "warning: local store " << path_.string() << " could not be read ("
-              << printableLine(problem, kMostShownBytes)
-              << "); it was moved to " << aside.string() << " and the store starts empty\n";
+              << printableLine(problem, kMostShownBytes) << "); it was moved to " << aside.string()
+              << " and the store starts empty\n";
     return Value::object();
 }
 

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -75,10 +75,12 @@ TEST(LogFileTest, ALogThatIsNoFileOfItsOwnIsLeftAlone) {
         std::function<void(const fs::path& log, const fs::path& outside)> plant;
         std::string reason;
     } cases[] = {
-        {"link", [](const fs::path& log, const fs::path& outside) { fs::create_symlink(outside, log); },
+        {"link",
+         [](const fs::path& log, const fs::path& outside) { fs::create_symlink(outside, log); },
          "it is a symbolic link"},
         // A pipe without a reader would hold the open for ever.
-        {"pipe", [](const fs::path& log, const fs::path&) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); },
+        {"pipe",
+         [](const fs::path& log, const fs::path&) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); },
          "it is not a plain file"},
         {"hard link",
          [](const fs::path& log, const fs::path& outside) { fs::create_hard_link(outside, log); },
@@ -112,7 +114,8 @@ TEST(LogFileTest, ALogThatIsNoFileOfItsOwnIsLeftAlone) {
                                                           " on its way is a symbolic link, which "
                                                           "is not followed"
                                                     : c.reason;
-        EXPECT_EQ(said, "warning: device log " + path.string() + " is not written: " + reason + "\n");
+        EXPECT_EQ(said,
+                  "warning: device log " + path.string() + " is not written: " + reason + "\n");
         EXPECT_EQ(fileText(outside), "mine\n");
     }
 }

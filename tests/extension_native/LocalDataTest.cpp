@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -152,7 +152,7 @@ TEST_F(LocalDataTest, OnlyTheDevicesOwnTemporariesOfGoneWritersAreSwept) {
         {docs / ("appleGames.data.tmp-" + gone + "-3"), Kind::Plain, false},
         {docs / ("a_iphone.png.tmp-" + gone + "-1"), Kind::Plain, false},
         {folder / ("UserDefaults.json.tmp-" + gone + "-0"), Kind::Plain, false},
-        {docs / "appleGames.data.tmp-1-4", Kind::Old, false},  // a reused PID by now
+        {docs / "appleGames.data.tmp-1-4", Kind::Old, false},   // a reused PID by now
         {docs / "appleGames.data.tmp-1-2", Kind::Plain, true},  // a live writer's, fresh
         {docs / ("appleGames.data.tmp-" + gone + "-5"), Kind::HardLink, true},
         {docs / ("appleGames.data.tmp-" + gone + "-6"), Kind::Link, true},

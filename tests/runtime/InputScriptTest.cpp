@@ -160,7 +160,8 @@ TEST(InputScript, WhatIsNoPlainFileOfItsSizeIsRefused) {
             ADD_FAILURE() << "read";
         } catch (const rt::InputScriptError& e) {
             const std::string said = e.what();
-            EXPECT_TRUE(said.starts_with(c.file.string() + ": cannot open the input file (")) << said;
+            EXPECT_TRUE(said.starts_with(c.file.string() + ": cannot open the input file ("))
+                << said;
             EXPECT_NE(said.find(c.reason), std::string::npos) << said;
         }
     }

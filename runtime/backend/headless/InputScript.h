@@ -57,8 +57,8 @@ class InputScript {
     // Events built in code (tools); kept in frame order, stable.
     explicit InputScript(std::vector<ScriptedInput> events);
 
-    // Reads the whole file (a plain file of at most MAX_FILE_BYTES); throws InputScriptError at the first bad line, so a run with a
-    // faulty file never starts.
+    // Reads the whole file (a plain file of at most MAX_FILE_BYTES); throws InputScriptError at the
+    // first bad line, so a run with a faulty file never starts.
     static InputScript load(const std::filesystem::path& path);
     static InputScript parse(std::istream& in, const std::string& fileName);
     // One event as a line of such a file (without the newline): what parse reads back.
