@@ -11,8 +11,7 @@ namespace dev {
 namespace fs = std::filesystem;
 
 rt::Folder DeviceFiles::folder(const fs::path& folder, bool create) const {
-    // A folder that is not below the root leads out of it: Folder refuses the "..".
-    return rt::Folder::open(root_, folder.lexically_relative(root_), create);
+    return rt::Folder::within(root_, folder, create);
 }
 
 bool DeviceFiles::write(const fs::path& path, const std::string& bytes, std::string& why) const {

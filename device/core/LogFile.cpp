@@ -61,8 +61,7 @@ bool LogFile::open() {
     if (refused_)
         return false;
     ignoreFileSizeSignal();
-    const rt::Folder folder =
-        rt::Folder::open(root_, path_.parent_path().lexically_relative(root_), true);
+    const rt::Folder folder = rt::Folder::within(root_, path_.parent_path(), true);
     if (!folder.isOpen()) {
         refuse(folder.why());
         return false;
@@ -95,8 +94,7 @@ bool LogFile::open() {
 void LogFile::roll() {
     ::close(fd_);
     fd_ = -1;
-    const rt::Folder folder =
-        rt::Folder::open(root_, path_.parent_path().lexically_relative(root_), false);
+    const rt::Folder folder = rt::Folder::within(root_, path_.parent_path(), false);
     std::string older = path_.filename().string() + ".1";
     // renameat() replaces whatever is at the older name, a link itself included, never its target.
     if (!folder.isOpen() ||

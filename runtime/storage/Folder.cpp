@@ -79,6 +79,12 @@ Folder Folder::open(const fs::path& root, const fs::path& below, bool create) {
     return folder;
 }
 
+Folder Folder::within(const fs::path& root, const fs::path& folder, bool create) {
+    const fs::path below = folder.lexically_relative(root);
+    // Empty: the two paths cannot be related (one absolute, one relative), so it is not below.
+    return open(root, below.empty() ? fs::path("..") : below, create);
+}
+
 Folder Folder::of(const fs::path& file, bool create) {
     return open(file.parent_path(), {}, create);
 }

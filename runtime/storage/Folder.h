@@ -16,6 +16,9 @@ class Folder {
     // folder that cannot be opened leaves the Folder closed, with errno's value and the reason.
     static Folder open(const std::filesystem::path& root, const std::filesystem::path& below,
                        bool create);
+    // The same for a folder given by its whole path, which must lie below root (or be root).
+    static Folder within(const std::filesystem::path& root, const std::filesystem::path& folder,
+                         bool create);
     // The folder a file is in, as it is given (links and all): for files of the caller's choice.
     static Folder of(const std::filesystem::path& file, bool create);
 
