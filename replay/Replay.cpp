@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <vector>
 
+#include "runtime/storage/RegularFile.h"
 #include "runtime/value/Conversions.h"
 
 namespace {
@@ -28,9 +28,10 @@ bool parseNumber(const std::string& text, T& out) {
 }  // namespace
 
 Replay Replay::load(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in)
-        throw ReplayError(path.string() + ": cannot open the replay");
+    const rt::FileRead file = rt::readRegularFile(path, MAX_FILE_BYTES);
+    if (file.outcome != rt::FileRead::Outcome::Read)
+        throw ReplayError(path.string() + ": cannot open the replay (" + file.whyNotRead() + ")");
+    std::istringstream in(file.text);
     return parse(in, path.string());
 }
 

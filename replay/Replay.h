@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <istream>
@@ -34,6 +35,8 @@ struct Replay {
     // Runs without a "frames" line stop here at the latest (ten minutes at 30 fps); a "frames"
     // line asks for no more.
     static constexpr std::uint64_t DEFAULT_FRAME_LIMIT = 18000;
+    // The largest replay read: far more than the events and trace of its longest ride.
+    static constexpr std::size_t MAX_FILE_BYTES = 16u << 20;
 
     int level = 1;
     double fps = 30.0;

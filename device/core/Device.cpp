@@ -23,14 +23,13 @@ struct DeviceSlot {
 };
 
 // Said once, on standard error: the device's own log is kept in that folder too.
-void warnWhenUnwritable(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (!ec && ::access(folder.c_str(), W_OK | X_OK) == 0)
+void warnWhenUnwritable(const DeviceCore& core) {
+    const rt::Folder folder = core.files().folder(core.folder(), true);
+    if (folder.isOpen() && ::faccessat(folder.fd(), ".", W_OK | X_OK, 0) == 0)
         return;
-    const std::string why = ec ? ec.message() : std::strerror(errno);
-    std::cerr << "warning: the device folder " << folder.string() << " cannot be written (" << why
-              << "): the device saves nothing in this run\n";
+    const std::string why = folder.isOpen() ? std::strerror(errno) : folder.why();
+    std::cerr << "warning: the device folder " << core.folder().string() << " cannot be written ("
+              << why << "): the device saves nothing in this run\n";
 }
 
 }  // namespace
@@ -42,7 +41,7 @@ Device& Device::start(rt::Runtime& runtime, DeviceProfile profile) {
     if (slot.device)
         throw std::logic_error("a device has already been started for this runtime");
     slot.device = std::make_unique<Device>(runtime, std::move(profile));
-    warnWhenUnwritable(slot.device->folder());
+    warnWhenUnwritable(*slot.device->core());
     runtime.state<Lifecycle>();
     // The phone's screen is the game's window: the stage is drawn into it, its views over it.
     const DeviceProfile& made = slot.device->profile();
@@ -53,8 +52,6 @@ Device& Device::start(rt::Runtime& runtime, DeviceProfile profile) {
 
 Device::Device(rt::Runtime& runtime, DeviceProfile profile)
     : core_(std::make_shared<DeviceCore>(runtime, std::move(profile))) {
-    // Before any thread of this device can write.
-    core_->files().removeStaleTemporaries();
     previous_ = DeviceCore::exchangeRunning(core_);
 }
 

@@ -29,13 +29,12 @@ DeviceCore::DeviceCore(rt::Runtime& runtime, DeviceProfile profile)
     : runtime_(runtime),
       profile_(std::move(profile)),
       folder_(runtime.dataDir() / "device" / profile_.folderName()),
-      log_(folder_ / "device.log"),
-      files_(folder_),
+      log_(folder_ / "device.log", runtime.dataDir()),
+      files_(runtime.dataDir()),
       threads_(runtime, log_, *this) {}
 
 const std::filesystem::path& DeviceCore::folder() const {
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
+    files_.folder(folder_, true);
     return folder_;
 }
 

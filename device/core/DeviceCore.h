@@ -31,6 +31,7 @@ class DeviceCore : public std::enable_shared_from_this<DeviceCore> {
     const std::filesystem::path& folder() const;
     LogFile& log() { return log_; }
     DeviceFiles& files() { return files_; }
+    const DeviceFiles& files() const { return files_; }
     ThreadHub& threads() { return threads_; }
     // Main thread only.
     rt::Runtime& runtime() const { return runtime_; }

@@ -1,8 +1,7 @@
 #include "device/core/DeviceFiles.h"
 
-#include <set>
+#include <cerrno>
 #include <stdexcept>
-#include <string_view>
 
 #include "device/core/DeviceCore.h"
 #include "runtime/storage/TempFiles.h"
@@ -11,36 +10,9 @@ namespace dev {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// "NAME.partialN": the temporary files earlier versions wrote house-ad pictures and the data
-// file through.
-bool isOldPartial(std::string_view name) {
-    const auto at = name.rfind(".partial");
-    if (at == std::string_view::npos || at == 0)
-        return false;
-    const std::string_view digits = name.substr(at + 8);
-    return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+rt::Folder DeviceFiles::folder(const fs::path& folder, bool create) const {
+    return rt::Folder::within(root_, folder, create);
 }
-
-void sweep(const fs::path& folder) {
-    std::set<fs::path> targets;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (isOldPartial(name)) {
-            // A link is removed itself, never what it names.
-            std::error_code ignored;
-            fs::remove(it->path(), ignored);
-        } else if (const auto at = name.find(".tmp-"); at != std::string::npos && at > 0) {
-            targets.insert(folder / name.substr(0, at));
-        }
-    }
-    for (const fs::path& target : targets)
-        rt::removeStaleTempFiles(target);
-}
-
-}  // namespace
 
 bool DeviceFiles::write(const fs::path& path, const std::string& bytes, std::string& why) const {
     rt::WriteBytes write;
@@ -48,8 +20,11 @@ bool DeviceFiles::write(const fs::path& path, const std::string& bytes, std::str
         std::lock_guard lock(mutex_);
         write = write_;
     }
+    std::lock_guard writing(writing_);
+    const rt::Folder at = folder(path.parent_path(), true);
     try {
-        rt::writeFileAtomically(path, bytes, write);
+        rt::removeStaleTempFiles(at, path.filename());
+        rt::writeFileAtomically(at, path.filename(), bytes, write);
         return true;
     } catch (const std::exception& e) {
         why = e.what();
@@ -57,20 +32,23 @@ bool DeviceFiles::write(const fs::path& path, const std::string& bytes, std::str
     }
 }
 
+rt::FileRead DeviceFiles::read(const fs::path& path, std::size_t limit) const {
+    const rt::Folder at = folder(path.parent_path(), false);
+    if (at.isOpen())
+        return rt::readRegularFile(at, path.filename(), limit);
+    if (at.error() == ENOENT)
+        return rt::FileRead{};
+    return rt::FileRead{rt::FileRead::Outcome::Refused, {}, at.why()};
+}
+
 void DeviceFiles::setWriteBytes(rt::WriteBytes write) {
     std::lock_guard lock(mutex_);
     write_ = std::move(write);
 }
 
-void DeviceFiles::removeStaleTemporaries() const {
-    sweep(folder_);
-    std::error_code ec;
-    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        // Folders of the device's own only: a link to a folder elsewhere is not walked.
-        if (it->symlink_status(typeError).type() == fs::file_type::directory)
-            sweep(it->path());
-    }
+void DeviceFiles::removeStaleTemporaries(const fs::path& path) const {
+    std::lock_guard writing(writing_);
+    rt::removeStaleTempFiles(folder(path.parent_path(), false), path.filename());
 }
 
 bool writeDeviceFile(const fs::path& path, const std::string& bytes, std::string& why) {
@@ -78,6 +56,14 @@ bool writeDeviceFile(const fs::path& path, const std::string& bytes, std::string
         return core->files().write(path, bytes, why);
     // A thread finishing after its device ended.
     return DeviceFiles(path.parent_path()).write(path, bytes, why);
+}
+
+rt::FileRead readDeviceFile(const fs::path& path, std::size_t limit) {
+    const auto core = DeviceCore::current();
+    const fs::path below = core ? path.lexically_relative(core->files().root()) : fs::path();
+    if (below.empty() || *below.begin() == "..")
+        return rt::readRegularFile(path, limit);
+    return core->files().read(path, limit);
 }
 
 }  // namespace dev

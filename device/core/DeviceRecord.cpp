@@ -1,8 +1,13 @@
 #include "device/core/DeviceRecord.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
+#include "device/core/DeviceCore.h"
+#include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
 #include "runtime/storage/JsonDepth.h"
 #include "runtime/storage/RegularFile.h"
@@ -24,7 +29,9 @@ DeviceRecord::DeviceRecord(std::filesystem::path path, std::string owner)
     : path_(std::move(path)), owner_(std::move(owner)) {}
 
 std::optional<nlohmann::json> DeviceRecord::load() {
-    rt::FileRead file = rt::readRegularFile(path_, maxBytes);
+    if (const auto core = DeviceCore::current())
+        core->files().removeStaleTemporaries(path_);
+    rt::FileRead file = readDeviceFile(path_, maxBytes);
     if (file.outcome == rt::FileRead::Outcome::Missing)
         return std::nullopt;
     if (file.outcome == rt::FileRead::Outcome::Refused) {
@@ -43,11 +50,14 @@ std::optional<nlohmann::json> DeviceRecord::load() {
 
 void DeviceRecord::setAside(const std::string& problem) {
     const std::filesystem::path aside = rt::freeSideName(path_, "corrupt-" + rt::utcStamp());
-    std::error_code ec;
-    std::filesystem::rename(path_, aside, ec);
-    if (ec) {
-        leaveUnread("it is damaged (" + problem +
-                    ") and could not be moved aside: " + ec.message());
+    // Within the folder the record was read from: no folder on the way is followed as a link.
+    const auto core = DeviceCore::current();
+    const rt::Folder folder =
+        core ? core->files().folder(path_.parent_path(), false) : rt::Folder::of(path_, false);
+    if (!folder.isOpen() || ::renameat(folder.fd(), path_.filename().c_str(), folder.fd(),
+                                       aside.filename().c_str()) != 0) {
+        leaveUnread("it is damaged (" + problem + ") and could not be moved aside: " +
+                    (folder.isOpen() ? std::string(std::strerror(errno)) : folder.why()));
         return;
     }
     log(owner_ + ": " + path_.string() + " could not be read (" + problem + "); it was moved to " +

@@ -17,14 +17,18 @@ namespace dev {
 // escapes, broken sequences) are written as \xNN, in the file and on standard error alike.
 // At rollBytes the log becomes device.log.1 (replacing an older one) and a new one starts, so
 // the last part is kept. The log is appended only when it is a plain file of its own: a link, a
-// pipe or a device there is left alone, with one line on standard error, and so is a log that
+// hard link (a file with other names too), a folder on the way that is a link, a pipe or a
+// device there is left alone, with one line on standard error, and so is a log that
 // cannot be written (a full disk, a file-size limit): the device goes on without it.
 class LogFile {
   public:
     static constexpr std::size_t maxLineBytes = 2048;
     static constexpr std::size_t rollBytes = 8u << 20;
 
-    explicit LogFile(std::filesystem::path path) : path_(std::move(path)) {}
+    // root: the folder below which no folder on the way to the log may be a link (the data
+    // folder); the log's own folder when none is given.
+    explicit LogFile(std::filesystem::path path, std::filesystem::path root = {})
+        : path_(std::move(path)), root_(root.empty() ? path_.parent_path() : std::move(root)) {}
     ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
@@ -44,6 +48,7 @@ class LogFile {
     void refuse(const std::string& why);
 
     const std::filesystem::path path_;
+    const std::filesystem::path root_;
     std::atomic<bool> verbose_{false};
     std::mutex mutex_;
     int fd_ = -1;

@@ -1,7 +1,6 @@
 #include "extension/native/LocalData.h"
 
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <system_error>
 
 #include "device/core/DeviceCore.h"
@@ -19,9 +18,8 @@ std::optional<fs::path> documentsFolder() {
     if (!core)
         return std::nullopt;
     const fs::path folder = core->folder() / "Documents";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec)
+    // Made and reached without following a link, so a link planted on the way leads nowhere.
+    if (!core->files().folder(folder, true).isOpen())
         return std::nullopt;
     return folder;
 }
@@ -50,17 +48,16 @@ void readData(NativeState& state) {
         return;
     }
     const fs::path path = *folder / DATA_FILE;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    rt::FileRead read = dev::readDeviceFile(path, MAX_DATA_BYTES);
+    if (read.outcome == rt::FileRead::Outcome::Missing) {
         dev::log("readData error:" + path.string() + " is not exist!!");
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        dev::log("readData error:reader is nil!");
+    if (read.outcome == rt::FileRead::Outcome::Refused) {
+        dev::log("readData error:" + path.string() + " is not read: " + read.reason);
         return;
     }
-    std::string id{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string id = std::move(read.text);
     if (!isUtf8(id)) {
         dev::log("readData error:ReadID is nil!");
         return;

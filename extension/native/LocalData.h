@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "device/net/HttpGet.h"
 
 namespace ext::native {
 
@@ -13,6 +16,9 @@ struct NativeState;
 
 inline constexpr const char* DATA_FILE = "appleGames.data";
 inline constexpr const char* INMOBI_PREFIX = "INMOB:";
+// What "appleGames.data" may hold: a network's id out of a server's reply, which is at most
+// that large; a larger file is no record of ours and is not read.
+inline constexpr std::size_t MAX_DATA_BYTES = dev::HttpGet::maxBodyBytes;
 
 // Any thread: <device folder>/Documents, made on demand; nothing without a device.
 std::optional<std::filesystem::path> documentsFolder();

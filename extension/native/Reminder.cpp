@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
+#include "device/core/DeviceFiles.h"
 #include "device/core/DeviceLog.h"
 #include "device/system/Calendar.h"
 #include "extension/native/Language.h"
@@ -48,8 +48,9 @@ std::string defaultTimeZone() {
     const auto target = std::filesystem::read_symlink("/etc/localtime", error).generic_string();
     if (const auto at = target.find("zoneinfo/"); !error && at != std::string::npos)
         return target.substr(at + 9);
-    std::ifstream file("/etc/timezone");
-    if (std::string name; std::getline(file, name) && !name.empty())
+    // A zone's name, a line of a few dozen bytes; anything larger is no such file.
+    const rt::FileRead file = dev::readDeviceFile("/etc/timezone", 1024);
+    if (const std::string name = file.text.substr(0, file.text.find('\n')); !name.empty())
         return name;
     return "UTC";
 }

@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "runtime/display/BitmapData.h"
+#include "runtime/storage/RegularFile.h"
 
 namespace rt::content {
 
@@ -334,12 +334,10 @@ void checkNesting(const std::vector<Symbol>& symbols,
 
 Catalogue Catalogue::load(const std::filesystem::path& dir) {
     std::filesystem::path file = dir / "catalogue.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw CatalogueError(file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), dir, file.string());
+    const FileRead read = readRegularFile(file, MAX_FILE_BYTES);
+    if (read.outcome != FileRead::Outcome::Read)
+        throw CatalogueError(file.string() + ": cannot be read (" + read.whyNotRead() + ")");
+    return parse(read.text, dir, file.string());
 }
 
 Catalogue Catalogue::parse(const std::string& text, const std::filesystem::path& dir,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -73,7 +74,10 @@ struct Symbol {
 // never later in the middle of a level.
 class Catalogue {
   public:
-    // Reads `dir`/catalogue.json. Throws CatalogueError.
+    // The largest catalogue read, hundreds of times the shipped one.
+    static constexpr std::size_t MAX_FILE_BYTES = 16u << 20;
+
+    // Reads `dir`/catalogue.json (a plain file of at most MAX_FILE_BYTES). Throws CatalogueError.
     static Catalogue load(const std::filesystem::path& dir);
     // Parses catalogue text; files are looked up under `dir`; `label` names the file in errors.
     static Catalogue parse(const std::string& text, const std::filesystem::path& dir,

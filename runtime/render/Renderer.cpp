@@ -20,6 +20,7 @@
 #include "runtime/render/CairoState.h"
 #include "runtime/render/DrawingStamp.h"
 #include "runtime/render/FrameSurface.h"
+#include "runtime/render/PngFile.h"
 
 namespace rt {
 
@@ -221,11 +222,7 @@ std::uint32_t Renderer::pixel(int x, int y) const {
 }
 
 void Renderer::writePng(const std::filesystem::path& path) const {
-    const cairo_status_t status = cairo_surface_write_to_png(surface_.get(), path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        throw std::runtime_error("cannot write " + path.string() + ": " +
-                                 cairo_status_to_string(status));
-    }
+    writePngFile(surface_.get(), path);
 }
 
 bool Renderer::onFrame(const Rectangle& box) const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/backend/ScreenOverlay.h"
+#include "runtime/render/PngFile.h"
 
 namespace rt {
 
@@ -47,11 +48,7 @@ int ScreenFrame::stride() const {
 }
 
 void ScreenFrame::writePng(const std::filesystem::path& path) const {
-    const cairo_status_t status = cairo_surface_write_to_png(surface_.get(), path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        throw std::runtime_error("cannot write " + path.string() + ": " +
-                                 cairo_status_to_string(status));
-    }
+    writePngFile(surface_.get(), path);
 }
 
 }  // namespace rt

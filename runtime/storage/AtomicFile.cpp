@@ -44,50 +44,48 @@ bool writeAllBytes(int fd, const std::string& text) {
 }
 
 void writeFileAtomically(const fs::path& target, const std::string& text, const WriteBytes& write) {
-    const fs::path dir = target.parent_path().empty() ? "." : target.parent_path();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec)
-        throw std::runtime_error("cannot create " + dir.string() + ": " + ec.message());
+    const Folder folder = Folder::of(target, true);
+    if (!folder.isOpen())
+        throw std::runtime_error(folder.why());
+    writeFileAtomically(folder, target.filename(), text, write);
+}
 
+void writeFileAtomically(const Folder& folder, const fs::path& name, const std::string& text,
+                         const WriteBytes& write) {
+    if (!folder.isOpen())
+        throw std::runtime_error(folder.why());
     static std::atomic<unsigned> counter{0};
     fs::path tmp;
     int fd = -1;
     // O_EXCL makes a file of our own: a link or file already at the name is not opened.
     for (int tries = 0; fd < 0 && tries < kNamesTried; ++tries) {
-        tmp = tempFileFor(target, counter++);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        tmp = tempFileFor(name, counter++);
+        fd = ::openat(folder.fd(), tmp.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
     if (fd < 0)
-        throw std::runtime_error("cannot create " + tmp.string() + ": " + errnoText());
+        throw std::runtime_error("cannot create " + (folder.path() / tmp).string() + ": " +
+                                 errnoText());
     bool ok = write(fd, text) && ::fsync(fd) == 0;
     std::string reason = ok ? "" : errnoText();
     if (::close(fd) != 0 && ok) {
         ok = false;
         reason = errnoText();
     }
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+    if (ok && ::renameat(folder.fd(), tmp.c_str(), folder.fd(), name.c_str()) != 0) {
         ok = false;
-        reason = "cannot rename " + tmp.string() + ": " + errnoText();
+        reason = "cannot rename " + (folder.path() / tmp).string() + ": " + errnoText();
     }
     if (!ok) {
-        ::unlink(tmp.c_str());
+        ::unlinkat(folder.fd(), tmp.c_str(), 0);
         throw std::runtime_error(reason);
     }
 
     // Make the rename itself durable.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        throw std::runtime_error("cannot open " + dir.string() + ": " + errnoText());
-    int synced = ::fsync(dirFd);
-    int syncErrno = errno;
-    ::close(dirFd);
-    if (synced != 0 && syncErrno != EINVAL) {
-        errno = syncErrno;
-        throw std::runtime_error("cannot sync " + dir.string() + ": " + errnoText());
-    }
+    if (::fsync(folder.fd()) != 0 && errno != EINVAL)
+        throw std::runtime_error("cannot sync " + folder.path().string() + ": " + errnoText());
 }
 
 }  // namespace rt

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "runtime/storage/Folder.h"
+
 namespace rt {
 
 // Writes all of text to the open file fd; false with errno set when it cannot.
@@ -19,5 +21,8 @@ bool writeAllBytes(int fd, const std::string& text);
 // replaced, not followed. `write` fills the temporary file (tests pass one that fails).
 void writeFileAtomically(const std::filesystem::path& target, const std::string& text,
                          const WriteBytes& write = writeAllBytes);
+// The same for the file `name` of an open folder (see Folder): nothing on the way to it is a link.
+void writeFileAtomically(const Folder& folder, const std::filesystem::path& name,
+                         const std::string& text, const WriteBytes& write = writeAllBytes);
 
 }  // namespace rt

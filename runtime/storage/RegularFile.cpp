@@ -69,15 +69,26 @@ std::string readBytes(int fd, std::size_t limit) {
 }
 
 FileRead readRegularFile(const fs::path& path, std::size_t limit, const ReadBytes& read) {
+    const Folder folder = Folder::of(path, false);
+    if (!folder.isOpen()) {
+        if (folder.error() == ENOENT)
+            return FileRead{};
+        return refused("it cannot be looked at: " + std::string(std::strerror(folder.error())));
+    }
+    return readRegularFile(folder, path.filename(), limit, read);
+}
+
+FileRead readRegularFile(const Folder& folder, const fs::path& name, std::size_t limit,
+                         const ReadBytes& read) {
     // Looked at before it is opened: opening a named pipe would wait for a writer, and a
     // device or a huge file would be read until memory runs out.
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (::fstatat(folder.fd(), name.c_str(), &info, 0) != 0) {
         const std::string why = std::strerror(errno);
         if (errno != ENOENT)
             return refused("it cannot be looked at: " + why);
-        std::error_code ec;
-        if (fs::is_symlink(fs::symlink_status(path, ec)))
+        if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(info.st_mode))
             return refused("it is a link to a file that does not exist");
         return FileRead{};
     }
@@ -89,7 +100,8 @@ FileRead readRegularFile(const fs::path& path, std::size_t limit, const ReadByte
     FileRead result{FileRead::Outcome::Read, {}, {}};
     {
         // Non-blocking, should the file have been swapped for a pipe since it was looked at.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd =
+            ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             return refused(std::string("it cannot be opened: ") + std::strerror(errno));
         FileCloser closer(fd);

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "runtime/core/Errors.h"
+#include "runtime/core/PrintableText.h"
 #include "runtime/storage/AtomicFile.h"
 #include "runtime/storage/JsonDepth.h"
 #include "runtime/storage/RegularFile.h"
@@ -201,6 +202,9 @@ Value decodeValue(const json& j, int enclosing) {
 // Where a save of the record goes: the record itself, or the file its link names (the save
 // then replaces that file and the link stays, as editors do). Sets ec when a link leads
 // nowhere.
+// A reason quoting the file is shown up to this many bytes.
+constexpr std::size_t kMostShownBytes = 2048;
+
 fs::path saveTarget(const fs::path& record, std::error_code& ec) {
     const fs::file_status link = fs::symlink_status(record, ec);
     if (ec || link.type() != fs::file_type::symlink) {
@@ -244,7 +248,8 @@ Value SharedObjectFile::parseRecord(const std::string& text) {
 
 Value SharedObjectFile::leaveUnread(std::string reason) {
     unreadReason_ = std::move(reason);
-    std::cerr << "warning: local store " << path_.string() << " was not read: " << unreadReason_
+    std::cerr << "warning: local store " << path_.string()
+              << " was not read: " << printableLine(unreadReason_, kMostShownBytes)
               << "; it is left as it is, and the store starts empty and is not saved in this run\n";
     return Value::object();
 }
@@ -280,8 +285,10 @@ Value SharedObjectFile::load() {
         return leaveUnread("it is damaged (" + problem +
                            ") and could not be moved aside: " + ec.message());
     }
-    std::cerr << "warning: local store " << path_.string() << " could not be read (" << problem
-              << "); it was moved to " << aside.string() << " and the store starts empty\n";
+    // The parser quotes the bytes it stopped at, which are the file's own: shown escaped.
+    std::cerr << "warning: local store " << path_.string() << " could not be read ("
+              << printableLine(problem, kMostShownBytes) << "); it was moved to " << aside.string()
+              << " and the store starts empty\n";
     return Value::object();
 }
 

@@ -1,13 +1,17 @@
 #include "runtime/storage/TempFiles.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
@@ -16,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Older than this, a temporary file belongs to no save in progress: a save takes milliseconds.
-constexpr std::chrono::minutes kAbandonedAfter{10};
+constexpr std::time_t kAbandonedAfterSeconds = 10 * 60;
 
 // The writer's PID in "<digits>-<digits>", or 0 when the text is not of that shape.
 pid_t writerOf(std::string_view suffix) {
@@ -34,10 +38,25 @@ bool writerIsGone(pid_t pid) {
     return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
 }
 
-bool isOld(const fs::path& file) {
-    std::error_code ec;
-    const auto written = fs::last_write_time(file, ec);
-    return !ec && fs::file_time_type::clock::now() - written > kAbandonedAfter;
+bool isOld(const struct stat& info) {
+    return std::time(nullptr) - info.st_mtim.tv_sec > kAbandonedAfterSeconds;
+}
+
+// The names in the open folder, read through a descriptor of its own.
+std::vector<std::string> namesIn(const Folder& folder) {
+    std::vector<std::string> names;
+    const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return names;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir))
+        names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
 }
 
 }  // namespace
@@ -49,21 +68,25 @@ fs::path tempFileFor(const fs::path& target, unsigned counter) {
 }
 
 void removeStaleTempFiles(const fs::path& target) {
-    const std::string prefix = target.filename().string() + ".tmp-";
-    const fs::path dir = target.parent_path().empty() ? "." : target.parent_path();
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::error_code typeError;
-        if (name.compare(0, prefix.size(), prefix) != 0 ||
-            it->symlink_status(typeError).type() != fs::file_type::regular) {
+    const Folder folder = Folder::of(target, false);
+    if (folder.isOpen())
+        removeStaleTempFiles(folder, target.filename());
+}
+
+void removeStaleTempFiles(const Folder& folder, const fs::path& name) {
+    const std::string prefix = name.string() + ".tmp-";
+    if (!folder.isOpen() || name.empty())
+        return;
+    for (const std::string& entry : namesIn(folder)) {
+        if (entry.compare(0, prefix.size(), prefix) != 0)
             continue;
-        }
-        const pid_t pid = writerOf(std::string_view(name).substr(prefix.size()));
-        if (pid != 0 && (writerIsGone(pid) || isOld(it->path()))) {
-            std::error_code ignored;
-            fs::remove(it->path(), ignored);
-        }
+        const pid_t pid = writerOf(std::string_view(entry).substr(prefix.size()));
+        struct stat info {};
+        if (pid == 0 || ::fstatat(folder.fd(), entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || info.st_nlink != 1)
+            continue;
+        if (writerIsGone(pid) || isOld(info))
+            ::unlinkat(folder.fd(), entry.c_str(), 0);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -66,27 +67,55 @@ TEST(LogFileTest, TheLogRollsAtItsSizeKeepingTheLastPart) {
     EXPECT_TRUE(text.ends_with(line + "\nlast\n"));
 }
 
-TEST(LogFileTest, ALinkOrAPipeInPlaceOfTheLogIsLeftAlone) {
-    for (const bool pipe : {false, true}) {
-        SCOPED_TRACE(pipe ? "pipe" : "link");
-        TempFolder dir("bmx-log");
-        const fs::path outside = dir / "outside.txt";
+// A log must be a file of its own inside the data folder: what would lead its lines elsewhere is
+// left alone, with one line on stderr.
+TEST(LogFileTest, ALogThatIsNoFileOfItsOwnIsLeftAlone) {
+    const struct {
+        std::string label;
+        std::function<void(const fs::path& log, const fs::path& outside)> plant;
+        std::string reason;
+    } cases[] = {
+        {"link",
+         [](const fs::path& log, const fs::path& outside) { fs::create_symlink(outside, log); },
+         "it is a symbolic link"},
+        // A pipe without a reader would hold the open for ever.
+        {"pipe",
+         [](const fs::path& log, const fs::path&) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); },
+         "it is not a plain file"},
+        {"hard link",
+         [](const fs::path& log, const fs::path& outside) { fs::create_hard_link(outside, log); },
+         "it has other names too (a hard link), so it is not a file of its own"},
+        {"folder linked outside",
+         [](const fs::path& log, const fs::path& outside) {
+             fs::create_directory_symlink(outside.parent_path(), log.parent_path());
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder root("bmx-log");
+        TempFolder elsewhere("bmx-outside");
+        const fs::path outside = elsewhere / "device.log";
         std::ofstream(outside) << "mine\n";
-        if (pipe)
-            ASSERT_EQ(::mkfifo((dir / "device.log").c_str(), 0600), 0);
-        else
-            fs::create_symlink(outside, dir / "device.log");
+        const fs::path folder = root / "device" / "phone";
+        fs::create_directories(folder.parent_path());
+        if (c.label != "folder linked outside")
+            fs::create_directory(folder);
+        const fs::path path = folder / "device.log";
+        c.plant(path, outside);
         testing::internal::CaptureStderr();
         {
-            LogFile log(dir / "device.log");
-            // A pipe without a reader would hold the open for ever.
+            LogFile log(path, root.path());
             log.write("one");
             log.write("two");
         }
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(said, "warning: device log " + (dir / "device.log").string() +
-                            " is not written: " +
-                            (pipe ? "it is not a plain file" : "it is a symbolic link") + "\n");
+        const std::string reason = c.reason.empty() ? "the folder " + folder.string() +
+                                                          " on its way is a symbolic link, which "
+                                                          "is not followed"
+                                                    : c.reason;
+        EXPECT_EQ(said,
+                  "warning: device log " + path.string() + " is not written: " + reason + "\n");
         EXPECT_EQ(fileText(outside), "mine\n");
     }
 }

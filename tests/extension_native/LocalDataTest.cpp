@@ -3,14 +3,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "device/core/DeviceCore.h"
+#include "device/core/DeviceFiles.h"
 #include "extension/native/NativeState.h"
 #include "tests/extension_native/NativeFixture.h"
+#include "tests/support/GuardedFifo.h"
 
 namespace {
 
@@ -70,24 +75,111 @@ TEST_F(LocalDataTest, AFailedSaveKeepsTheSavedIdAndLeavesNoTemporaryFile) {
     EXPECT_EQ(native().banner.savedNetworkId.get(), "id-old");
 }
 
-TEST_F(LocalDataTest, WritesThatNeverFinishedAreSweptAtTheStart) {
+// What is at the data file's name and is no record of ours is not read, whatever it is: the
+// start neither hangs (a pipe) nor grows (a device, a huge file), and the log names the file.
+TEST_F(LocalDataTest, ADataFileThatIsNoPlainFileOfItsSizeIsNotRead) {
+    const struct {
+        std::string label;
+        std::function<std::unique_ptr<GuardedFifo>(const fs::path&)> plant;
+        std::string reason;
+    } cases[] = {
+        {"named pipe", [](const fs::path& p) { return std::make_unique<GuardedFifo>(p); },
+         "it is a named pipe, not a file"},
+        {"link to /dev/zero",
+         [](const fs::path& p) {
+             fs::create_symlink("/dev/zero", p);
+             return nullptr;
+         },
+         "it is a device, not a file"},
+        {"huge file",
+         [](const fs::path& p) {
+             std::ofstream(p) << "id";
+             fs::resize_file(p, MAX_DATA_BYTES + 1);
+             return nullptr;
+         },
+         "it is " + std::to_string(MAX_DATA_BYTES + 1) + " bytes, more than the " +
+             std::to_string(MAX_DATA_BYTES >> 20) + " MB it may hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        start();
+        const fs::path path = documents() / DATA_FILE;
+        auto guard = c.plant(path);
+        readData(native());
+        EXPECT_TRUE(logged("readData error:" + path.string() + " is not read: " + c.reason));
+        EXPECT_FALSE(native().banner.savedNetworkId.get());
+        TearDown();
+        guard.reset();
+        fs::remove(path);
+    }
+}
+
+// A folder on the way that is a link to one outside the data folder leads nowhere: the device
+// neither writes nor reads the extension's files there.
+TEST_F(LocalDataTest, ADocumentsFolderLinkedOutsideIsNeitherWrittenNorRead) {
+    start();
+    const fs::path docs = documents();
+    TearDown();
+    fs::remove_all(docs);
+    std::ofstream(outside / DATA_FILE) << "planted-id";
+    fs::create_directory_symlink(outside.path(), docs);
+    start();
+    readData(native());
+    EXPECT_FALSE(native().banner.savedNetworkId.get());
+    saveData("id-1");
+    std::string why;
+    EXPECT_FALSE(dev::writeDeviceFile(docs / "a_iphone.png", "picture", why));
+    EXPECT_NE(why.find("is a symbolic link"), std::string::npos) << why;
+    EXPECT_EQ(namesIn(outside), std::vector<std::string>{DATA_FILE});
+    EXPECT_EQ(fileText(outside / DATA_FILE), "planted-id");
+    EXPECT_TRUE(fs::is_symlink(docs));
+}
+
+// The temporaries a write of the device's own files left when its writer died go when that file
+// is next read at the start or written; nothing else in the folder is touched, whatever its name.
+TEST_F(LocalDataTest, OnlyTheDevicesOwnTemporariesOfGoneWritersAreSwept) {
     start();
     const fs::path docs = documents();
     const fs::path folder = dev::DeviceCore::current()->folder();
     TearDown();
-    // A writer long gone (no process has a PID this large), an earlier version's partial file,
-    // a link in its place, and the files that stay.
-    for (const fs::path& stale :
-         {docs / "a_iphone.png.tmp-2147483646-3", docs / "a_iphone.png.partial2",
-          folder / "UserDefaults.json.tmp-2147483646-0"})
-        std::ofstream(stale) << "half";
-    fs::create_symlink(outside / "target.txt", docs / "appleGames.data.partial1");
-    for (const fs::path& kept : {docs / "a_iphone.png", docs / "notes.partial", folder / "x.tmp"})
-        std::ofstream(kept) << "whole";
+    const std::string gone = "2147483646";  // no process has a PID this large
+    enum class Kind { Plain, Old, HardLink, Link };
+    const struct {
+        fs::path file;
+        Kind kind;
+        bool kept;
+    } cases[] = {
+        {docs / ("appleGames.data.tmp-" + gone + "-3"), Kind::Plain, false},
+        {docs / ("a_iphone.png.tmp-" + gone + "-1"), Kind::Plain, false},
+        {folder / ("UserDefaults.json.tmp-" + gone + "-0"), Kind::Plain, false},
+        {docs / "appleGames.data.tmp-1-4", Kind::Old, false},   // a reused PID by now
+        {docs / "appleGames.data.tmp-1-2", Kind::Plain, true},  // a live writer's, fresh
+        {docs / ("appleGames.data.tmp-" + gone + "-5"), Kind::HardLink, true},
+        {docs / ("appleGames.data.tmp-" + gone + "-6"), Kind::Link, true},
+        {docs / ("notes.txt.tmp-" + gone + "-1"), Kind::Plain, true},  // no file of the device's
+        {folder / ("notes.txt.tmp-" + gone + "-1"), Kind::Plain, true},
+        {docs / "movie.partial3", Kind::Plain, true},
+        {docs / "appleGames.data.partial2", Kind::Plain, true},
+        {docs / ("appleGames.data.tmp-" + gone + "-x"), Kind::Plain, true},
+    };
+    std::ofstream(outside / "target.txt") << "outside";
+    for (const auto& c : cases) {
+        if (c.kind == Kind::HardLink)
+            fs::create_hard_link(outside / "target.txt", c.file);
+        else if (c.kind == Kind::Link)
+            fs::create_symlink(outside / "target.txt", c.file);
+        else
+            std::ofstream(c.file) << "half";
+        if (c.kind == Kind::Old)
+            fs::last_write_time(c.file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
     start();
-    EXPECT_EQ(namesIn(docs), (std::vector<std::string>{"a_iphone.png", "notes.partial"}));
-    EXPECT_TRUE(fs::exists(folder / "x.tmp"));
-    EXPECT_FALSE(fs::exists(folder / "UserDefaults.json.tmp-2147483646-0"));
+    saveData("id-1");
+    std::string why;
+    ASSERT_TRUE(dev::writeDeviceFile(docs / "a_iphone.png", "picture", why)) << why;
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::exists(fs::symlink_status(c.file)), c.kept) << c.file;
+    EXPECT_EQ(fileText(outside / "target.txt"), "outside");
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ const std::vector<std::string>& gameFolderOrder() {
 
 std::string Violation::text() const {
     if (header.empty())
-        return file + ": " + why;
+        return file + (line > 0 ? ":" + std::to_string(line) : "") + ": " + why;
     return file + ":" + std::to_string(line) + ": " + file + " may not include " + header + " (" +
            why + ")";
 }
@@ -126,7 +126,9 @@ std::string layerBreak(const std::string& file, const std::string& header) {
     return rule->why;
 }
 
-bool isSource(const fs::path& path) {
+}  // namespace
+
+static bool isSource(const fs::path& path) {
     const auto ext = path.extension();
     return ext == ".h" || ext == ".cpp";
 }
@@ -146,8 +148,6 @@ std::vector<std::string> sourceFiles(const fs::path& root) {
     std::sort(files.begin(), files.end());
     return files;
 }
-
-}  // namespace
 
 std::vector<Violation> checkIncludes(const fs::path& root, const std::set<std::string>& tolerated,
                                      const std::vector<fs::path>& generatedRoots) {

@@ -31,10 +31,14 @@ struct Violation {
     std::string header;
     std::string why;
 
-    // "file:line: file may not include header (why)"; "file: why" for a stale exception, which
-    // has no header.
+    // "file:line: file may not include header (why)"; "file:line: why" for a rule of no header,
+    // "file: why" for a stale exception.
     std::string text() const;
 };
+
+// The .h and .cpp files under root, relative to it and sorted, hidden folders and build trees
+// left out.
+std::vector<std::string> sourceFiles(const std::filesystem::path& root);
 
 // Checks every quoted include of the .h and .cpp files under root (hidden folders and build
 // trees left out) against the layer rules and the game's folder order, and that it names a file

@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
 
+#include "tests/support/GuardedFifo.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
+
+namespace fs = std::filesystem;
 
 using Kind = rt::ScriptedInput::Kind;
 
@@ -125,6 +132,38 @@ TEST(InputScript, MissingFileIsNamed) {
         FAIL();
     } catch (const rt::InputScriptError& e) {
         EXPECT_NE(std::string(e.what()).find("/nonexistent/moves.txt"), std::string::npos);
+    }
+}
+
+// An input file is read whole before the run: what is no plain file of an input file's size
+// at its name is refused with the file named (exit code 2), neither hanging nor filling memory.
+TEST(InputScript, WhatIsNoPlainFileOfItsSizeIsRefused) {
+    TempFolder dir("bmx-input");
+    const fs::path huge = dir / "huge.txt";
+    std::ofstream(huge) << "1 keydown 32\n";
+    fs::resize_file(huge, rt::InputScript::MAX_FILE_BYTES + 1);
+    fs::create_symlink("/dev/zero", dir / "zero.txt");
+    const GuardedFifo fifo(dir / "fifo.txt");
+    const struct {
+        fs::path file;
+        std::string reason;
+    } cases[] = {
+        {dir / "fifo.txt", "it is a named pipe, not a file"},
+        {dir / "zero.txt", "it is a device, not a file"},
+        {huge, "more than the 64 MB it may hold"},
+        {dir.path(), "it is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        try {
+            rt::InputScript::load(c.file);
+            ADD_FAILURE() << "read";
+        } catch (const rt::InputScriptError& e) {
+            const std::string said = e.what();
+            EXPECT_TRUE(said.starts_with(c.file.string() + ": cannot open the input file ("))
+                << said;
+            EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        }
     }
 }
 

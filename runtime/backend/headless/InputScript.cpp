@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "runtime/storage/RegularFile.h"
 #include "runtime/value/Conversions.h"
 
 namespace rt {
@@ -71,9 +71,11 @@ std::string InputScript::format(const ScriptedInput& event) {
 }
 
 InputScript InputScript::load(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in)
-        throw InputScriptError(path.string() + ": cannot open the input file");
+    const FileRead file = readRegularFile(path, MAX_FILE_BYTES);
+    if (file.outcome != FileRead::Outcome::Read)
+        throw InputScriptError(path.string() + ": cannot open the input file (" +
+                               file.whyNotRead() + ")");
+    std::istringstream in(file.text);
     return parse(in, path.string());
 }
 

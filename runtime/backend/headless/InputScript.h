@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <istream>
@@ -48,12 +49,16 @@ class InputScriptError : public std::runtime_error {
 // of one frame keep their file order.
 class InputScript {
   public:
+    // The largest file read: some sixty events for each of a million frames. A larger one (or a
+    // pipe, a device) is refused as no input file rather than read without end.
+    static constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
+
     InputScript() = default;
     // Events built in code (tools); kept in frame order, stable.
     explicit InputScript(std::vector<ScriptedInput> events);
 
-    // Reads the whole file; throws InputScriptError at the first bad line, so a run with a
-    // faulty file never starts.
+    // Reads the whole file (a plain file of at most MAX_FILE_BYTES); throws InputScriptError at the
+    // first bad line, so a run with a faulty file never starts.
     static InputScript load(const std::filesystem::path& path);
     static InputScript parse(std::istream& in, const std::string& fileName);
     // One event as a line of such a file (without the newline): what parse reads back.

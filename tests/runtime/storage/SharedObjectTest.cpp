@@ -209,6 +209,19 @@ TEST_F(SharedObjectTest, DamagedRecordIsMovedAsideAndReported) {
     }
 }
 
+// The parser quotes the bytes it stopped at; on the terminal they are escaped as the device log
+// escapes them, so a damaged file can neither send terminal controls nor break the line.
+TEST_F(SharedObjectTest, TheBytesADamagedRecordShowsAreEscaped) {
+    writeFile(dir_ / "Skarv.json", "\"\xff\x1b[2J\n");
+    testing::internal::CaptureStderr();
+    reopen();
+    const std::string warning = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warning.find("last read: '\"\\xFF"), std::string::npos) << warning;
+    for (const char c : warning.substr(0, warning.size() - 1))
+        EXPECT_TRUE(c >= 0x20 && c < 0x7F) << warning;
+    EXPECT_TRUE(warning.ends_with("\n"));
+}
+
 TEST_F(SharedObjectTest, NamesThatCouldLeaveTheDataDirectoryAreRefused) {
     const std::string refused[] = {"",
                                    "a/b",
