@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "device/ads/BannerFetch.h"
 #include "extension/native/HouseAdList.h"
@@ -23,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(error.size() <= 200, "a parse error is cut to a line of sensible length");
 
     std::size_t words = 0;
-    for (const auto& word : ext::native::commandWords(body))
-        words += word.size() + 1;
+    ext::native::forEachCommandWord(body,
+                                    [&words](std::string_view word) { words += word.size() + 1; });
     check(words == body.size() + 1, "the command words are the reply split on ':'");
 
     const dev::ads::BannerFetch banner = dev::ads::readBannerBody(body);
