@@ -57,21 +57,23 @@ std::uint64_t ThreadHub::holderOfThisThread() const {
 }
 
 void ThreadHub::detach(std::string name, std::function<void()> body) {
-    std::lock_guard lock(mutex_);
-    if (quitting_) {
-        const std::string line = "thread " + name + " not started: the device is quitting";
-        if (!outside_.hold(holderOfThisThread(), [this, line] { log_.write(line); }))
-            log_.write(line);
-        return;
+    {
+        std::lock_guard lock(mutex_);
+        if (!quitting_) {
+            // Counted from now, so the tick after a thread's start waits for its first pause;
+            // begun by the starting thread's work, it hands its outcomes over right after that
+            // work.
+            const std::uint64_t parent = holderOfThisThread();
+            Thread& self = threads_.emplace_back();
+            self.name = std::move(name);
+            self.work = outside_.beginComputing(parent);
+            self.awake = true;
+            self.thread = std::thread([this, &self, body = std::move(body)] { run(self, body); });
+            return;
+        }
     }
-    // Counted from now, so the tick after a thread's start waits for its first pause; begun by
-    // the starting thread's work, it hands its outcomes over right after that work.
-    const std::uint64_t parent = holderOfThisThread();
-    Thread& self = threads_.emplace_back();
-    self.name = std::move(name);
-    self.work = outside_.beginComputing(parent);
-    self.awake = true;
-    self.thread = std::thread([this, &self, body = std::move(body)] { run(self, body); });
+    // Among the calling thread's other lines, in their order.
+    log("thread " + name + " not started: the device is quitting");
 }
 
 void ThreadHub::run(Thread& self, const std::function<void()>& body) {
